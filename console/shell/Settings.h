@@ -1,0 +1,106 @@
+// The program-wide settings block and its registry mirror under
+// HKEY_LOCAL_MACHINE\SOFTWARE\quen\Tarvo\.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class RegistryStore;
+}
+
+namespace shell {
+
+inline constexpr const char *kSettingsKey = "SOFTWARE\\quen\\Tarvo\\";
+inline constexpr const char *kSettingsRoot = "HKEY_LOCAL_MACHINE";
+
+// One field per registry value, named like the value.
+struct TLumoregistry {
+    std::int32_t WBMode = 0;
+    std::int32_t TMode = 0;
+    std::int32_t TOFF = 0;
+    std::int32_t SyncMode = 0;
+    std::int32_t Finfo = 0;
+    std::int32_t DFPS = 0;
+    std::int32_t DSHUT = 0;
+    std::int32_t FSIZE = 0;
+    std::int32_t CR = 0;
+    bool dbon = false;
+    std::string dbpath;
+    std::int32_t Top = 0;
+    std::int32_t Bottom = 0;
+    std::int32_t Left = 0;
+    std::int32_t Right = 0;
+    std::int32_t BufferCount = 0;
+    std::int32_t CPri = 0;
+    bool SStat = false;
+    bool ArmView = false;
+    std::int32_t AdvDebug = 0;
+    std::int32_t Beta = 0;
+    bool AutoInc = false;
+    std::int32_t NumSegs = 0;
+    std::string CustomLen;
+    bool CustomUnits = false;
+    std::int32_t Last = 0;
+    std::string SavePath;
+    bool AutoDownload = false;
+    std::int32_t AutoSF = 0;
+    std::int32_t AutoEF = 0;
+    bool AutoFileInc = false;
+    std::int32_t AutoFileType = 0;
+    std::string AutoFilename;
+    std::int32_t Handler = 0;
+    std::int32_t Quality = 0;
+    std::string CodecName;
+    std::int32_t CodecQual = 0;
+    std::int32_t CodecFCC = 0;
+    std::int32_t DefTop = 0;
+    std::int32_t DefBottom = 0;
+    std::int32_t DefLeft = 0;
+    std::int32_t DefRight = 0;
+    bool DateTime = false;
+    std::int32_t CRRate = 0;
+    std::int32_t CRFC = 0;
+    bool BasicView = false;
+    bool ARUN = false;
+    std::uint8_t DefCamType = 0;  // low byte of the stored integer
+    std::int32_t BackCol = 0;
+    std::int32_t SpecialFeature = 0;
+};
+
+// Describes one registry value: its name and the field it mirrors.
+struct SettingField {
+    enum class Kind { Integer, Flag, Text, LowByte };
+    const char *name;
+    Kind kind;
+    std::function<void(TLumoregistry &, std::int32_t)> setInt;
+    std::function<std::int32_t(const TLumoregistry &)> getInt;
+    std::function<void(TLumoregistry &, const std::string &)> setText;
+    std::function<std::string(const TLumoregistry &)> getText;
+};
+
+// The 50 values in read order, and the write order (no CRRate and CRFC,
+// Last directly after Beta).
+const std::vector<SettingField> &SettingsReadOrder();
+const std::vector<SettingField> &SettingsWriteOrder();
+
+// The program-wide settings block.
+TLumoregistry &Lumoreg();
+
+// Custom-trigger percentage of the record settings; -1 = unset.
+extern int CustomTriggerPercent;
+
+// Registry store used by ReadSettings and WriteSettings (default store when
+// none was set). Tests point it at a temporary file.
+void SetSettingsStore(std::shared_ptr<platform::RegistryStore> store);
+std::shared_ptr<platform::RegistryStore> SettingsStore();
+
+// Reads every setting; failures are reported to the user.
+void ReadSettings();
+// Writes every setting; the first failure stops the write and is reported.
+void WriteSettings();
+
+}  // namespace shell

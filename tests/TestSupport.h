@@ -1,0 +1,66 @@
+// Helpers shared by the console's tests.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "platform/Pause.h"
+
+namespace testsupport {
+
+// Records every message box while alive and answers it with `answer`
+// (confirmations) or OK.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(platform::MessageAnswer answer = platform::MessageAnswer::Yes)
+        : answer_(answer) {
+        platform::SetMessageResponder([this](platform::MessageKind k, const QString &t) {
+            boxes.emplace_back(k, t);
+            return k == platform::MessageKind::Confirmation ? answer_ : platform::MessageAnswer::Ok;
+        });
+    }
+    ~MessageRecorder() { platform::SetMessageResponder({}); }
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    std::vector<QString> texts() const {
+        std::vector<QString> out;
+        for (const auto &b : boxes) out.push_back(b.second);
+        return out;
+    }
+
+    std::vector<std::pair<platform::MessageKind, QString>> boxes;
+
+private:
+    platform::MessageAnswer answer_;
+};
+
+// Pauses scaled to nothing while alive.
+class NoPauses {
+public:
+    NoPauses() : old_(platform::PauseScale()) { platform::SetPauseScale(0); }
+    ~NoPauses() { platform::SetPauseScale(old_); }
+
+private:
+    double old_;
+};
+
+inline std::string readFile(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+inline void writeFile(const std::string &path, const std::string &text) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,54 @@
+// A temporary registry store holding the settings key, for tests of the
+// settings block and of the main window.
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "TestSupport.h"
+#include "platform/RegistryStore.h"
+#include "shell/Settings.h"
+
+namespace testsupport {
+
+class SettingsStoreFixture {
+public:
+    SettingsStoreFixture() {
+        path = dir.filePath("registry.reg").toStdString();
+        store = std::make_shared<platform::RegistryStore>(path);
+        shell::SetSettingsStore(store);
+        shell::Lumoreg() = shell::TLumoregistry{};
+    }
+    ~SettingsStoreFixture() { shell::SetSettingsStore(nullptr); }
+
+    static std::string key() { return std::string("HKEY_LOCAL_MACHINE\\") + shell::kSettingsKey; }
+
+    // Stores every value of a complete first set-up.
+    void storeAll() {
+        store->createKey(key());
+        for (const auto &f : shell::SettingsReadOrder()) {
+            if (f.kind == shell::SettingField::Kind::Text)
+                store->setValue(key(), f.name, platform::RegValue::fromString(std::string("t-") + f.name));
+            else
+                store->setValue(key(), f.name, platform::RegValue::fromDword(1));
+        }
+        setInt("FSIZE", 12);
+        setText("dbpath", dir.path().toStdString());
+    }
+    void setInt(const char *name, std::uint32_t v) {
+        store->setValue(key(), name, platform::RegValue::fromDword(v));
+    }
+    void setText(const char *name, const std::string &v) {
+        store->setValue(key(), name, platform::RegValue::fromString(v));
+    }
+    void remove(const char *name) { store->deleteValue(key(), name); }
+    std::optional<platform::RegValue> stored(const char *name) const {
+        return platform::RegistryStore(path).value(key(), name);
+    }
+
+    QTemporaryDir dir;
+    std::string path;
+    std::shared_ptr<platform::RegistryStore> store;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "SettingsFixture.h"
+
+using namespace shell;
+using testsupport::MessageRecorder;
+using testsupport::SettingsStoreFixture;
+
+namespace {
+
+TEST(SettingsOrder, ReadAndWriteOrdersAreTheDocumentedOnes) {
+    std::vector<std::string> read, write;
+    for (const auto &f : SettingsReadOrder()) read.push_back(f.name);
+    for (const auto &f : SettingsWriteOrder()) write.push_back(f.name);
+    ASSERT_EQ(read.size(), 50u);
+    EXPECT_EQ(read[0], "WBMode");
+    EXPECT_EQ(read[10], "dbpath");
+    EXPECT_EQ(read[47], "DefCamType");
+    EXPECT_EQ(read[49], "SpecialFeature");
+    ASSERT_EQ(write.size(), 48u);
+    const auto beta = std::find(write.begin(), write.end(), "Beta");
+    EXPECT_EQ(*(beta + 1), "Last");
+    EXPECT_EQ(*(beta + 2), "AutoInc");
+    EXPECT_EQ(std::count(write.begin(), write.end(), "CRRate"), 0);
+    EXPECT_EQ(std::count(write.begin(), write.end(), "CRFC"), 0);
+}
+
+TEST(Settings, MissingKeyIsReportedAndLeavesEverythingUnset) {
+    SettingsStoreFixture fx;
+    MessageRecorder boxes;
+    ReadSettings();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], "Cannot read keySOFTWARE\\quen\\Tarvo\\");
+    EXPECT_EQ(Lumoreg().DFPS, 0);
+    // The first write then fails at its first value.
+    WriteSettings();
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(boxes.texts()[1], "Unable to write to registry.\rFailed to set data for 'WBMode'");
+}
+
+TEST(Settings, CompleteKeyReadsSilentlyWithFallbacks) {
+    SettingsStoreFixture fx;
+    fx.storeAll();
+    fx.remove("BackCol");
+    fx.remove("SpecialFeature");
+    fx.setInt("Beta", 5);
+    fx.setInt("DefCamType", 257);
+    fx.setInt("DFPS", 500);
+    fx.setInt("Top", 0xFFFFFFFF);
+    MessageRecorder boxes;
+    CustomTriggerPercent = 33;
+    ReadSettings();
+    EXPECT_TRUE(boxes.texts().empty());
+    const TLumoregistry &r = Lumoreg();
+    EXPECT_EQ(r.DFPS, 500);
+    EXPECT_EQ(r.Top, -1);
+    EXPECT_EQ(r.Beta, 0);
+    EXPECT_EQ(r.DefCamType, 1);
+    EXPECT_EQ(r.BackCol, 0);
+    EXPECT_EQ(r.SpecialFeature, 0);
+    EXPECT_EQ(r.CustomLen, "t-CustomLen");
+    EXPECT_TRUE(r.ARUN);
+    EXPECT_EQ(CustomTriggerPercent, -1);
+    // Beta is written back as 0.
+    WriteSettings();
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(fx.stored("Beta")->dword, 0u);
+    EXPECT_EQ(fx.stored("DefCamType")->dword, 1u);
+}
+
+TEST(Settings, MissingValueStopsTheReadThere) {
+    SettingsStoreFixture fx;
+    fx.storeAll();
+    fx.setInt("BackCol", 0x123456);
+    fx.remove("dbpath");
+    MessageRecorder boxes;
+    ReadSettings();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], "Unable to read to registry.\rFailed to get data for 'dbpath'");
+    const TLumoregistry &r = Lumoreg();
+    EXPECT_TRUE(r.dbon);     // read before the gap
+    EXPECT_EQ(r.FSIZE, 12);  // read before the gap
+    EXPECT_EQ(r.Top, 0);     // after the gap: initial state
+    EXPECT_EQ(r.DefRight, 0);
+    EXPECT_FALSE(r.ARUN);
+    EXPECT_EQ(r.BackCol, 0x123456);  // read on its own
+    EXPECT_EQ(r.SpecialFeature, 1);
+}
+
+TEST(Settings, MistypedValueNamesTheTypeError) {
+    SettingsStoreFixture fx;
+    fx.storeAll();
+    fx.setText("NumSegs", "four");
+    MessageRecorder boxes;
+    ReadSettings();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], "Unable to read to registry.\rInvalid data type for 'NumSegs'");
+    EXPECT_TRUE(Lumoreg().AutoInc);
+    EXPECT_EQ(Lumoreg().NumSegs, 0);
+}
+
+TEST(Settings, WriteRoundTripsEveryFieldButTheReadOnlyOnes) {
+    SettingsStoreFixture fx;
+    fx.storeAll();
+    fx.setInt("CRRate", 77);
+    MessageRecorder boxes;
+    ReadSettings();
+    Lumoreg().DSHUT = 2000;
+    Lumoreg().SavePath = "/data/saves";
+    Lumoreg().CRRate = 99;  // never written
+    WriteSettings();
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(fx.stored("DSHUT")->dword, 2000u);
+    EXPECT_EQ(fx.stored("SavePath")->text, "/data/saves");
+    EXPECT_EQ(fx.stored("CRRate")->dword, 77u);
+}
+
+TEST(Settings, RefusedWriteStopsPartWay) {
+    SettingsStoreFixture fx;
+    fx.storeAll();
+    MessageRecorder boxes;
+    ReadSettings();
+    ::chmod(fx.path.c_str(), 0444);
+    fx.store->reload();
+    Lumoreg().WBMode = 3;
+    WriteSettings();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], "Unable to write to registry.\rFailed to set data for 'WBMode'");
+    EXPECT_EQ(fx.stored("WBMode")->dword, 1u);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "VideoLibrary.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace platform {
+
+namespace {
+int g_starts = 0;
+}
+
+void VideoLibraryStart() {
+    if (g_starts++ == 0) av_log_set_level(AV_LOG_ERROR);
+}
+
+void VideoLibraryStop() {
+    if (g_starts > 0 && --g_starts == 0) av_log_set_level(AV_LOG_INFO);
+}
+
+bool VideoLibraryStarted() { return g_starts > 0; }
+
+}  // namespace platform

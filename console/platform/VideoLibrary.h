@@ -1,0 +1,12 @@
+// Start and stop of the video-file library (FFmpeg). Start quietens the
+// library's own console chatter so errors reach the user through the
+// console's messages instead; Stop is its counterpart at program end.
+#pragma once
+
+namespace platform {
+
+void VideoLibraryStart();
+void VideoLibraryStop();
+bool VideoLibraryStarted();
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// The first-run step of an installation: the settings key with first values
+// (never overwriting a value that exists), the user's folders, and the data
+// files of the program folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+class RegistryStore;
+}
+
+namespace setup {
+
+struct FirstRunReport {
+    QStringList valuesAdded;  // registry values created now
+    QStringList filesWritten; // data files created now
+    QStringList errors;       // what could not be done
+    bool ok() const { return errors.isEmpty(); }
+};
+
+// One DAC table entry: name, kind, limits and value.
+struct DacEntry {
+    std::string name;
+    std::uint8_t kind = 0;
+    double low = 0;
+    double high = 0;
+    double value = 0;
+};
+
+// The bytes of a DAC file: full-scale double, then 280-byte entries.
+QByteArray DacFileBytes(double fullScale, const std::vector<DacEntry> &entries);
+// The shipped tables of the two models.
+QByteArray DefaultDac1280();
+QByteArray DefaultDac512();
+
+// Creates what is missing. home is the user's folder for SavePath and dbpath.
+FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &programDir,
+                               const QString &home);
+
+}  // namespace setup

@@ -1,0 +1,223 @@
+#include "MainForm.h"
+
+#include <lumopci.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTime>
+#include <QUrl>
+
+#include "BoardProbe.h"
+#include "DebugLog.h"
+#include "Globals.h"
+#include "KeldaForm.h"
+#include "Settings.h"
+#include "platform/Colors.h"
+#include "platform/ImageView.h"
+#include "platform/MessageBox.h"
+#include "platform/Pause.h"
+#include "platform/VideoLibrary.h"
+#include "playback/About.h"
+
+namespace shell {
+
+namespace {
+
+constexpr const char *kAsterisks = "*******************************";
+constexpr int kServiceMode = 5827;
+
+QString captionSuffix(int defCamType) {
+    switch (defCamType) {
+        case 0: return QStringLiteral(" - Tarvo 1280");
+        case 1: return QStringLiteral(" - Tarvo 512");
+        default: return QStringLiteral(" - Unknown DefCamType Setting");
+    }
+}
+
+}  // namespace
+
+TMasterForm::TMasterForm(QWidget *parent) : QMainWindow(parent) {
+    buildLayout();
+    FormCreate();
+}
+
+TMasterForm::~TMasterForm() = default;
+
+void TMasterForm::log(const QString &line) {
+    if (Lumoreg().dbon) DebugLog(line);
+}
+
+void TMasterForm::FormCreate() {
+    TLumoregistry &reg = Lumoreg();
+    ProgramState &st = State();
+
+    setWindowTitle(windowTitle() + captionSuffix(reg.DefCamType));
+
+    st.VideoCount = 0;
+    st.CameraCount = 0;
+    st.LibraryOpen = false;
+    st.SuperUserMode = false;
+    st.ReferenceDate = QDate(2005, 2, 15);
+    ChooseControlSet(reg.BasicView);
+    DistanceUnit = QStringLiteral("Pixels");
+    DistanceFactor = 1.0;
+    // Two lines on the button (Qt breaks lines at '\n').
+    SettingsBtn->setText(QStringLiteral("Default") + u'\n' + QStringLiteral(" Settings"));
+
+    st.VersionText = ProgramFileVersion();
+
+    if (reg.FSIZE < 10) reg.FSIZE = 10;
+    WriteSettings();
+
+    st.ProgramDir = ProgramFolder();
+
+    platform::Pause(500);
+
+    Image1->setBackgroundColor(platform::ColorFromStored(reg.BackCol));
+    platform::VideoLibraryStart();
+    SidePC->setCurrentWidget(Selection);
+
+    log(kAsterisks);
+    log(QStringLiteral("Tarvo II Started"));
+    log(QStringLiteral("Build: ") + st.VersionText);
+    log(QStringLiteral("Opening PCI Board"));
+
+    st.BoardCount = ProbeBoards(st.ProgramDir);
+
+    if (const int rc = pxd_PIXCIclose(); rc != 0)
+        platform::ShowError(QStringLiteral("Problem with Device Driver : ") + QString::number(rc),
+                            this);
+
+    BuffStatus->setText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat) +
+                        QStringLiteral(" Buffer: 1"));
+    BuffStatus->setVisible(reg.AdvDebug == kServiceMode && reg.SStat);
+
+    if (st.BoardCount == 0)
+        platform::ShowInformation(
+            QStringLiteral("There are No Lumo/ Tarvo PCI boards present, please check board "
+                           "installation and device drivers."),
+            this);
+
+    CrossHairColor = Qt::red;
+    KeldaSettings1->setVisible(reg.SpecialFeature == 1);
+}
+
+void TMasterForm::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TMasterForm::FormShow() {
+    if (Lumoreg().ARUN) {
+        Autopilottimer->setInterval(500);
+        Autopilottimer->start();
+    }
+}
+
+void TMasterForm::AutopilottimerTimer() {
+    Autopilottimer->stop();
+    emit autoRunConnect();
+}
+
+void TMasterForm::closeEvent(QCloseEvent *e) {
+    FormClose();
+    e->accept();
+}
+
+void TMasterForm::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+
+    // 1. Stop the acquisition and wait, boundedly, for the mode to become idle.
+    if (CaptureMode != CaptureModes::Idle && StopAcquisition) {
+        StopAcquisition();
+        QElapsedTimer waited;
+        waited.start();
+        while (CaptureMode != CaptureModes::Idle && waited.elapsed() < 10000) {
+            platform::ProcessEvents();
+            platform::Pause(10);
+        }
+    }
+
+    // 2.
+    platform::ProcessEvents();
+    {
+        platform::BusyCursor busy;
+        platform::Pause(1000);
+    }
+    Playtimer->stop();
+    platform::Pause(500);
+    platform::ProcessEvents();
+
+    // 3. to 5.
+    if (ReleaseCameras) ReleaseCameras();
+    if (ReleaseReticle) ReleaseReticle();
+    Image1->clearPicture();
+    Image1->viewport()->repaint();
+    if (ReleaseVideos) ReleaseVideos();
+    State().VideoCount = 0;
+
+    // 6.
+    pxd_PIXCIclose();
+    if (ReleaseAnalysis) ReleaseAnalysis();
+
+    // 7.
+    if (CloseReticleFile) CloseReticleFile();
+
+    // 8.
+    log(QStringLiteral("Write Reg"));
+    WriteSettings();
+    log(QStringLiteral("Lumo Link II Closed"));
+    log(kAsterisks);
+
+    // 9.
+    platform::VideoLibraryStop();
+}
+
+void TMasterForm::Close1Click() { close(); }
+
+void TMasterForm::WhatsNew1Click() {
+    // The result is ignored: a missing file or viewer gives no message.
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(State().ProgramDir + QStringLiteral("Tarvo V1 User Manual.pdf")));
+}
+
+void TMasterForm::About1Click() {
+    playback::TAboutform about(this);
+    about.SetBuild(State().VersionText);
+    about.exec();
+    ChooseControlSet(Lumoreg().BasicView);
+}
+
+void TMasterForm::KeldaSettings1Click() {
+    TKeldaForm kelda(this);
+    kelda.exec();
+}
+
+void TMasterForm::ChooseControlSet(bool basic) {
+    const bool useBasic = Lumoreg().BasicView || basic;
+    if (useBasic) Lumoreg().BasicView = true;
+    const int tools = SidePC->indexOf(Measure);
+    const int analysis = SidePC->indexOf(PixelAnalysis);
+    if (useBasic && (SidePC->currentIndex() == tools || SidePC->currentIndex() == analysis))
+        SidePC->setCurrentWidget(Selection);
+    SidePC->setTabVisible(tools, !useBasic);
+    SidePC->setTabVisible(analysis, !useBasic);
+    // Expert-only controls of later subsystems register themselves by name.
+    for (const char *name : {"SelectAOISpeed", "SetAOIButton", "ResetAOIBut", "MeasuringSpeed",
+                             "CalibrateSpeed", "ReticleSpeed", "preCB", "PresetSizeLabel",
+                             "AutoDownloadBut", "MemSegCB", "SegmentLabel"}) {
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name))) w->setVisible(!useBasic);
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,130 @@
+// The main window: its areas, its own commands, start-up (FormCreate,
+// FormShow) and the close sequence. Subsystem handlers live in their own
+// controllers; this class owns the window state they share.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+
+namespace platform {
+class ImageView;
+}
+
+namespace shell {
+
+// Acquisition mode shared by the subsystems.
+enum class CaptureModes { Idle = 0, View = 1, Arm = 2 };
+
+class TMasterForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMasterForm(QWidget *parent = nullptr);
+    ~TMasterForm() override;
+
+    // Window events of the original design.
+    void FormCreate();
+    void FormShow();
+    // Runs the close sequence once; later calls do nothing.
+    void FormClose();
+
+    // Menu commands.
+    void Close1Click();
+    void WhatsNew1Click();
+    void About1Click();
+    void KeldaSettings1Click();
+    void AutopilottimerTimer();
+
+    // Basic or Expert control set.
+    void ChooseControlSet(bool basic);
+
+    // Window state shared by several subsystems.
+    CaptureModes CaptureMode = CaptureModes::Idle;
+    bool StopFlag = false;
+    bool Busy = false;
+    bool MemoryKept = false;
+    QString DistanceUnit = QStringLiteral("Pixels");
+    double DistanceFactor = 1.0;
+    QColor CrossHairColor;
+
+    // Components, named as in the original design.
+    QWidget *VideoPanel = nullptr;
+    platform::ImageView *Image1 = nullptr;
+    QWidget *SidePanel = nullptr;
+    QTabWidget *SidePC = nullptr;
+    QWidget *Selection = nullptr;
+    QWidget *Measure = nullptr;
+    QWidget *PixelAnalysis = nullptr;
+    QWidget *DebugPage = nullptr;
+    QPlainTextEdit *DebugMemo = nullptr;
+    QGroupBox *CamVidConGB = nullptr;
+    QTreeWidget *InputGrid = nullptr;
+    QPushButton *ConnectBut = nullptr;
+    QPushButton *editBtn = nullptr;
+    QPushButton *delBtn = nullptr;
+    QGroupBox *SaveOutGB = nullptr;
+    QGroupBox *RecInfoGB = nullptr;
+    QGroupBox *AOIGroup = nullptr;
+    QGroupBox *CutResGroup = nullptr;
+    QGroupBox *Calibrate = nullptr;
+    QGroupBox *GridGroup = nullptr;
+    QGroupBox *MeasureGB = nullptr;
+    QGroupBox *PixPeakGB = nullptr;
+    QGroupBox *PixValGB = nullptr;
+    QWidget *BottomPanel = nullptr;
+    QGroupBox *PlayGB = nullptr;
+    QGroupBox *ZoomGB = nullptr;
+    QGroupBox *ImgQuality = nullptr;
+    QGroupBox *RecordedInfoGB = nullptr;
+    QGroupBox *RecGroupBox = nullptr;
+    QLabel *BuffStatus = nullptr;
+    QPushButton *SettingsBtn = nullptr;
+    QPushButton *AboutBtn = nullptr;
+    QAction *OpenCamera1 = nullptr;
+    QAction *DefaultSettings1 = nullptr;
+    QAction *KeldaSettings1 = nullptr;
+    QAction *Close1 = nullptr;
+    QAction *WhatsNew1 = nullptr;
+    QAction *About1 = nullptr;
+    QTimer *Playtimer = nullptr;
+    QTimer *Autopilottimer = nullptr;
+
+    // Hooks later subsystems use to take part in the close sequence: each
+    // runs at its step and may be empty.
+    std::function<void()> StopAcquisition;      // step 1
+    std::function<void()> ReleaseCameras;       // step 3
+    std::function<void()> ReleaseReticle;       // step 4
+    std::function<void()> ReleaseVideos;        // step 5
+    std::function<void()> ReleaseAnalysis;      // step 6
+    std::function<void()> CloseReticleFile;     // step 7
+
+signals:
+    void autoRunConnect();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    QWidget *buildSelectionPage();
+    QWidget *buildToolsPage();
+    QWidget *buildPixelAnalysisPage();
+    QWidget *buildBottomPanel();
+    void log(const QString &line);
+
+    bool shown_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace shell

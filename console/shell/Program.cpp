@@ -1,0 +1,39 @@
+#include "Program.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "MainForm.h"
+#include "Settings.h"
+#include "Splash.h"
+#include "platform/Pause.h"
+#include "playback/FullView.h"
+#include "saveout/Save.h"
+
+namespace shell {
+
+ProgramWindows::ProgramWindows() = default;
+ProgramWindows::~ProgramWindows() = default;
+
+std::unique_ptr<ProgramWindows> StartProgram() {
+    ReadSettings();
+
+    TSplashForm splash;
+    splash.show();
+    platform::ProcessEvents();
+
+    QApplication::setApplicationDisplayName(QStringLiteral("Quen Tarvo Link"));
+
+    auto windows = std::make_unique<ProgramWindows>();
+    windows->MasterForm = std::make_unique<TMasterForm>();
+    if (const QScreen *screen = QApplication::primaryScreen()) {
+        QRect r = windows->MasterForm->frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        windows->MasterForm->move(r.topLeft());
+    }
+    windows->FullScreenForm = std::make_unique<playback::TFullScreenForm>();
+    windows->SvForm = std::make_unique<saveout::TSvForm>(windows->MasterForm.get());
+    return windows;
+}
+
+}  // namespace shell

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <lumopci.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdlib>
+
+#include "SettingsFixture.h"
+#include "shell/BoardProbe.h"
+#include "shell/DebugLog.h"
+#include "shell/Globals.h"
+#include "shell/MainForm.h"
+
+using namespace shell;
+using testsupport::MessageRecorder;
+
+namespace {
+
+// A program folder with the format files and a simulation of n boards.
+class StartFixture : public testsupport::SettingsStoreFixture {
+public:
+    explicit StartFixture(int boards) {
+        for (const char *f : {"ColTarvo.fmt", "MonTarvo.fmt", "quen512colour.fmt", "quen.fmt"})
+            testsupport::writeFile(dir.filePath(f).toStdString(), "; format\n");
+        const std::string ini = dir.filePath("sim.ini").toStdString();
+        testsupport::writeFile(ini, "[global]\nboards=" + std::to_string(boards) + "\n");
+        ::setenv("LUMOPCI_CONFIG", ini.c_str(), 1);
+        SetProgramFolderOverride(dir.path());
+        storeAll();
+        setInt("dbon", 0);
+        setInt("AdvDebug", 0);
+        setInt("ARUN", 0);
+        setInt("BasicView", 0);
+        setInt("DefCamType", 0);
+        setInt("SpecialFeature", 0);
+    }
+    ~StartFixture() {
+        ::unsetenv("LUMOPCI_CONFIG");
+        SetProgramFolderOverride({});
+        pxd_PIXCIclose();
+    }
+    QStringList logLines() const {
+        QFile f(dir.filePath("Tarvo.log"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList out;
+        for (const QString &l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+            out << l.section(QStringLiteral(" : "), 1);
+        return out;
+    }
+    testsupport::NoPauses noPauses;
+};
+
+TEST(BoardProbe, TriesMasksInOrderUntilOneOpens) {
+    struct Case {
+        int boards;
+        int expectedCount;
+        int expectedTries;
+    };
+    for (const Case c : {Case{0, 0, 5}, Case{1, 1, 4}, Case{2, 2, 3}, Case{3, 3, 2}, Case{4, 4, 1}}) {
+        StartFixture fx(c.boards);
+        std::vector<std::string> tried;
+        const int count = ProbeBoards(ProgramFolder(), [&](const char *o, const char *n,
+                                                           const char *f) {
+            tried.push_back(std::string(o) + "|" + QFileInfo(f).fileName().toStdString());
+            return pxd_PIXCIopen(o, n, f);
+        });
+        pxd_PIXCIclose();
+        EXPECT_EQ(count, c.expectedCount) << c.boards;
+        ASSERT_EQ(static_cast<int>(tried.size()), c.expectedTries) << c.boards;
+        EXPECT_EQ(tried[0], " -IM 4096  -DM 15|ColTarvo.fmt");
+        if (c.boards == 2) {
+            EXPECT_EQ(tried[2], " -IM 4096  -DM 3|ColTarvo.fmt");
+        }
+        if (c.boards == 0) {
+            EXPECT_EQ(tried[4], "|quen.fmt");
+        }
+    }
+}
+
+TEST(BoardProbe, MissingFormatFileFailsEveryTry) {
+    StartFixture fx(1);
+    QFile::remove(fx.dir.filePath("ColTarvo.fmt"));
+    QFile::remove(fx.dir.filePath("quen.fmt"));
+    EXPECT_EQ(ProbeBoards(ProgramFolder()), 0);
+}
+
+TEST(MainForm, StartUpCountsBoardsAndWarnsOnceWhenThereAreNone) {
+    for (int boards : {0, 1, 2, 4}) {
+        StartFixture fx(boards);
+        MessageRecorder boxes;
+        ReadSettings();
+        TMasterForm form;
+        EXPECT_EQ(State().BoardCount, boards);
+        const auto texts = boxes.texts();
+        if (boards == 0) {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0],
+                      "There are No Lumo/ Tarvo PCI boards present, please check board "
+                      "installation and device drivers.");
+            EXPECT_EQ(boxes.boxes[0].first, platform::MessageKind::Information);
+        } else {
+            EXPECT_TRUE(texts.empty()) << texts[0].toStdString();
+        }
+        form.FormClose();
+    }
+}
+
+TEST(MainForm, CaptionFollowsDefCamType) {
+    for (auto [type, caption] : {std::pair{0, "Tarvo Camera Control - Tarvo 1280"},
+                                 std::pair{1, "Tarvo Camera Control - Tarvo 512"},
+                                 std::pair{7, "Tarvo Camera Control - Unknown DefCamType Setting"}}) {
+        StartFixture fx(1);
+        fx.setInt("DefCamType", static_cast<std::uint32_t>(type));
+        MessageRecorder boxes;
+        ReadSettings();
+        TMasterForm form;
+        EXPECT_EQ(form.windowTitle(), caption);
+        EXPECT_EQ(form.size(), QSize(1082, 816));
+        form.FormClose();
+    }
+}
+
+TEST(MainForm, SmallFontSizeIsRaisedAndWrittenAtStart) {
+    StartFixture fx(1);
+    fx.setInt("FSIZE", 4);
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    EXPECT_EQ(Lumoreg().FSIZE, 10);
+    EXPECT_EQ(fx.stored("FSIZE")->dword, 10u);
+    EXPECT_TRUE(boxes.texts().empty());
+    form.FormClose();
+}
+
+TEST(MainForm, StartAndCloseWriteTheirLogLinesAndSettingsLast) {
+    StartFixture fx(2);
+    fx.setInt("dbon", 1);
+    fx.setText("dbpath", fx.dir.path().toStdString());
+    MessageRecorder boxes;
+    ReadSettings();
+    {
+        TMasterForm form;
+        EXPECT_EQ(State().VersionText, ProgramFileVersion());
+        EXPECT_FALSE(State().VersionText.isEmpty());
+        Lumoreg().DFPS = 777;  // changed while running, stored by the close
+        EXPECT_EQ(fx.stored("DFPS")->dword, 1u);
+        form.close();
+        form.close();  // the sequence runs once
+    }
+    EXPECT_EQ(fx.stored("DFPS")->dword, 777u);
+    const QStringList expected = {"*******************************", "Tarvo II Started",
+                                  "Build: " + ProgramFileVersion(), "Opening PCI Board",
+                                  "Write Reg", "Lumo Link II Closed",
+                                  "*******************************"};
+    EXPECT_EQ(fx.logLines(), expected);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST(MainForm, ServiceModeShowsBufferStatusAndKeldaNeedsSpecialFeature) {
+    StartFixture fx(1);
+    fx.setInt("AdvDebug", 5827);
+    fx.setInt("SStat", 1);
+    fx.setInt("SpecialFeature", 1);
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    EXPECT_FALSE(form.BuffStatus->isHidden());
+    EXPECT_TRUE(form.BuffStatus->text().endsWith(" Buffer: 1"));
+    EXPECT_TRUE(form.KeldaSettings1->isVisible());
+    EXPECT_EQ(form.SettingsBtn->text(), "Default\n Settings");
+    form.FormClose();
+
+    StartFixture plain(1);
+    ReadSettings();
+    TMasterForm other;
+    EXPECT_TRUE(other.BuffStatus->isHidden());
+    EXPECT_FALSE(other.KeldaSettings1->isVisible());
+    other.FormClose();
+}
+
+TEST(MainForm, BasicControlSetHidesToolPagesEvenWhenActive) {
+    StartFixture fx(1);
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    QTabWidget *pc = form.findChild<QTabWidget *>("SidePC");
+    ASSERT_NE(pc, nullptr);
+    EXPECT_TRUE(pc->isTabVisible(pc->indexOf(form.Measure)));
+    pc->setCurrentWidget(form.Measure);
+    form.ChooseControlSet(true);
+    EXPECT_TRUE(Lumoreg().BasicView);
+    EXPECT_FALSE(pc->isTabVisible(pc->indexOf(form.Measure)));
+    EXPECT_FALSE(pc->isTabVisible(pc->indexOf(form.PixelAnalysis)));
+    EXPECT_EQ(pc->currentWidget(), form.Selection);
+    EXPECT_FALSE(pc->isTabVisible(pc->indexOf(form.DebugPage)));
+    form.FormClose();
+}
+
+TEST(MainForm, NamedAreasExist) {
+    StartFixture fx(1);
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    for (const char *name : {"VideoPanel", "Image1", "SidePanel", "SidePC", "BottomPanel",
+                             "InputGrid", "CamVidConGB", "SaveOutGB", "RecInfoGB", "AOIGroup",
+                             "RecGroupBox", "ZoomGB", "ImgQuality", "BuffStatus"})
+        EXPECT_NE(form.findChild<QWidget *>(name), nullptr) << name;
+    form.FormClose();
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "TestSupport.h"
+#include "platform/RegistryStore.h"
+#include "setup/FirstRun.h"
+#include "shell/Settings.h"
+
+namespace {
+
+const std::string kKey = std::string("HKEY_LOCAL_MACHINE\\") + shell::kSettingsKey;
+
+TEST(FirstRun, CreatesEveryValueFoldersAndDataFiles) {
+    QTemporaryDir dir;
+    platform::RegistryStore store(dir.filePath("r.reg").toStdString());
+    const auto report = setup::InstallDefaults(store, dir.path(), dir.filePath("home"));
+    ASSERT_TRUE(report.ok()) << report.errors.join("; ").toStdString();
+    EXPECT_EQ(report.valuesAdded.size(), 50);
+    for (const auto &f : shell::SettingsReadOrder())
+        EXPECT_TRUE(store.value(kKey, f.name).has_value()) << f.name;
+    EXPECT_EQ(store.value(kKey, "DFPS")->dword, 500u);
+    EXPECT_EQ(store.value(kKey, "CustomLen")->text, "10");
+    EXPECT_EQ(store.value(kKey, "CodecName")->text, "Full Frames (Uncompressed)");
+    EXPECT_EQ(store.value(kKey, "CodecFCC")->dword, 0x20424944u);  // 'DIB '
+    EXPECT_TRUE(QDir(QString::fromStdString(store.value(kKey, "SavePath")->text)).exists());
+    EXPECT_TRUE(QDir(QString::fromStdString(store.value(kKey, "dbpath")->text)).exists());
+    EXPECT_EQ(QFile(dir.filePath("DefaultDac1280.bin")).size(), 2808);
+    EXPECT_EQ(QFile(dir.filePath("DefaultDac512.bin")).size(), 3928);
+    for (const char *f : {"ColTarvo.fmt", "MonTarvo.fmt", "quen512colour.fmt", "quen.fmt"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
+}
+
+TEST(FirstRun, NeverOverwritesWhatExists) {
+    QTemporaryDir dir;
+    platform::RegistryStore store(dir.filePath("r.reg").toStdString());
+    store.createKey(kKey);
+    store.setValue(kKey, "DFPS", platform::RegValue::fromDword(1000));
+    testsupport::writeFile(dir.filePath("DefaultDac1280.bin").toStdString(), "mine");
+    const auto report = setup::InstallDefaults(store, dir.path(), dir.filePath("home"));
+    ASSERT_TRUE(report.ok());
+    EXPECT_EQ(report.valuesAdded.size(), 49);
+    EXPECT_EQ(store.value(kKey, "DFPS")->dword, 1000u);
+    EXPECT_EQ(testsupport::readFile(dir.filePath("DefaultDac1280.bin").toStdString()), "mine");
+    // A second run adds nothing.
+    EXPECT_TRUE(setup::InstallDefaults(store, dir.path(), dir.filePath("home")).valuesAdded.isEmpty());
+}
+
+TEST(FirstRun, DacFileLayoutIsLittleEndianWithLengthPrefixedNames) {
+    const QByteArray bytes = setup::DacFileBytes(2.5, {{"Gain", 3, 0.0, 2.5, 1.25}});
+    ASSERT_EQ(bytes.size(), 8 + 280);
+    double full = 0;
+    std::memcpy(&full, bytes.constData(), 8);
+    EXPECT_EQ(full, 2.5);
+    EXPECT_EQ(bytes[8], 4);
+    EXPECT_EQ(bytes.mid(9, 4), "Gain");
+    EXPECT_EQ(bytes[8 + 255], 3);
+    double value = 0;
+    std::memcpy(&value, bytes.constData() + 8 + 256 + 16, 8);
+    EXPECT_EQ(value, 1.25);
+}
+
+}  // namespace

@@ -13,14 +13,15 @@ extern "C" {
 #pragma GCC visibility push(default)
 
 /* Error results shared by every call. */
-#define PXERROR (-1)        /* generic failure */
-#define PXERNOTOPEN (-2)    /* library not open */
-#define PXERBADUNIT (-3)    /* unit mask names no open board */
-#define PXERBADPARM (-4)    /* argument out of range */
-#define PXERNOFILE (-5)     /* file missing or unreadable */
-#define PXERNOTIMPL (-6)    /* call not available in this build */
-#define PXERTIMEOUT (-7)    /* device did not answer */
-#define PXERNOMEM (-8)      /* memory exhausted */
+#define PXERROR (-1)     /* generic failure */
+#define PXERNOTOPEN (-2) /* library not open */
+#define PXERBADUNIT (-3) /* unit mask names no open board */
+#define PXERBADPARM (-4) /* argument out of range */
+#define PXERNOFILE (-5)  /* file missing or unreadable */
+#define PXERNOTIMPL (-6) /* call not available in this build */
+#define PXERTIMEOUT (-7) /* device did not answer */
+#define PXERNOMEM (-8)   /* memory exhausted */
+#define PXERBUSY (-9)    /* a capture is running on the board */
 
 /* Opens the boards. driverparms: "-DM mask" selects boards (all present
  * boards must exist), "-IM n" frame memory in MiB per board. formatfile: a

@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,26 +10,34 @@ namespace lumopci {
 
 int SimConfig::boardCount() const {
     int n = 0;
-    for (const auto &b : boards) n += b.present ? 1 : 0;
+    for (const auto &b : boards)
+        n += b.present ? 1 : 0;
     return n;
 }
 
 namespace {
 
+constexpr size_t kInfoMemoryBytes = 4096;
+constexpr size_t kInfoBytesUsed = 91;
+
 std::string trim(const std::string &s) {
     size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
+        ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
+        --b;
     return s.substr(a, b - a);
 }
 
 std::string lower(std::string s) {
-    for (auto &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
 bool parseInt(const std::string &v, long &out) {
-    if (v.empty()) return false;
+    if (v.empty())
+        return false;
     char *end = nullptr;
     out = std::strtol(v.c_str(), &end, 0);
     return end && *end == '\0';
@@ -36,15 +45,135 @@ bool parseInt(const std::string &v, long &out) {
 
 bool parseBool(const std::string &v, bool &out) {
     const std::string l = lower(v);
-    if (l == "1" || l == "yes" || l == "true" || l == "on") return out = true, true;
-    if (l == "0" || l == "no" || l == "false" || l == "off") return out = false, true;
+    if (l == "1" || l == "yes" || l == "true" || l == "on")
+        return out = true, true;
+    if (l == "0" || l == "no" || l == "false" || l == "off")
+        return out = false, true;
     return false;
 }
 
-SimConfig defaultConfig() {
-    SimConfig c;
-    c.boards[0].present = true;
-    return c;
+bool parseHexBytes(const std::string &v, std::vector<uint8_t> &out) {
+    std::string digits;
+    for (char c : v)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            digits += c;
+    if (digits.size() % 2 != 0)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        if (!std::isxdigit(static_cast<unsigned char>(digits[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(digits[i + 1])))
+            return false;
+        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    }
+    return true;
+}
+
+// "YYYY-MM-DD"; the memory keeps two year digits, so 2000..2099.
+bool parseDate(const std::string &v, HeadConfig &h) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(v.c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) != 3)
+        return false;
+    if (y < 2000 || y > 2099 || m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
+    h.year = y, h.month = m, h.day = d;
+    return true;
+}
+
+// Applies one [boardN] key; returns an error text or "" when accepted.
+std::string applyBoardKey(BoardConfig &b, const std::string &key, const std::string &value) {
+    HeadConfig &h = b.head;
+    long n = 0;
+    if (key == "present")
+        return parseBool(value, b.present) ? "" : "present must be 0 or 1";
+    if (key == "model") {
+        if (value == "1280")
+            return h.model = HeadModel::M1280, "";
+        if (value == "512")
+            return h.model = HeadModel::M512, "";
+        return "model must be 1280 or 512";
+    }
+    if (key == "colour" || key == "color") {
+        const std::string l = lower(value);
+        if (l == "mono" || l == "monochrome")
+            return h.colour = false, "";
+        return parseBool(value, h.colour) ? "" : "colour must be 1 or 0";
+    }
+    if (key == "answers")
+        return parseBool(value, h.answers) ? "" : "answers must be 1 or 0";
+    if (key == "memory_mib") {
+        if (!parseInt(value, n) || n < 1 || n > 65536)
+            return "memory_mib must be 1..65536";
+        return b.memoryMiB = n, "";
+    }
+    if (key == "column_offset") {
+        if (!parseInt(value, n) || n < 0 || n > 63)
+            return "column_offset must be 0..63";
+        return h.columnOffset = static_cast<int>(n), "";
+    }
+    if (key == "model_name") {
+        if (value.size() > 5)
+            return "model_name has at most 5 characters";
+        return h.modelName = value, "";
+    }
+    if (key == "serial") {
+        if (value.size() > 4)
+            return "serial has at most 4 characters";
+        return h.serial = value, "";
+    }
+    if (key == "date")
+        return parseDate(value, h) ? "" : "date must be YYYY-MM-DD (2000..2099)";
+    if (key == "info_hex") {
+        if (!parseHexBytes(value, h.rawInfo) || h.rawInfo.size() < kInfoBytesUsed ||
+            h.rawInfo.size() > kInfoMemoryBytes)
+            return "info_hex must hold 91 to 4096 bytes as hexadecimal digits";
+        return "";
+    }
+    return "unknown key '" + key + "'";
+}
+
+std::string applyGlobalKey(SimConfig &cfg, const std::string &key, const std::string &value,
+                           bool &boardsGiven) {
+    long n = 0;
+    if (key == "boards") {
+        if (!parseInt(value, n) || n < 0 || n > kMaxBoards)
+            return "boards must be 0.." + std::to_string(kMaxBoards);
+        for (int i = 0; i < kMaxBoards; ++i)
+            cfg.boards[i].present = i < n;
+        boardsGiven = true;
+        return "";
+    }
+    if (key == "serial_timing") {
+        const std::string l = lower(value);
+        if (l == "instant")
+            return cfg.serialTiming = SerialTiming::Instant, "";
+        if (l == "real")
+            return cfg.serialTiming = SerialTiming::Real, "";
+        return "serial_timing must be instant or real";
+    }
+    if (key == "auto_trigger_ms") {
+        if (!parseInt(value, n) || n < 0 || n > 3600000)
+            return "auto_trigger_ms must be 0..3600000";
+        return cfg.autoTriggerMs = static_cast<int>(n), "";
+    }
+    if (key == "eeprom_write_ms") {
+        if (!parseInt(value, n) || n < 0 || n > 1000)
+            return "eeprom_write_ms must be 0..1000";
+        return cfg.eepromWriteMs = static_cast<int>(n), "";
+    }
+    return "unknown key '" + key + "'";
+}
+
+void putText(std::vector<uint8_t> &mem, size_t at, size_t width, const std::string &text) {
+    for (size_t i = 0; i < width; ++i)
+        mem[at + i] = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
+}
+
+std::string twoDigits(int v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", v % 100);
+    return buf;
 }
 
 }  // namespace
@@ -62,46 +191,47 @@ std::optional<SimConfig> parseConfig(const std::string &text, std::string &error
     while (std::getline(in, line)) {
         ++lineNo;
         line = trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
         if (line.front() == '[') {
-            if (line.back() != ']') return fail("unterminated section header");
+            if (line.back() != ']')
+                return fail("unterminated section header");
             section = lower(trim(line.substr(1, line.size() - 2)));
+            if (section != "global" && section.rfind("board", 0) != 0)
+                return fail("unknown section [" + section + "]");
             continue;
         }
         const auto eq = line.find('=');
-        if (eq == std::string::npos) return fail("expected key=value");
+        if (eq == std::string::npos)
+            return fail("expected key=value");
         const std::string key = lower(trim(line.substr(0, eq)));
         const std::string value = trim(line.substr(eq + 1));
+        std::string why;
         if (section == "global" || section.empty()) {
-            if (key == "boards") {
-                long n = 0;
-                if (!parseInt(value, n) || n < 0 || n > kMaxBoards)
-                    return fail("boards must be 0.." + std::to_string(kMaxBoards));
-                for (int i = 0; i < kMaxBoards; ++i) cfg.boards[i].present = i < n;
-                boardsGiven = true;
-            }
-            continue;  // other global keys belong to later layers
-        }
-        if (section.rfind("board", 0) == 0) {
+            why = applyGlobalKey(cfg, key, value, boardsGiven);
+        } else {
             long idx = 0;
             if (!parseInt(section.substr(5), idx) || idx < 1 || idx > kMaxBoards)
                 return fail("unknown section [" + section + "]");
-            BoardConfig &b = cfg.boards[idx - 1];
-            if (key == "present") {
-                if (!parseBool(value, b.present)) return fail("present must be 0 or 1");
+            why = applyBoardKey(cfg.boards[idx - 1], key, value);
+            if (why.empty() && key == "present")
                 boardsGiven = true;
-            }
-            continue;
         }
-        return fail("unknown section [" + section + "]");
+        if (!why.empty())
+            return fail(why);
     }
-    if (!boardsGiven) cfg.boards[0].present = true;
+    if (!boardsGiven)
+        cfg.boards[0].present = true;
     return cfg;
 }
 
 std::optional<SimConfig> loadConfig(std::string &error) {
     const char *path = std::getenv("LUMOPCI_CONFIG");
-    if (!path || !*path) return defaultConfig();
+    if (!path || !*path) {
+        SimConfig c;
+        c.boards[0].present = true;
+        return c;
+    }
     std::ifstream f(path);
     if (!f) {
         error = std::string("cannot read configuration ") + path;
@@ -110,8 +240,29 @@ std::optional<SimConfig> loadConfig(std::string &error) {
     std::stringstream ss;
     ss << f.rdbuf();
     auto cfg = parseConfig(ss.str(), error);
-    if (!cfg) error = std::string(path) + ": " + error;
+    if (!cfg)
+        error = std::string(path) + ": " + error;
     return cfg;
+}
+
+std::vector<uint8_t> buildInfoMemory(const HeadConfig &head, int boardIndex) {
+    // Unprogrammed cells of a serial EEPROM read as 0xFF.
+    std::vector<uint8_t> mem(kInfoMemoryBytes, 0xFF);
+    if (!head.rawInfo.empty()) {
+        std::copy(head.rawInfo.begin(), head.rawInfo.end(), mem.begin());
+        return mem;
+    }
+    std::fill(mem.begin(), mem.begin() + kInfoBytesUsed, ' ');
+    putText(mem, 0, 5, head.modelName);
+    putText(mem, 5, 2, head.model == HeadModel::M512 ? "02" : "13");
+    putText(mem, 7, 1, head.colour ? "C" : "M");
+    const std::string serial =
+        head.serial.empty() ? "S00" + std::to_string(boardIndex + 1) : head.serial;
+    putText(mem, 10, 4, serial);
+    putText(mem, 14, 2, twoDigits(head.month));
+    putText(mem, 16, 2, twoDigits(head.day));
+    putText(mem, 18, 2, twoDigits(head.year));
+    return mem;
 }
 
 }  // namespace lumopci

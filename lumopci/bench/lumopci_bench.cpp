@@ -1,0 +1,125 @@
+// Throughput figures of the simulation, run by hand:
+//   lumopci-bench render    renders per second, 1280 x 1024 colour into BGR
+//   lumopci-bench capture   frames captured against wall-clock time over 10 s
+// Set LUMOPCI_CONFIG to pick the head model for the capture figure.
+#include <lumopci.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// CPU time of this thread: the figure that does not depend on what else
+// the machine is doing.
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+long residentKiB() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+uint32_t stampOf(const std::vector<unsigned char> &bgr, int width) {
+    uint32_t v = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        const size_t at = (4 * static_cast<size_t>(width) + bit * 8 + 4) * 3 + 1;
+        if (bgr[at] >= 128)
+            v |= 1u << bit;
+    }
+    return v;
+}
+
+int benchRender() {
+    const int w = 1280, h = 1024, buffers = 20;
+    std::vector<unsigned char> image(3 * w * h);
+    pxd_dib dib{image.data(), w, h, 3 * w};
+    for (int b = 1; b <= buffers; ++b)
+        pxd_goSnap(1, b);
+    const unsigned ref[3] = {158, 107, 87}, target[3] = {158, 158, 158};
+    pxd_setImageBrightBalance(1, ref, target, 1.4);
+
+    auto run = [&](const char *what, bool cycle) {
+        const int n = 400;
+        const auto t0 = Clock::now();
+        const double cpu0 = threadCpuSeconds();
+        for (int i = 0; i < n; ++i)
+            pxd_renderStretchDIBits(1, cycle ? 1 + i % buffers : 1, 0, 0, -1, -1, 0, &dib, 0, 0, w,
+                                    h, 0);
+        const double s = seconds(t0, Clock::now()), cpu = threadCpuSeconds() - cpu0;
+        std::printf("%-44s %7.1f renders/s wall, %7.1f per CPU second\n", what, n / s, n / cpu);
+    };
+    run("same buffer again (frame already made)", false);
+    run("a different buffer each time (frame made)", true);
+    return 0;
+}
+
+int benchCapture() {
+    const int ring = pxd_imageZdim();
+    std::printf("frame memory: %d buffers, resident %ld KiB before capture\n", ring, residentKiB());
+    const int w = 64, h = 16;
+    std::vector<unsigned char> image(3 * 1280 * 1024);
+    pxd_dib dib{image.data(), 1280, 1024, 3 * 1280};
+    if (pxd_goLiveSeqTrig(1, 1, ring, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 0, 0,
+                          0, 0, 0) != 0) {
+        std::fprintf(stderr, "capture did not start\n");
+        return 1;
+    }
+    const auto t0 = Clock::now();
+    long frames = 0;
+    int last = 0;
+    while (seconds(t0, Clock::now()) < 10.0) {
+        const int b = pxd_capturedBuffer(1);
+        if (b != last)
+            frames += last == 0 ? 1 : (b - last + ring) % ring, last = b;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pxd_goUnLive(1);
+    const double s = seconds(t0, Clock::now());
+    const int newest = pxd_capturedBuffer(1);
+    pxd_renderStretchDIBits(1, newest, 0, 0, -1, -1, 0, &dib, 0, 0, 1280, 1024, 0);
+    const uint32_t lastStamp = stampOf(image, 1280);
+    pxd_renderStretchDIBits(1, 1, 0, 0, -1, -1, 0, &dib, 0, 0, 1280, 1024, 0);
+    const uint32_t firstStamp = stampOf(image, 1280);
+    (void)w, (void)h;
+    std::printf("captured %ld frames in %.3f s: %.1f frames/s\n", frames, s, frames / s);
+    std::printf("stamps: first buffer %u, newest buffer %u (%u frames, none lost when equal)\n",
+                firstStamp, lastStamp, lastStamp - firstStamp + 1);
+    std::printf("resident %ld KiB after capture\n", residentKiB());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2 || (std::strcmp(argv[1], "render") && std::strcmp(argv[1], "capture"))) {
+        std::fprintf(stderr, "usage: lumopci-bench render|capture\n");
+        return 2;
+    }
+    if (pxd_PIXCIopen(" -IM 4096 -DM 1", "", "") != 0) {
+        std::fprintf(stderr, "cannot open the library\n");
+        return 1;
+    }
+    const int rc = std::strcmp(argv[1], "render") == 0 ? benchRender() : benchCapture();
+    pxd_PIXCIclose();
+    return rc;
+}

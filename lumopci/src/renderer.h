@@ -1,0 +1,43 @@
+// Turns an 8-bit sensor frame into B,G,R pixels: bilinear debayering of
+// colour frames, per-channel dark and bright balance, gamma, and a
+// nearest-pixel stretch of an area of the frame into a target rectangle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace lumopci {
+
+struct Balance {
+    std::array<unsigned, 3> darkReference{}, darkTarget{};
+    std::array<unsigned, 3> brightReference{}, brightTarget{};
+    double gamma = 1.0;
+};
+
+struct SourceFrame {
+    const uint8_t *pixels;
+    int width, height;
+    bool bayer;  // R G / G B starting at the frame's top-left pixel
+};
+
+struct Area {
+    int left, top, right, bottom;  // right and bottom exclusive
+};
+
+struct TargetImage {
+    uint8_t *bits;
+    int width, height, stride;
+};
+
+struct Rect {
+    int x, y, width, height;
+};
+
+// Per-channel tables (R, G, B) mapping a sensor value to an output value.
+using ChannelTables = std::array<std::array<uint8_t, 256>, 3>;
+ChannelTables balanceTables(const Balance &b);
+
+void render(const SourceFrame &src, const Area &area, const ChannelTables &tables,
+            const TargetImage &dst, const Rect &rect);
+
+}  // namespace lumopci

@@ -1,0 +1,229 @@
+#include "scene.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace lumopci {
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+float channelOf(Rgb c, int x, int y, bool colour) {
+    if (!colour)
+        return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    const int site = (y & 1) * 2 + (x & 1);
+    return site == 0 ? c.r : site == 3 ? c.b : c.g;
+}
+
+// The still set, in sensor coordinates normalised to the sensor height.
+Rgb backgroundAt(float u, float v, float aspect) {
+    const Rgb skyTop{70, 110, 190}, skyLow{175, 200, 225}, floorNear{95, 80, 60},
+        floorFar{140, 125, 100};
+    const float horizon = 0.68f;
+    Rgb c = v < horizon ? mix(skyTop, skyLow, v / horizon)
+                        : mix(floorFar, floorNear, (v - horizon) / (1 - horizon));
+    if (v >= horizon) {
+        // Floor tiles in perspective.
+        const float depth = 0.08f / (v - horizon + 0.02f);
+        const float across = (u - aspect / 2) * depth * 6;
+        if ((static_cast<int>(std::floor(depth * 4)) + static_cast<int>(std::floor(across))) & 1)
+            c = mix(c, Rgb{60, 50, 40}, 0.35f);
+    }
+    // A colour chart on the right wall: six patches.
+    static const std::array<Rgb, 6> patches{{{200, 40, 40},
+                                             {40, 170, 60},
+                                             {40, 70, 200},
+                                             {220, 200, 50},
+                                             {230, 230, 230},
+                                             {30, 30, 30}}};
+    const float chartLeft = aspect - 0.36f, chartTop = 0.12f;
+    if (u > chartLeft && u < chartLeft + 0.3f && v > chartTop && v < chartTop + 0.2f) {
+        const int col = static_cast<int>((u - chartLeft) / 0.1f);
+        const int row = static_cast<int>((v - chartTop) / 0.1f);
+        c = patches[std::clamp(row * 3 + col, 0, 5)];
+        const float fu = std::fmod(u - chartLeft, 0.1f), fv = std::fmod(v - chartTop, 0.1f);
+        if (fu < 0.006f || fv < 0.006f)
+            c = Rgb{20, 20, 20};
+    }
+    // Soft fall-off towards the corners, as a lens gives.
+    const float du = u / aspect - 0.5f, dv = v - 0.5f;
+    const float shade = 1.0f - 0.35f * (du * du + dv * dv) * 2;
+    return {c.r * shade, c.g * shade, c.b * shade};
+}
+
+class Backgrounds {
+  public:
+    const std::vector<uint8_t> &get(HeadModel model, bool colour) {
+        const int key = (model == HeadModel::M512 ? 2 : 0) + (colour ? 1 : 0);
+        std::call_once(once_[key], [&] { images_[key] = build(traitsOf(model), colour); });
+        return images_[key];
+    }
+
+  private:
+    static std::vector<uint8_t> build(const ModelTraits &m, bool colour) {
+        std::vector<uint8_t> img(static_cast<size_t>(m.sensorWidth) * m.sensorHeight);
+        const float scale = 1.0f / m.sensorHeight;
+        const float aspect = m.sensorWidth * scale;
+        for (int y = 0; y < m.sensorHeight; ++y)
+            for (int x = 0; x < m.sensorWidth; ++x) {
+                const Rgb c = backgroundAt(x * scale, y * scale, aspect);
+                img[static_cast<size_t>(y) * m.sensorWidth + x] =
+                    static_cast<uint8_t>(std::clamp(channelOf(c, x, y, colour), 0.0f, 255.0f));
+            }
+        return img;
+    }
+
+    std::array<std::once_flag, 4> once_;
+    std::array<std::vector<uint8_t>, 4> images_;
+};
+
+Backgrounds &backgrounds() {
+    static Backgrounds b;
+    return b;
+}
+
+struct Canvas {
+    const FrameShot &shot;
+    uint8_t *out;
+    const std::array<uint8_t, 256> &lut;
+
+    // Calls paint(sensorX, sensorY) -> optional colour for every frame pixel
+    // inside the sensor box [x0, x1) x [y0, y1).
+    template <typename Paint>
+    void fill(float x0, float y0, float x1, float y1, Paint paint) const {
+        const int fx0 = std::max(0, static_cast<int>(std::floor(x0)) - shot.sensorLeft);
+        const int fy0 = std::max(0, static_cast<int>(std::floor(y0)) - shot.sensorTop);
+        const int fx1 = std::min(shot.width, static_cast<int>(std::ceil(x1)) - shot.sensorLeft);
+        const int fy1 = std::min(shot.height, static_cast<int>(std::ceil(y1)) - shot.sensorTop);
+        for (int fy = fy0; fy < fy1; ++fy) {
+            const int sy = fy + shot.sensorTop;
+            uint8_t *row = out + static_cast<size_t>(fy) * shot.width;
+            for (int fx = fx0; fx < fx1; ++fx) {
+                const int sx = fx + shot.sensorLeft;
+                Rgb c;
+                if (!paint(sx + 0.5f, sy + 0.5f, c))
+                    continue;
+                const float v = std::clamp(channelOf(c, sx, sy, shot.colour), 0.0f, 255.0f);
+                row[fx] = lut[static_cast<uint8_t>(v)];
+            }
+        }
+    }
+};
+
+// A three-bladed fan turning at seven turns a second.
+void drawFan(const Canvas &canvas, const ModelTraits &m, double t) {
+    const float h = static_cast<float>(m.sensorHeight);
+    const float cx = m.sensorWidth * 0.32f, cy = h * 0.5f, radius = h * 0.3f;
+    const double turn = std::fmod(t * 7.0, 1.0) * 2 * M_PI;
+    std::array<std::array<float, 2>, 3> dirs;
+    for (int i = 0; i < 3; ++i)
+        dirs[i] = {static_cast<float>(std::cos(turn + i * 2 * M_PI / 3)),
+                   static_cast<float>(std::sin(turn + i * 2 * M_PI / 3))};
+    const float hub = radius * 0.14f, bladeHalfWidth = radius * 0.16f;
+    canvas.fill(cx - radius, cy - radius, cx + radius, cy + radius, [&](float x, float y, Rgb &c) {
+        const float dx = x - cx, dy = y - cy;
+        const float r2 = dx * dx + dy * dy;
+        if (r2 > radius * radius)
+            return false;
+        if (r2 < hub * hub) {
+            c = {90, 90, 100};
+            return true;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const float along = dx * dirs[i][0] + dy * dirs[i][1];
+            const float across = -dx * dirs[i][1] + dy * dirs[i][0];
+            // Blades widen towards their tips.
+            if (along > 0 && std::fabs(across) < bladeHalfWidth * (0.5f + along / radius)) {
+                const float shade = 0.75f + 0.25f * along / radius;
+                c = i == 0 ? Rgb{250 * shade, 120 * shade, 20 * shade}
+                           : Rgb{240 * shade, 170 * shade, 40 * shade};
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+// A ball thrown across the set once every 1.5 s, on a parabola.
+void drawBall(const Canvas &canvas, const ModelTraits &m, double t) {
+    const float w = static_cast<float>(m.sensorWidth), h = static_cast<float>(m.sensorHeight);
+    const float phase = static_cast<float>(std::fmod(t / 1.5, 1.0));
+    const float radius = h * 0.06f;
+    const float cx = -radius + phase * (w + 2 * radius);
+    const float cy = h * (0.2f + 2.2f * (phase - 0.5f) * (phase - 0.5f));
+    canvas.fill(cx - radius, cy - radius, cx + radius, cy + radius, [&](float x, float y, Rgb &c) {
+        const float dx = (x - cx) / radius, dy = (y - cy) / radius;
+        const float r2 = dx * dx + dy * dy;
+        if (r2 > 1)
+            return false;
+        // Lit from the upper left.
+        const float light =
+            std::clamp(0.55f - 0.45f * (dx + dy) * 0.7f + 0.45f * std::sqrt(1 - r2), 0.0f, 1.2f);
+        c = {235 * light, 50 * light, 60 * light};
+        return true;
+    });
+}
+
+}  // namespace
+
+void generateFrame(const FrameShot &shot, uint8_t *out) {
+    const ModelTraits &m = traitsOf(shot.model);
+    const std::vector<uint8_t> &bg = backgrounds().get(shot.model, shot.colour);
+    std::array<uint8_t, 256> lut;
+    for (int i = 0; i < 256; ++i)
+        lut[i] = static_cast<uint8_t>(std::clamp(std::lround(i * shot.brightness), 0L, 255L));
+
+    for (int y = 0; y < shot.height; ++y) {
+        uint8_t *row = out + static_cast<size_t>(y) * shot.width;
+        const int sy = y + shot.sensorTop;
+        if (sy < 0 || sy >= m.sensorHeight) {
+            std::fill(row, row + shot.width, 0);
+            continue;
+        }
+        const uint8_t *src = bg.data() + static_cast<size_t>(sy) * m.sensorWidth;
+        for (int x = 0; x < shot.width; ++x) {
+            const int sx = x + shot.sensorLeft;
+            row[x] = (sx >= 0 && sx < m.sensorWidth) ? lut[src[sx]] : 0;
+        }
+    }
+    const Canvas canvas{shot, out, lut};
+    drawFan(canvas, m, shot.sceneTime);
+    drawBall(canvas, m, shot.sceneTime);
+    writeStamp(shot.captureNumber, shot.width, shot.height, out);
+}
+
+void writeStamp(uint32_t captureNumber, int width, int height, uint8_t *out) {
+    const int perRow = std::max(1, width / kStampBlock);
+    for (int bit = 0; bit < kStampBits; ++bit) {
+        const int bx = (bit % perRow) * kStampBlock, by = (bit / perRow) * kStampBlock;
+        const uint8_t value = (captureNumber >> bit) & 1 ? 255 : 0;
+        for (int y = by; y < std::min(by + kStampBlock, height); ++y)
+            for (int x = bx; x < std::min(bx + kStampBlock, width); ++x)
+                out[static_cast<size_t>(y) * width + x] = value;
+    }
+}
+
+uint32_t readStamp(const uint8_t *frame, int width, int height) {
+    const int perRow = std::max(1, width / kStampBlock);
+    uint32_t v = 0;
+    for (int bit = 0; bit < kStampBits; ++bit) {
+        const int x = (bit % perRow) * kStampBlock + kStampBlock / 2;
+        const int y = (bit / perRow) * kStampBlock + kStampBlock / 2;
+        if (x < width && y < height && frame[static_cast<size_t>(y) * width + x] >= 128)
+            v |= 1u << bit;
+    }
+    return v;
+}
+
+}  // namespace lumopci

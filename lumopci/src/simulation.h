@@ -1,0 +1,98 @@
+// The open library: the boards selected at open, the capture engine with its
+// clock thread, and every operation of the C interface on them. All state is
+// guarded by one lock; frame pixels are made outside it.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board.h"
+#include "capture_engine.h"
+#include "config.h"
+#include "frame_cache.h"
+
+namespace lumopci {
+
+struct BoardStatus {
+    int board = 0;  // from 1
+    HeadModel model = HeadModel::M1280;
+    bool colour = true;
+    bool plugged = true;
+    bool answers = true;
+    bool slave = false;
+    bool live = false;
+    int capturedBuffer = 0;
+    uint32_t captureCount = 0;
+    uint32_t lastTriggerCapture = 0;
+    int triggerInput = 0;
+    SensorTiming timing;
+    int gainCode = 0;  // register 18
+    std::array<int, 16> dacCodes{};
+    std::array<uint8_t, 64> registers{};
+    int frameWidth = 0, frameHeight = 0, buffers = 0;
+    size_t rawBuffersHeld = 0;
+};
+
+class Simulation {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    Simulation(const SimConfig &config, int mask, long memoryMiB);
+    ~Simulation();
+    Simulation(const Simulation &) = delete;
+    Simulation &operator=(const Simulation &) = delete;
+
+    int serialConfigure(int mask, double baud, int bits, int parity, int stopBits);
+    int serialWrite(int mask, const char *buf, int cnt);
+    int serialRead(int mask, char *buf, int cnt);
+    int setVideoSize(int width, int height);
+    int imageZdim();
+    int goSnap(int mask, int buffer);
+    int goUnLive(int mask);
+    int capturedBuffer(int mask);
+    int goneLive(int mask);
+    int getGPIn(int mask);
+    int goLiveSeqTrig(int mask, int firstBuffer, int lastBuffer, int framesAfterTrigger);
+    int render(int mask, int buffer, Area area, const TargetImage &target, const Rect &rect);
+    int setBalance(int mask, bool dark, const unsigned ref[3], const unsigned target[3],
+                   double gamma);
+    int saveRaw(int mask, const std::string &path, int firstBuffer, int lastBuffer, long long slot);
+    int loadRaw(int mask, const std::string &path, int firstBuffer, int lastBuffer, long long slot);
+
+    // Steering from outside (control tool, tests); board counts from 1.
+    // An empty result means done, otherwise it says why not.
+    std::string toggleTrigger(int board);
+    std::string unplug(int board);
+    std::string replug(int board);
+    std::vector<BoardStatus> status();
+    std::string statusText();
+
+    // The 8-bit frame a buffer holds (tests, raw saves).
+    FrameBytes framePixels(int board, int buffer);
+
+  private:
+    int boardsOf(int mask, std::vector<Board *> &out);
+    Board *singleBoard(int mask, int &error);
+    int checkBuffer(const Board &b, int buffer) const;
+    double framePeriod(const Board &b) const;
+    double sceneTime(Clock::time_point t) const;
+    std::string steer(int board, const char *what);
+    void tick();
+
+    const SimConfig config_;
+    const Clock::time_point opened_;
+    std::mutex mutex_;
+    Boards boards_;
+    CaptureEngine engine_;
+    FrameCache cache_;
+
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread ticker_;
+};
+
+}  // namespace lumopci

@@ -17,7 +17,7 @@ namespace testsupport {
 // Records every message box while alive and answers it with `answer`
 // (confirmations) or OK.
 class MessageRecorder {
-public:
+  public:
     explicit MessageRecorder(platform::MessageAnswer answer = platform::MessageAnswer::Yes)
         : answer_(answer) {
         platform::SetMessageResponder([this](platform::MessageKind k, const QString &t) {
@@ -31,23 +31,24 @@ public:
 
     std::vector<QString> texts() const {
         std::vector<QString> out;
-        for (const auto &b : boxes) out.push_back(b.second);
+        for (const auto &b : boxes)
+            out.push_back(b.second);
         return out;
     }
 
     std::vector<std::pair<platform::MessageKind, QString>> boxes;
 
-private:
+  private:
     platform::MessageAnswer answer_;
 };
 
 // Pauses scaled to nothing while alive.
 class NoPauses {
-public:
+  public:
     NoPauses() : old_(platform::PauseScale()) { platform::SetPauseScale(0); }
     ~NoPauses() { platform::SetPauseScale(old_); }
 
-private:
+  private:
     double old_;
 };
 

@@ -17,11 +17,14 @@ ImageView::ImageView(QWidget *parent) : QAbstractScrollArea(parent) {
 void ImageView::setPicture(const QImage &image) {
     const bool resized = image.size() != picture_.size();
     picture_ = image;
-    if (resized) updateScrollBars();
+    if (resized)
+        updateScrollBars();
     viewport()->update();
 }
 
-void ImageView::clearPicture() { setPicture(QImage()); }
+void ImageView::clearPicture() {
+    setPicture(QImage());
+}
 
 void ImageView::setBackgroundColor(const QColor &c) {
     background_ = c;
@@ -30,7 +33,8 @@ void ImageView::setBackgroundColor(const QColor &c) {
 
 void ImageView::setZoom(double zoom) {
     zoom = std::clamp(zoom, 0.1, 16.0);
-    if (std::abs(zoom - zoom_) < 1e-9) return;
+    if (std::abs(zoom - zoom_) < 1e-9)
+        return;
     zoom_ = zoom;
     updateScrollBars();
     viewport()->update();
@@ -54,7 +58,8 @@ void ImageView::setFit(bool fit) {
 }
 
 QRect ImageView::pictureRect() const {
-    if (picture_.isNull()) return {};
+    if (picture_.isNull())
+        return {};
     const QSize vp = viewport()->size();
     if (fit_) {
         const QSize s = picture_.size().scaled(vp, Qt::KeepAspectRatio);
@@ -81,7 +86,8 @@ void ImageView::paintEvent(QPaintEvent *) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1.0 || fit_);
         p.drawImage(pictureRect(), picture_);
     }
-    if (paintHook) paintHook(p);
+    if (paintHook)
+        paintHook(p);
 }
 
 void ImageView::resizeEvent(QResizeEvent *e) {
@@ -89,7 +95,9 @@ void ImageView::resizeEvent(QResizeEvent *e) {
     updateScrollBars();
 }
 
-void ImageView::scrollContentsBy(int, int) { viewport()->update(); }
+void ImageView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
 
 void ImageView::mousePressEvent(QMouseEvent *e) {
     emit viewMouseDown(e->button(), e->modifiers(), e->position().toPoint());

@@ -12,7 +12,7 @@ namespace platform {
 
 class ImageView : public QAbstractScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit ImageView(QWidget *parent = nullptr);
 
     // Shows a copy of the picture (QImage shares its data until written).
@@ -41,12 +41,12 @@ public:
     // Called after the picture is drawn, with the painter still open.
     std::function<void(QPainter &)> paintHook;
 
-signals:
+  signals:
     void viewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint viewPos);
     void viewMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint viewPos);
     void viewMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint viewPos);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -54,7 +54,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
 
-private:
+  private:
     void updateScrollBars();
 
     QImage picture_;

@@ -15,17 +15,25 @@ std::atomic<double> g_scale{1.0};
 }
 
 void Pause(int ms) {
-    if (ms <= 0) return;
+    if (ms <= 0)
+        return;
     const double scaled = ms * g_scale.load();
-    if (scaled <= 0) return;
+    if (scaled <= 0)
+        return;
     std::this_thread::sleep_for(std::chrono::microseconds(std::llround(scaled * 1000.0)));
 }
 
-void SetPauseScale(double scale) { g_scale = scale < 0 ? 0 : scale; }
+void SetPauseScale(double scale) {
+    g_scale = scale < 0 ? 0 : scale;
+}
 
-double PauseScale() { return g_scale.load(); }
+double PauseScale() {
+    return g_scale.load();
+}
 
-void ProcessEvents() { QCoreApplication::processEvents(); }
+void ProcessEvents() {
+    QCoreApplication::processEvents();
+}
 
 BusyCursor::BusyCursor() {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))

@@ -16,7 +16,7 @@ void ProcessEvents();
 
 // Shows the busy cursor for its lifetime.
 class BusyCursor {
-public:
+  public:
     BusyCursor();
     ~BusyCursor();
     BusyCursor(const BusyCursor &) = delete;

@@ -1,15 +1,15 @@
 #include "RegistryStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sstream>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -18,36 +18,46 @@ namespace {
 constexpr const char *kHeader = "Windows Registry Editor Version 5.00";
 
 std::string lower(std::string s) {
-    for (auto &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool iequals(const std::string &a, const std::string &b) { return lower(a) == lower(b); }
+bool iequals(const std::string &a, const std::string &b) {
+    return lower(a) == lower(b);
+}
 
 std::string trimRight(std::string s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
     return s;
 }
 
 std::string parentFolder(const std::string &path) {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
 bool makeFolders(const std::string &folder) {
-    if (folder.empty() || folder == "/" || folder == ".") return true;
-    struct stat st{};
-    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (!makeFolders(parentFolder(folder))) return false;
+    if (folder.empty() || folder == "/" || folder == ".")
+        return true;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (!makeFolders(parentFolder(folder)))
+        return false;
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 std::string quote(const std::string &s) {
     std::string out = "\"";
     for (char c : s) {
-        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\\' || c == '"')
+            out += '\\';
         if (c == '\n') {
             out += "\\n";
             continue;
@@ -60,7 +70,8 @@ std::string quote(const std::string &s) {
 // Reads a quoted string starting at text[pos] == '"'; pos ends after the
 // closing quote.
 bool unquote(const std::string &text, size_t &pos, std::string &out) {
-    if (pos >= text.size() || text[pos] != '"') return false;
+    if (pos >= text.size() || text[pos] != '"')
+        return false;
     out.clear();
     for (++pos; pos < text.size(); ++pos) {
         char c = text[pos];
@@ -69,10 +80,13 @@ bool unquote(const std::string &text, size_t &pos, std::string &out) {
             return true;
         }
         if (c == '\\') {
-            if (++pos >= text.size()) return false;
+            if (++pos >= text.size())
+                return false;
             c = text[pos];
-            if (c == 'n') c = '\n';
-            else if (c != '\\' && c != '"') return false;
+            if (c == 'n')
+                c = '\n';
+            else if (c != '\\' && c != '"')
+                return false;
         }
         out += c;
     }
@@ -81,10 +95,11 @@ bool unquote(const std::string &text, size_t &pos, std::string &out) {
 
 // An exclusive lock on "<store>.lock" held for one read-modify-write.
 class FileLock {
-public:
+  public:
     explicit FileLock(const std::string &path) {
         fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
     }
     ~FileLock() {
         if (fd_ >= 0) {
@@ -95,14 +110,15 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
-private:
+  private:
     int fd_ = -1;
 };
 
 }  // namespace
 
 std::string RegistryStore::defaultPath() {
-    if (const char *p = std::getenv("TARVO_REGISTRY"); p && *p) return p;
+    if (const char *p = std::getenv("TARVO_REGISTRY"); p && *p)
+        return p;
     std::string base;
     if (const char *x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
         base = x;
@@ -113,16 +129,21 @@ std::string RegistryStore::defaultPath() {
     return base + "/tarvo/registry.reg";
 }
 
-RegistryStore::RegistryStore(std::string path) : path_(std::move(path)) { reload(); }
+RegistryStore::RegistryStore(std::string path) : path_(std::move(path)) {
+    reload();
+}
 
 std::string RegistryStore::normaliseKey(const std::string &key) {
     std::string out;
     for (char c : key) {
-        if (c == '/') c = '\\';
-        if (c == '\\' && (out.empty() || out.back() == '\\')) continue;
+        if (c == '/')
+            c = '\\';
+        if (c == '\\' && (out.empty() || out.back() == '\\'))
+            continue;
         out += c;
     }
-    while (!out.empty() && out.back() == '\\') out.pop_back();
+    while (!out.empty() && out.back() == '\\')
+        out.pop_back();
     return out;
 }
 
@@ -139,11 +160,13 @@ bool RegistryStore::reload() {
 }
 
 bool RegistryStore::writable() const {
-    if (!loadError_.empty()) return false;
-    struct stat st{};
+    if (!loadError_.empty())
+        return false;
+    struct stat st {};
     if (::stat(path_.c_str(), &st) == 0) {
         // A file without write bits is read-only for everyone, root included.
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return false;
         return ::access(path_.c_str(), W_OK) == 0 &&
                ::access(parentFolder(path_).c_str(), W_OK) == 0;
     }
@@ -151,7 +174,8 @@ bool RegistryStore::writable() const {
     std::string folder = parentFolder(path_);
     while (::stat(folder.c_str(), &st) != 0) {
         const std::string up = parentFolder(folder);
-        if (up == folder) return false;
+        if (up == folder)
+            return false;
         folder = up;
     }
     return S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK) == 0;
@@ -164,9 +188,11 @@ bool RegistryStore::keyExists(const std::string &key) const {
 std::optional<RegValue> RegistryStore::value(const std::string &key,
                                              const std::string &name) const {
     const auto it = keys_.find(lower(normaliseKey(key)));
-    if (it == keys_.end()) return std::nullopt;
+    if (it == keys_.end())
+        return std::nullopt;
     for (const auto &[n, v] : it->second.values)
-        if (iequals(n, name)) return v;
+        if (iequals(n, name))
+            return v;
     return std::nullopt;
 }
 
@@ -174,7 +200,8 @@ std::vector<std::string> RegistryStore::valueNames(const std::string &key) const
     std::vector<std::string> names;
     const auto it = keys_.find(lower(normaliseKey(key)));
     if (it != keys_.end())
-        for (const auto &[n, v] : it->second.values) names.push_back(n);
+        for (const auto &[n, v] : it->second.values)
+            names.push_back(n);
     return names;
 }
 
@@ -182,9 +209,11 @@ std::vector<std::string> RegistryStore::subKeys(const std::string &key) const {
     const std::string prefix = lower(normaliseKey(key)) + "\\";
     std::vector<std::string> out;
     for (const auto &[k, entry] : keys_) {
-        if (k.rfind(prefix, 0) != 0) continue;
+        if (k.rfind(prefix, 0) != 0)
+            continue;
         const std::string rest = entry.name.substr(prefix.size());
-        if (rest.find('\\') == std::string::npos) out.push_back(rest);
+        if (rest.find('\\') == std::string::npos)
+            out.push_back(rest);
     }
     return out;
 }
@@ -197,8 +226,10 @@ void RegistryStore::ensureKey(KeyMap &keys, const std::string &key) {
         pos = norm.find('\\', pos);
         const std::string part = pos == std::string::npos ? norm : norm.substr(0, pos);
         const std::string id = lower(part);
-        if (!keys.count(id)) keys[id] = Key{part, {}};
-        if (pos == std::string::npos) break;
+        if (!keys.count(id))
+            keys[id] = Key{part, {}};
+        if (pos == std::string::npos)
+            break;
         ++pos;
     }
 }
@@ -267,7 +298,8 @@ bool RegistryStore::setValue(const std::string &key, const std::string &name, co
 bool RegistryStore::deleteValue(const std::string &key, const std::string &name) {
     return modify([&](KeyMap &keys) {
         const auto it = keys.find(lower(normaliseKey(key)));
-        if (it == keys.end()) return false;
+        if (it == keys.end())
+            return false;
         auto &values = it->second.values;
         const auto before = values.size();
         std::erase_if(values, [&](const auto &p) { return iequals(p.first, name); });
@@ -278,10 +310,10 @@ bool RegistryStore::deleteValue(const std::string &key, const std::string &name)
 bool RegistryStore::deleteKey(const std::string &key) {
     return modify([&](KeyMap &keys) {
         const std::string id = lower(normaliseKey(key));
-        if (!keys.count(id)) return false;
-        std::erase_if(keys, [&](const auto &p) {
-            return p.first == id || p.first.rfind(id + "\\", 0) == 0;
-        });
+        if (!keys.count(id))
+            return false;
+        std::erase_if(
+            keys, [&](const auto &p) { return p.first == id || p.first.rfind(id + "\\", 0) == 0; });
         return true;
     });
 }
@@ -299,7 +331,8 @@ bool RegistryStore::loadFromFile(KeyMap &into, std::string &error) const {
     std::string text;
     char buf[8192];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
     const bool readError = std::ferror(f);
     std::fclose(f);
     if (readError) {
@@ -330,10 +363,13 @@ bool RegistryStore::parse(const std::string &text, RegistryStore &into, std::str
     while (std::getline(in, line)) {
         ++lineNo;
         line = trimRight(line);
-        if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-        if (line.empty() || line[0] == ';') continue;
+        if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
+        if (line.empty() || line[0] == ';')
+            continue;
         if (!headerSeen) {
-            if (line != kHeader && line != "REGEDIT4") return fail("not a registry file");
+            if (line != kHeader && line != "REGEDIT4")
+                return fail("not a registry file");
             headerSeen = true;
             continue;
         }
@@ -345,7 +381,8 @@ bool RegistryStore::parse(const std::string &text, RegistryStore &into, std::str
             current = lower(key);
             continue;
         }
-        if (current.empty()) return fail("value outside a key");
+        if (current.empty())
+            return fail("value outside a key");
         std::string name;
         size_t pos = 0;
         if (line[0] == '@') {
@@ -353,17 +390,20 @@ bool RegistryStore::parse(const std::string &text, RegistryStore &into, std::str
         } else if (!unquote(line, pos, name)) {
             return fail("bad value name");
         }
-        if (pos >= line.size() || line[pos] != '=') return fail("expected '='");
+        if (pos >= line.size() || line[pos] != '=')
+            return fail("expected '='");
         ++pos;
         RegValue v;
         if (line.compare(pos, 6, "dword:") == 0) {
             const std::string hex = line.substr(pos + 6);
-            if (hex.size() != 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            if (hex.size() != 8 ||
+                hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
                 return fail("bad dword");
             v = RegValue::fromDword(static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16)));
         } else if (pos < line.size() && line[pos] == '"') {
             std::string s;
-            if (!unquote(line, pos, s) || pos != line.size()) return fail("bad string value");
+            if (!unquote(line, pos, s) || pos != line.size())
+                return fail("bad string value");
             v = RegValue::fromString(s);
         } else {
             return fail("unsupported value type");
@@ -379,7 +419,9 @@ bool RegistryStore::parse(const std::string &text, RegistryStore &into, std::str
     return true;
 }
 
-std::string RegistryStore::serialize() const { return serialize(keys_); }
+std::string RegistryStore::serialize() const {
+    return serialize(keys_);
+}
 
 std::string RegistryStore::serialize(const KeyMap &keys) {
     std::ostringstream out;
@@ -410,13 +452,14 @@ bool RegistryStore::writeFile(const KeyMap &keys, std::string &error) const {
         error = path_ + ": " + std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     ::fchmod(fd, ::stat(path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             error = path_ + ": " + std::strerror(errno);
             ::close(fd);
             ::unlink(name.data());

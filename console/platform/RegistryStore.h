@@ -31,7 +31,7 @@ struct RegValue {
 };
 
 class RegistryStore {
-public:
+  public:
     // The store file: $TARVO_REGISTRY, else $XDG_CONFIG_HOME/tarvo/registry.reg
     // (~/.config/tarvo/registry.reg when XDG_CONFIG_HOME is unset).
     static std::string defaultPath();
@@ -70,7 +70,7 @@ public:
     // trailing separators.
     static std::string normaliseKey(const std::string &key);
 
-private:
+  private:
     struct Key {
         std::string name;  // full path as first written
         std::vector<std::pair<std::string, RegValue>> values;

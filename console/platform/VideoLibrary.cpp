@@ -11,13 +11,17 @@ int g_starts = 0;
 }
 
 void VideoLibraryStart() {
-    if (g_starts++ == 0) av_log_set_level(AV_LOG_ERROR);
+    if (g_starts++ == 0)
+        av_log_set_level(AV_LOG_ERROR);
 }
 
 void VideoLibraryStop() {
-    if (g_starts > 0 && --g_starts == 0) av_log_set_level(AV_LOG_INFO);
+    if (g_starts > 0 && --g_starts == 0)
+        av_log_set_level(AV_LOG_INFO);
 }
 
-bool VideoLibraryStarted() { return g_starts > 0; }
+bool VideoLibraryStarted() {
+    return g_starts > 0;
+}
 
 }  // namespace platform

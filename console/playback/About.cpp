@@ -63,7 +63,8 @@ TAboutform::TAboutform(QWidget *parent) : QDialog(parent) {
                                  QString::fromLatin1(qVersion()),
                              panel);
     CreditLabel->setObjectName("CreditLabel");
-    for (auto *l : {logoLabel, VersionLabel, BuildLabel, CreditLabel}) pv->addWidget(l);
+    for (auto *l : {logoLabel, VersionLabel, BuildLabel, CreditLabel})
+        pv->addWidget(l);
 
     auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName("OKButton");
@@ -71,7 +72,8 @@ TAboutform::TAboutform(QWidget *parent) : QDialog(parent) {
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(linkButton(tr("Quen Website"), QStringLiteral("https://quen.example"), this));
+    buttons->addWidget(
+        linkButton(tr("Quen Website"), QStringLiteral("https://quen.example"), this));
     buttons->addWidget(
         linkButton(tr("Developer Website"), QStringLiteral("https://tarvo.example"), this));
     buttons->addStretch();
@@ -81,7 +83,8 @@ TAboutform::TAboutform(QWidget *parent) : QDialog(parent) {
     v->addWidget(panel);
     v->addLayout(buttons);
     // Every typed character reaches the window first for the service code.
-    for (auto *child : findChildren<QWidget *>()) child->setFocusPolicy(Qt::NoFocus);
+    for (auto *child : findChildren<QWidget *>())
+        child->setFocusPolicy(Qt::NoFocus);
     ok->setFocusPolicy(Qt::NoFocus);
 }
 

@@ -12,7 +12,7 @@ namespace playback {
 
 class TAboutform : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TAboutform(QWidget *parent = nullptr);
     void SetBuild(const QString &version);
 
@@ -20,10 +20,10 @@ public:
     QLabel *BuildLabel = nullptr;
     QLabel *CreditLabel = nullptr;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override;
 
-private:
+  private:
     ServiceCode code_;
 };
 

@@ -31,7 +31,8 @@ void TFullScreenForm::keyPressEvent(QKeyEvent *e) {
         hide();
         emit hidden();
     }
-    if (forwardKey) forwardKey(e);
+    if (forwardKey)
+        forwardKey(e);
 }
 
 }  // namespace playback

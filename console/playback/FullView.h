@@ -13,17 +13,17 @@ namespace playback {
 
 class TFullScreenForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TFullScreenForm(QWidget *parent = nullptr);
 
     platform::ImageView *Fullscreen = nullptr;
     // Every key is passed on to the main window's key handling afterwards.
     std::function<void(QKeyEvent *)> forwardKey;
 
-signals:
+  signals:
     void hidden();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override;
 };
 

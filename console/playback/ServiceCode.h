@@ -8,14 +8,14 @@
 namespace playback {
 
 class ServiceCode {
-public:
+  public:
     static constexpr char kLetters[7] = "QUENTV";
 
     // Feeds one character; true when the sixth letter completes the code.
     bool feed(QChar c);
     void clear() { flags_.fill(false); }
 
-private:
+  private:
     std::array<bool, 6> flags_{};
 };
 

@@ -8,7 +8,7 @@ namespace saveout {
 
 class TSvForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TSvForm(QWidget *parent = nullptr);
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <variant>
 
+#include "UserManual.h"
 #include "platform/RegistryStore.h"
 #include "shell/Settings.h"
 
@@ -31,25 +32,56 @@ struct NamedValue {
 std::vector<NamedValue> firstValues(const QString &savePath, const QString &logPath) {
     const auto dib = static_cast<std::int32_t>(fourcc("DIB "));
     return {
-        {"WBMode", 0},          {"TMode", 1},          {"TOFF", 100},
-        {"SyncMode", 0},        {"Finfo", 1},          {"DFPS", 500},
-        {"DSHUT", 1000},        {"FSIZE", 12},         {"CR", 0},
-        {"dbon", 1},            {"dbpath", logPath.toStdString()},
-        {"Top", 0},             {"Bottom", 1023},      {"Left", 0},
-        {"Right", 1280},        {"BufferCount", 0},    {"CPri", 1},
-        {"SStat", 0},           {"ArmView", 0},        {"AdvDebug", 0},
-        {"Beta", 0},            {"AutoInc", 0},        {"NumSegs", 1},
-        {"CustomLen", std::string("10")},              {"CustomUnits", 1},
-        {"Last", 1},            {"SavePath", savePath.toStdString()},
-        {"AutoDownload", 0},    {"AutoSF", 0},         {"AutoEF", 0},
-        {"AutoFileInc", 0},     {"AutoFileType", 0},   {"AutoFilename", std::string("Tarvo")},
-        {"Handler", dib},       {"Quality", 10000},
+        {"WBMode", 0},
+        {"TMode", 1},
+        {"TOFF", 100},
+        {"SyncMode", 0},
+        {"Finfo", 1},
+        {"DFPS", 500},
+        {"DSHUT", 1000},
+        {"FSIZE", 12},
+        {"CR", 0},
+        {"dbon", 1},
+        {"dbpath", logPath.toStdString()},
+        {"Top", 0},
+        {"Bottom", 1023},
+        {"Left", 0},
+        {"Right", 1280},
+        {"BufferCount", 0},
+        {"CPri", 1},
+        {"SStat", 0},
+        {"ArmView", 0},
+        {"AdvDebug", 0},
+        {"Beta", 0},
+        {"AutoInc", 0},
+        {"NumSegs", 1},
+        {"CustomLen", std::string("10")},
+        {"CustomUnits", 1},
+        {"Last", 1},
+        {"SavePath", savePath.toStdString()},
+        {"AutoDownload", 0},
+        {"AutoSF", 0},
+        {"AutoEF", 0},
+        {"AutoFileInc", 0},
+        {"AutoFileType", 0},
+        {"AutoFilename", std::string("Tarvo")},
+        {"Handler", dib},
+        {"Quality", 10000},
         {"CodecName", std::string("Full Frames (Uncompressed)")},
-        {"CodecQual", 10000},   {"CodecFCC", dib},     {"DefTop", 0},
-        {"DefBottom", 1024},    {"DefLeft", 0},        {"DefRight", 1280},
-        {"DateTime", 0},        {"CRRate", 134},       {"CRFC", 0},
-        {"BasicView", 0},       {"ARUN", 0},           {"DefCamType", 0},
-        {"BackCol", 0},         {"SpecialFeature", 0},
+        {"CodecQual", 10000},
+        {"CodecFCC", dib},
+        {"DefTop", 0},
+        {"DefBottom", 1024},
+        {"DefLeft", 0},
+        {"DefRight", 1280},
+        {"DateTime", 0},
+        {"CRRate", 134},
+        {"CRFC", 0},
+        {"BasicView", 0},
+        {"ARUN", 0},
+        {"DefCamType", 0},
+        {"BackCol", 0},
+        {"SpecialFeature", 0},
     };
 }
 
@@ -71,7 +103,8 @@ void appendDouble(QByteArray &out, double v) {
 }
 
 bool writeFileOnce(const QString &path, const QByteArray &bytes, FirstRunReport &report) {
-    if (QFile::exists(path)) return true;
+    if (QFile::exists(path))
+        return true;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         report.errors << QStringLiteral("Cannot write %1: %2").arg(path, f.errorString());
@@ -119,13 +152,14 @@ QByteArray DefaultDac1280() {
 
 QByteArray DefaultDac512() {
     std::vector<DacEntry> entries;
-    const double values[14] = {1.25, 1.0, 0.9, 1.1, 1.6, 0.5, 1.3, 0.8,
-                               0.7, 2.0, 1.2, 1.4, 0.6, 1.0};
-    const char *names[14] = {"Black Level",  "Vref High",  "Vref Low",    "Pixel Bias",
-                             "Column Bias",  "Ramp Offset", "Clamp",      "Precharge",
+    const double values[14] = {1.25, 1.0, 0.9, 1.1, 1.6, 0.5, 1.3,
+                               0.8,  0.7, 2.0, 1.2, 1.4, 0.6, 1.0};
+    const char *names[14] = {"Black Level",   "Vref High",   "Vref Low",    "Pixel Bias",
+                             "Column Bias",   "Ramp Offset", "Clamp",       "Precharge",
                              "Anti Blooming", "Reset Level", "ADC Ref Top", "ADC Ref Bottom",
-                             "Column Load",  "Output Bias"};
-    for (int i = 0; i < 14; ++i) entries.push_back({names[i], 0, 0.0, 2.5, values[i]});
+                             "Column Load",   "Output Bias"};
+    for (int i = 0; i < 14; ++i)
+        entries.push_back({names[i], 0, 0.0, 2.5, values[i]});
     return DacFileBytes(2.5, entries);
 }
 
@@ -135,7 +169,8 @@ FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &pr
     const QString savePath = QDir(home).filePath(QStringLiteral("Tarvo/Recordings"));
     const QString logPath = QDir(home).filePath(QStringLiteral("Tarvo/Logs"));
     for (const QString &folder : {savePath, logPath})
-        if (!QDir().mkpath(folder)) report.errors << QStringLiteral("Cannot create %1").arg(folder);
+        if (!QDir().mkpath(folder))
+            report.errors << QStringLiteral("Cannot create %1").arg(folder);
 
     const std::string key = std::string(shell::kSettingsRoot) + "\\" + shell::kSettingsKey;
     if (!store.loadError().empty()) {
@@ -144,7 +179,8 @@ FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &pr
         report.errors << QString::fromStdString(store.lastError());
     } else {
         for (const NamedValue &nv : firstValues(savePath, logPath)) {
-            if (store.value(key, nv.name)) continue;  // never overwrite
+            if (store.value(key, nv.name))
+                continue;  // never overwrite
             const platform::RegValue v =
                 std::holds_alternative<std::string>(nv.value)
                     ? platform::RegValue::fromString(std::get<std::string>(nv.value))
@@ -163,6 +199,13 @@ FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &pr
         writeFileOnce(dir.filePath(QString::fromLatin1(name)), QByteArray(text), report);
     writeFileOnce(dir.filePath(QStringLiteral("DefaultDac1280.bin")), DefaultDac1280(), report);
     writeFileOnce(dir.filePath(QStringLiteral("DefaultDac512.bin")), DefaultDac512(), report);
+    const QString manual = dir.filePath(QString::fromLatin1(kUserManualName));
+    if (!QFile::exists(manual)) {
+        if (WriteUserManual(manual))
+            report.filesWritten << manual;
+        else
+            report.errors << QStringLiteral("Cannot write %1").arg(manual);
+    }
     return report;
 }
 

@@ -16,9 +16,9 @@ class RegistryStore;
 namespace setup {
 
 struct FirstRunReport {
-    QStringList valuesAdded;  // registry values created now
-    QStringList filesWritten; // data files created now
-    QStringList errors;       // what could not be done
+    QStringList valuesAdded;   // registry values created now
+    QStringList filesWritten;  // data files created now
+    QStringList errors;        // what could not be done
     bool ok() const { return errors.isEmpty(); }
 };
 

@@ -2,22 +2,27 @@
 // key with first values, the user's folders and the data files of the
 // program folder (the folder of this program), and registers the slider
 // control. Running it again adds only what is missing.
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "FirstRun.h"
 #include "platform/RegistryStore.h"
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // The manual is typeset with Qt's fonts; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     platform::RegistryStore store;
     const QString programDir = QCoreApplication::applicationDirPath();
-    const setup::FirstRunReport report = setup::InstallDefaults(store, programDir, QDir::homePath());
+    const setup::FirstRunReport report =
+        setup::InstallDefaults(store, programDir, QDir::homePath());
     std::printf("tarvo-setup: registry %s: %lld value(s) added\n", store.path().c_str(),
                 static_cast<long long>(report.valuesAdded.size()));
     for (const QString &f : report.filesWritten)
         std::printf("tarvo-setup: wrote %s\n", qPrintable(f));
-    for (const QString &e : report.errors) std::fprintf(stderr, "tarvo-setup: %s\n", qPrintable(e));
+    for (const QString &e : report.errors)
+        std::fprintf(stderr, "tarvo-setup: %s\n", qPrintable(e));
     return report.ok() ? 0 : 1;
 }

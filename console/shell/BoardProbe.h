@@ -15,13 +15,15 @@ struct ProbeTry {
 
 // The five tries in order (the option strings carry two blanks before -DM).
 inline constexpr ProbeTry kProbeTries[] = {
-    {" -IM 4096  -DM 15", "ColTarvo.fmt", 4}, {" -IM 4096  -DM 7", "ColTarvo.fmt", 3},
-    {" -IM 4096  -DM 3", "ColTarvo.fmt", 2},  {" -IM 4096  -DM 1", "ColTarvo.fmt", 1},
+    {" -IM 4096  -DM 15", "ColTarvo.fmt", 4},
+    {" -IM 4096  -DM 7", "ColTarvo.fmt", 3},
+    {" -IM 4096  -DM 3", "ColTarvo.fmt", 2},
+    {" -IM 4096  -DM 1", "ColTarvo.fmt", 1},
     {"", "quen.fmt", 1},
 };
 
-using OpenFunction = std::function<int(const char *options, const char *formatName,
-                                       const char *formatFile)>;
+using OpenFunction =
+    std::function<int(const char *options, const char *formatName, const char *formatFile)>;
 
 // Runs the tries with the format files in programDir and returns the board
 // count of the first try that opened (0 when none did). The library is left

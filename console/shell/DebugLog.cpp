@@ -16,8 +16,10 @@ QString longTimeFormatWithoutZone() {
     QString out;
     bool quoted = false;
     for (QChar c : fmt) {
-        if (c == u'\'') quoted = !quoted;
-        if (!quoted && c == u't') continue;
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
         out += c;
     }
     return out.simplified();
@@ -50,8 +52,8 @@ bool DebugLog(const QString &message) {
     }
     if (!g_failureShown) {
         g_failureShown = true;
-        platform::ShowError(QStringLiteral("Cannot write the log file \"%1\": %2")
-                                .arg(LogFilePath(), error));
+        platform::ShowError(
+            QStringLiteral("Cannot write the log file \"%1\": %2").arg(LogFilePath(), error));
     }
     return false;
 }

@@ -21,14 +21,19 @@ ProgramState &State() {
 }
 
 QString ProgramFolder() {
-    QString dir = folderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
-                                             : folderOverride();
-    if (!dir.endsWith(u'/')) dir += u'/';
+    QString dir =
+        folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
     return dir;
 }
 
-void SetProgramFolderOverride(const QString &folder) { folderOverride() = folder; }
+void SetProgramFolderOverride(const QString &folder) {
+    folderOverride() = folder;
+}
 
-QString ProgramFileVersion() { return QStringLiteral(TARVO_FILE_VERSION); }
+QString ProgramFileVersion() {
+    return QStringLiteral(TARVO_FILE_VERSION);
+}
 
 }  // namespace shell

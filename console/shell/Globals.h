@@ -7,11 +7,11 @@
 namespace shell {
 
 struct ProgramState {
-    QString ProgramDir;   // folder of the program file, with a trailing '/'
-    QString VersionText;  // the program's file version
-    int BoardCount = 0;   // boards found by the start-up probe
-    int CameraCount = 0;  // camera rows added to the camera list
-    int VideoCount = 0;   // open video files
+    QString ProgramDir;          // folder of the program file, with a trailing '/'
+    QString VersionText;         // the program's file version
+    int BoardCount = 0;          // boards found by the start-up probe
+    int CameraCount = 0;         // camera rows added to the camera list
+    int VideoCount = 0;          // open video files
     bool LibraryOpen = false;    // grabber library open for camera objects
     bool SuperUserMode = false;  // service access of the camera dialogs
     QDate ReferenceDate;         // heads made after it use the newer timing

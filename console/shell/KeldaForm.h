@@ -7,7 +7,7 @@ namespace shell {
 
 class TKeldaForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TKeldaForm(QWidget *parent = nullptr);
 };
 

@@ -7,17 +7,20 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPushButton>
 #include <QLocale>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTime>
 #include <QUrl>
+
+#include <QComboBox>
 
 #include "BoardProbe.h"
 #include "DebugLog.h"
 #include "Globals.h"
 #include "KeldaForm.h"
 #include "Settings.h"
+#include "acquisition/RecordLists.h"
 #include "platform/Colors.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
@@ -34,9 +37,12 @@ constexpr int kServiceMode = 5827;
 
 QString captionSuffix(int defCamType) {
     switch (defCamType) {
-        case 0: return QStringLiteral(" - Tarvo 1280");
-        case 1: return QStringLiteral(" - Tarvo 512");
-        default: return QStringLiteral(" - Unknown DefCamType Setting");
+        case 0:
+            return QStringLiteral(" - Tarvo 1280");
+        case 1:
+            return QStringLiteral(" - Tarvo 512");
+        default:
+            return QStringLiteral(" - Unknown DefCamType Setting");
     }
 }
 
@@ -50,7 +56,8 @@ TMasterForm::TMasterForm(QWidget *parent) : QMainWindow(parent) {
 TMasterForm::~TMasterForm() = default;
 
 void TMasterForm::log(const QString &line) {
-    if (Lumoreg().dbon) DebugLog(line);
+    if (Lumoreg().dbon)
+        DebugLog(line);
 }
 
 void TMasterForm::FormCreate() {
@@ -72,7 +79,8 @@ void TMasterForm::FormCreate() {
 
     st.VersionText = ProgramFileVersion();
 
-    if (reg.FSIZE < 10) reg.FSIZE = 10;
+    if (reg.FSIZE < 10)
+        reg.FSIZE = 10;
     WriteSettings();
 
     st.ProgramDir = ProgramFolder();
@@ -117,6 +125,11 @@ void TMasterForm::showEvent(QShowEvent *e) {
 }
 
 void TMasterForm::FormShow() {
+    const int model = Lumoreg().DefCamType;
+    FrameRateCombo->clear();
+    FrameRateCombo->addItems(acquisition::FrameRateItems(model));
+    ShutterCombo->clear();
+    ShutterCombo->addItems(acquisition::ShutterItems(model));
     if (Lumoreg().ARUN) {
         Autopilottimer->setInterval(500);
         Autopilottimer->start();
@@ -134,7 +147,8 @@ void TMasterForm::closeEvent(QCloseEvent *e) {
 }
 
 void TMasterForm::FormClose() {
-    if (closed_) return;
+    if (closed_)
+        return;
     closed_ = true;
 
     // 1. Stop the acquisition and wait, boundedly, for the mode to become idle.
@@ -159,19 +173,24 @@ void TMasterForm::FormClose() {
     platform::ProcessEvents();
 
     // 3. to 5.
-    if (ReleaseCameras) ReleaseCameras();
-    if (ReleaseReticle) ReleaseReticle();
+    if (ReleaseCameras)
+        ReleaseCameras();
+    if (ReleaseReticle)
+        ReleaseReticle();
     Image1->clearPicture();
     Image1->viewport()->repaint();
-    if (ReleaseVideos) ReleaseVideos();
+    if (ReleaseVideos)
+        ReleaseVideos();
     State().VideoCount = 0;
 
     // 6.
     pxd_PIXCIclose();
-    if (ReleaseAnalysis) ReleaseAnalysis();
+    if (ReleaseAnalysis)
+        ReleaseAnalysis();
 
     // 7.
-    if (CloseReticleFile) CloseReticleFile();
+    if (CloseReticleFile)
+        CloseReticleFile();
 
     // 8.
     log(QStringLiteral("Write Reg"));
@@ -183,7 +202,9 @@ void TMasterForm::FormClose() {
     platform::VideoLibraryStop();
 }
 
-void TMasterForm::Close1Click() { close(); }
+void TMasterForm::Close1Click() {
+    close();
+}
 
 void TMasterForm::WhatsNew1Click() {
     // The result is ignored: a missing file or viewer gives no message.
@@ -205,7 +226,8 @@ void TMasterForm::KeldaSettings1Click() {
 
 void TMasterForm::ChooseControlSet(bool basic) {
     const bool useBasic = Lumoreg().BasicView || basic;
-    if (useBasic) Lumoreg().BasicView = true;
+    if (useBasic)
+        Lumoreg().BasicView = true;
     const int tools = SidePC->indexOf(Measure);
     const int analysis = SidePC->indexOf(PixelAnalysis);
     if (useBasic && (SidePC->currentIndex() == tools || SidePC->currentIndex() == analysis))
@@ -216,7 +238,8 @@ void TMasterForm::ChooseControlSet(bool basic) {
     for (const char *name : {"SelectAOISpeed", "SetAOIButton", "ResetAOIBut", "MeasuringSpeed",
                              "CalibrateSpeed", "ReticleSpeed", "preCB", "PresetSizeLabel",
                              "AutoDownloadBut", "MemSegCB", "SegmentLabel"}) {
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name))) w->setVisible(!useBasic);
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setVisible(!useBasic);
     }
 }
 

@@ -8,7 +8,12 @@
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -27,7 +32,7 @@ enum class CaptureModes { Idle = 0, View = 1, Arm = 2 };
 
 class TMasterForm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TMasterForm(QWidget *parent = nullptr);
     ~TMasterForm() override;
 
@@ -74,7 +79,11 @@ public:
     QGroupBox *SaveOutGB = nullptr;
     QGroupBox *RecInfoGB = nullptr;
     QGroupBox *AOIGroup = nullptr;
-    QGroupBox *CutResGroup = nullptr;
+    QGroupBox *cutresradio = nullptr;
+    QRadioButton *CutResButtons[3] = {};
+    QComboBox *preCB = nullptr;
+    QLabel *PresetSizeLabel = nullptr;
+    QLabel *ImSize = nullptr;
     QGroupBox *Calibrate = nullptr;
     QGroupBox *GridGroup = nullptr;
     QGroupBox *MeasureGB = nullptr;
@@ -86,6 +95,25 @@ public:
     QGroupBox *ImgQuality = nullptr;
     QGroupBox *RecordedInfoGB = nullptr;
     QGroupBox *RecGroupBox = nullptr;
+    QComboBox *FrameRateCombo = nullptr;
+    QComboBox *ShutterCombo = nullptr;
+    QToolButton *CustShutBut = nullptr;
+    QComboBox *TRiggerCombo = nullptr;
+    QToolButton *BitBtn1 = nullptr;
+    QToolButton *LowLightSpeed = nullptr;
+    QComboBox *GainCombo = nullptr;
+    QComboBox *PreGammaCombo = nullptr;
+    QComboBox *WBCombo = nullptr;
+    QComboBox *MemSegCB = nullptr;
+    QLabel *SegmentLabel = nullptr;
+    QLineEdit *RecTimeEdit = nullptr;
+    QComboBox *PostRecWB = nullptr;
+    QComboBox *PostGammaCombo = nullptr;
+    QPushButton *SnapBut = nullptr;
+    QMenu *ImageQuality1 = nullptr;
+    QAction *GainItems[4] = {};   // N0db1 .. N18db1
+    QAction *GammaItems[4] = {};  // N11, N141, N181, N221
+    QAction *WBItems[4] = {};     // Off1, Tungsten1, Daylight1, UserDefined1
     QLabel *BuffStatus = nullptr;
     QPushButton *SettingsBtn = nullptr;
     QPushButton *AboutBtn = nullptr;
@@ -100,27 +128,29 @@ public:
 
     // Hooks later subsystems use to take part in the close sequence: each
     // runs at its step and may be empty.
-    std::function<void()> StopAcquisition;      // step 1
-    std::function<void()> ReleaseCameras;       // step 3
-    std::function<void()> ReleaseReticle;       // step 4
-    std::function<void()> ReleaseVideos;        // step 5
-    std::function<void()> ReleaseAnalysis;      // step 6
-    std::function<void()> CloseReticleFile;     // step 7
+    std::function<void()> StopAcquisition;   // step 1
+    std::function<void()> ReleaseCameras;    // step 3
+    std::function<void()> ReleaseReticle;    // step 4
+    std::function<void()> ReleaseVideos;     // step 5
+    std::function<void()> ReleaseAnalysis;   // step 6
+    std::function<void()> CloseReticleFile;  // step 7
 
-signals:
+  signals:
     void autoRunConnect();
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
-private:
+  private:
     void buildLayout();
     void buildMenus();
     QWidget *buildSelectionPage();
     QWidget *buildToolsPage();
     QWidget *buildPixelAnalysisPage();
     QWidget *buildBottomPanel();
+    QGroupBox *buildRecordControls();
+    void buildImageQualityMenu();
     void log(const QString &line);
 
     bool shown_ = false;

@@ -1,19 +1,25 @@
 // The main window's areas: image view in the centre, page control on the
 // right, control groups along the bottom, each split from the centre.
 #include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "MainForm.h"
+#include "acquisition/RecordLists.h"
 #include "platform/ImageView.h"
 
 namespace shell {
@@ -32,6 +38,24 @@ QGroupBox *group(const char *name, const QString &caption, QWidget *parent = nul
     return g;
 }
 
+QComboBox *combo(const char *name, const QString &accessible, const QStringList &items = {}) {
+    auto *c = named(new QComboBox, name);
+    c->setAccessibleName(accessible);
+    c->addItems(items);
+    return c;
+}
+
+// An icon-less tool button whose hint is also its accessible name.
+QToolButton *toolButton(const char *name, const QString &caption, const QString &hint,
+                        bool checkable = false) {
+    auto *b = named(new QToolButton, name);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setCheckable(checkable);
+    return b;
+}
+
 QPushButton *button(const char *name, const QString &caption, QWidget *parent = nullptr) {
     auto *b = named(new QPushButton(caption, parent), name);
     b->setAccessibleName(QString(caption).replace(u'&', QString()).simplified());
@@ -48,6 +72,7 @@ void TMasterForm::buildMenus() {
     KeldaSettings1 = named(file->addAction(tr("Kelda Settings")), "KeldaSettings1");
     file->addSeparator();
     Close1 = named(file->addAction(tr("Close")), "Close1");
+    buildImageQualityMenu();
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("Help1");
     WhatsNew1 = named(help->addAction(tr("User Manual")), "WhatsNew1");
@@ -95,11 +120,23 @@ QWidget *TMasterForm::buildSelectionPage() {
     RecInfoGB = group("RecInfoGB", tr("Record Information"));
     auto *rec = new QVBoxLayout(RecInfoGB);
     AOIGroup = group("AOIGroup", tr("Area of Interest"));
-    new QVBoxLayout(AOIGroup);
-    CutResGroup = group("CutResGroup", tr("Cut Resolution"));
-    new QVBoxLayout(CutResGroup);
+    auto *aoi = new QFormLayout(AOIGroup);
+    PresetSizeLabel = named(new QLabel(tr("Preset Size")), "PresetSizeLabel");
+    preCB = combo("preCB", tr("Preset Size"));
+    aoi->addRow(PresetSizeLabel, preCB);
+    ImSize = named(new QLabel(QStringLiteral("0 x 0")), "ImSize");
+    aoi->addRow(new QLabel(tr("Image Size")), ImSize);
+    cutresradio = group("cutresradio", tr("Cut Resolution"));
+    auto *cut = new QHBoxLayout(cutresradio);
+    const QStringList cutItems = acquisition::CutResItems();
+    for (int i = 0; i < 3; ++i) {
+        CutResButtons[i] = new QRadioButton(cutItems[i]);
+        CutResButtons[i]->setObjectName(QStringLiteral("cutres") + cutItems[i]);
+        cut->addWidget(CutResButtons[i]);
+    }
+    CutResButtons[0]->setChecked(true);
     rec->addWidget(AOIGroup);
-    rec->addWidget(CutResGroup);
+    rec->addWidget(cutresradio);
     v->addWidget(RecInfoGB, 1);
     return page;
 }
@@ -155,14 +192,93 @@ QWidget *TMasterForm::buildBottomPanel() {
     row->addLayout(buttons);
     v->addLayout(row);
 
+    auto *play = static_cast<QHBoxLayout *>(PlayGB->layout());
+    SnapBut = button("SnapBut", tr("Snap"));
+    play->addWidget(SnapBut);
+    play->addStretch();
+
+    auto *quality = static_cast<QHBoxLayout *>(ImgQuality->layout());
+    PostRecWB =
+        combo("PostRecWB", tr("Post record white balance"), acquisition::WhiteBalanceItems());
+    PostGammaCombo = combo("PostGammaCombo", tr("Post record gamma"), acquisition::GammaItems());
+    quality->addWidget(new QLabel(tr("WB")));
+    quality->addWidget(PostRecWB);
+    quality->addWidget(new QLabel(tr("Gamma")));
+    quality->addWidget(PostGammaCombo);
+
+    v->addWidget(buildRecordControls());
+    return panel;
+}
+
+QGroupBox *TMasterForm::buildRecordControls() {
     RecGroupBox = group("RecGroupBox", tr("Record Controls"));
-    auto *recRow = new QHBoxLayout(RecGroupBox);
+    auto *row = new QHBoxLayout(RecGroupBox);
+    auto labelled = [row](const QString &text, QWidget *w) {
+        auto *l = new QLabel(text);
+        l->setBuddy(w);
+        row->addWidget(l);
+        row->addWidget(w);
+        return l;
+    };
+    // The rate and shutter lists are filled when the window is shown.
+    FrameRateCombo = combo("FrameRateCombo", tr("Frame Rate"));
+    ShutterCombo = combo("ShutterCombo", tr("Shutter"));
+    CustShutBut = toolButton("CustShutBut", tr("..."), tr("Record Shutter Speed"));
+    TRiggerCombo = combo("TRiggerCombo", tr("Trigger"), acquisition::TriggerItems());
+    BitBtn1 = toolButton("BitBtn1", tr("..."), tr("Custom Trigger"));
+    LowLightSpeed = toolButton("LowLightSpeed", tr("LL"), tr("Low Light Mode"), true);
+    GainCombo = combo("GainCombo", tr("Gain"), acquisition::GainItems());
+    PreGammaCombo = combo("PreGammaCombo", tr("Gamma"), acquisition::GammaItems());
+    WBCombo = combo("WBCombo", tr("White Balance"), acquisition::WhiteBalanceItems());
+    MemSegCB = combo("MemSegCB", tr("Segment"));
+    RecTimeEdit = named(new QLineEdit, "RecTimeEdit");
+    RecTimeEdit->setReadOnly(true);
+    RecTimeEdit->setAccessibleName(tr("Available Record Time"));
+    RecTimeEdit->setMaximumWidth(90);
+
+    labelled(tr("Frame Rate"), FrameRateCombo);
+    labelled(tr("Shutter"), ShutterCombo);
+    row->addWidget(CustShutBut);
+    labelled(tr("Trigger"), TRiggerCombo);
+    row->addWidget(BitBtn1);
+    row->addWidget(LowLightSpeed);
+    labelled(tr("Gain"), GainCombo);
+    labelled(tr("Gamma"), PreGammaCombo);
+    labelled(tr("WB"), WBCombo);
+    SegmentLabel = labelled(tr("Segment"), MemSegCB);
+    SegmentLabel->setObjectName("SegmentLabel");
+    labelled(tr("Available Record Time"), RecTimeEdit);
+    row->addWidget(new QLabel(tr("sec")));
+    row->addStretch();
     BuffStatus = named(new QLabel, "BuffStatus");
     BuffStatus->setVisible(false);
-    recRow->addStretch();
-    recRow->addWidget(BuffStatus);
-    v->addWidget(RecGroupBox);
-    return panel;
+    row->addWidget(BuffStatus);
+    return RecGroupBox;
+}
+
+void TMasterForm::buildImageQualityMenu() {
+    ImageQuality1 = menuBar()->addMenu(tr("&Image Quality"));
+    ImageQuality1->setObjectName("ImageQuality1");
+    auto add = [](QMenu *menu, const char *name, const QString &text) {
+        QAction *a = named(menu->addAction(text), name);
+        a->setCheckable(true);
+        return a;
+    };
+    QMenu *gain = ImageQuality1->addMenu(tr("Gain"));
+    GainItems[0] = add(gain, "N0db1", "0db");
+    GainItems[1] = add(gain, "N6db1", "6db");
+    GainItems[2] = add(gain, "N12db1", "12db");
+    GainItems[3] = add(gain, "N18db1", "18db");
+    QMenu *gamma = ImageQuality1->addMenu(tr("Gamma"));
+    GammaItems[0] = add(gamma, "N11", "1");
+    GammaItems[1] = add(gamma, "N141", "1.4");
+    GammaItems[2] = add(gamma, "N181", "1.8");
+    GammaItems[3] = add(gamma, "N221", "2.2");
+    QMenu *wb = ImageQuality1->addMenu(tr("White Balance"));
+    WBItems[0] = add(wb, "Off1", "Off");
+    WBItems[1] = add(wb, "Tungsten1", "Tungsten");
+    WBItems[2] = add(wb, "Daylight1", "Daylight");
+    WBItems[3] = add(wb, "UserDefined1", "User Defined");
 }
 
 void TMasterForm::buildLayout() {

@@ -14,47 +14,92 @@ namespace {
 
 using Kind = SettingField::Kind;
 
-#define INT_FIELD(f)                                                                      \
-    SettingField {                                                                        \
-        #f, Kind::Integer, [](TLumoregistry &r, std::int32_t v) { r.f = v; },             \
-            [](const TLumoregistry &r) { return static_cast<std::int32_t>(r.f); }, {}, {} \
+#define INT_FIELD(f)                                                                               \
+    SettingField {                                                                                 \
+#f, Kind::Integer,                                                                         \
+            [](TLumoregistry & r,                                                                  \
+               std::int32_t v) { r.f = v; },                                                       \
+                                          [](const TLumoregistry &                                 \
+                                                 r) { return static_cast<std::int32_t>(r.f); },    \
+                                                                                             {}, { \
+        }                                                                                          \
     }
-#define FLAG_FIELD(f)                                                                     \
-    SettingField {                                                                        \
-        #f, Kind::Flag, [](TLumoregistry &r, std::int32_t v) { r.f = v != 0; },           \
-            [](const TLumoregistry &r) { return static_cast<std::int32_t>(r.f); }, {}, {} \
+#define FLAG_FIELD(f)                                                                              \
+    SettingField {                                                                                 \
+#f, Kind::Flag,                                                                            \
+            [](TLumoregistry & r,                                                                  \
+               std::int32_t                                                                        \
+                   v) { r.f = v != 0; }, [](const TLumoregistry &                                  \
+                                                r) { return static_cast<std::int32_t>(r.f); }, {}, \
+        {}                                                                                         \
     }
-#define TEXT_FIELD(f)                                                                   \
-    SettingField {                                                                      \
-        #f, Kind::Text, {}, {}, [](TLumoregistry &r, const std::string &v) { r.f = v; }, \
-            [](const TLumoregistry &r) { return r.f; }                                  \
+#define TEXT_FIELD(f)                                                                              \
+    SettingField {                                                                                 \
+#f, Kind::Text,                                                                            \
+            {}, {}, [](TLumoregistry & r,                                                          \
+                       const std::string &v) { r.f = v; },                                         \
+                                                        [](const TLumoregistry &r) { return r.f; } \
     }
 
 std::vector<SettingField> buildReadOrder() {
     return {
-        INT_FIELD(WBMode),       INT_FIELD(TMode),        INT_FIELD(TOFF),
-        INT_FIELD(SyncMode),     INT_FIELD(Finfo),        INT_FIELD(DFPS),
-        INT_FIELD(DSHUT),        INT_FIELD(FSIZE),        INT_FIELD(CR),
-        FLAG_FIELD(dbon),        TEXT_FIELD(dbpath),      INT_FIELD(Top),
-        INT_FIELD(Bottom),       INT_FIELD(Left),         INT_FIELD(Right),
-        INT_FIELD(BufferCount),  INT_FIELD(CPri),         FLAG_FIELD(SStat),
-        FLAG_FIELD(ArmView),     INT_FIELD(AdvDebug),     INT_FIELD(Beta),
-        FLAG_FIELD(AutoInc),     INT_FIELD(NumSegs),      TEXT_FIELD(CustomLen),
-        FLAG_FIELD(CustomUnits), INT_FIELD(Last),         TEXT_FIELD(SavePath),
-        FLAG_FIELD(AutoDownload), INT_FIELD(AutoSF),      INT_FIELD(AutoEF),
-        FLAG_FIELD(AutoFileInc), INT_FIELD(AutoFileType), TEXT_FIELD(AutoFilename),
-        INT_FIELD(Handler),      INT_FIELD(Quality),      TEXT_FIELD(CodecName),
-        INT_FIELD(CodecQual),    INT_FIELD(CodecFCC),     INT_FIELD(DefTop),
-        INT_FIELD(DefBottom),    INT_FIELD(DefLeft),      INT_FIELD(DefRight),
-        FLAG_FIELD(DateTime),    INT_FIELD(CRRate),       INT_FIELD(CRFC),
-        FLAG_FIELD(BasicView),   FLAG_FIELD(ARUN),
-        SettingField{"DefCamType", Kind::LowByte,
+        INT_FIELD(WBMode),
+        INT_FIELD(TMode),
+        INT_FIELD(TOFF),
+        INT_FIELD(SyncMode),
+        INT_FIELD(Finfo),
+        INT_FIELD(DFPS),
+        INT_FIELD(DSHUT),
+        INT_FIELD(FSIZE),
+        INT_FIELD(CR),
+        FLAG_FIELD(dbon),
+        TEXT_FIELD(dbpath),
+        INT_FIELD(Top),
+        INT_FIELD(Bottom),
+        INT_FIELD(Left),
+        INT_FIELD(Right),
+        INT_FIELD(BufferCount),
+        INT_FIELD(CPri),
+        FLAG_FIELD(SStat),
+        FLAG_FIELD(ArmView),
+        INT_FIELD(AdvDebug),
+        INT_FIELD(Beta),
+        FLAG_FIELD(AutoInc),
+        INT_FIELD(NumSegs),
+        TEXT_FIELD(CustomLen),
+        FLAG_FIELD(CustomUnits),
+        INT_FIELD(Last),
+        TEXT_FIELD(SavePath),
+        FLAG_FIELD(AutoDownload),
+        INT_FIELD(AutoSF),
+        INT_FIELD(AutoEF),
+        FLAG_FIELD(AutoFileInc),
+        INT_FIELD(AutoFileType),
+        TEXT_FIELD(AutoFilename),
+        INT_FIELD(Handler),
+        INT_FIELD(Quality),
+        TEXT_FIELD(CodecName),
+        INT_FIELD(CodecQual),
+        INT_FIELD(CodecFCC),
+        INT_FIELD(DefTop),
+        INT_FIELD(DefBottom),
+        INT_FIELD(DefLeft),
+        INT_FIELD(DefRight),
+        FLAG_FIELD(DateTime),
+        INT_FIELD(CRRate),
+        INT_FIELD(CRFC),
+        FLAG_FIELD(BasicView),
+        FLAG_FIELD(ARUN),
+        SettingField{"DefCamType",
+                     Kind::LowByte,
                      [](TLumoregistry &r, std::int32_t v) {
                          r.DefCamType = static_cast<std::uint8_t>(v & 0xFF);
                      },
                      [](const TLumoregistry &r) { return static_cast<std::int32_t>(r.DefCamType); },
-                     {}, {}},
-        INT_FIELD(BackCol),      INT_FIELD(SpecialFeature),
+                     {},
+                     {}},
+        INT_FIELD(BackCol),
+        INT_FIELD(SpecialFeature),
     };
 }
 
@@ -69,25 +114,38 @@ std::shared_ptr<platform::RegistryStore> &storeSlot() {
 
 void readField(const TRegistry &reg, const SettingField &f, TLumoregistry &into) {
     switch (f.kind) {
-        case Kind::Text: f.setText(into, reg.ReadString(f.name)); break;
-        case Kind::Flag: f.setInt(into, reg.ReadBool(f.name) ? 1 : 0); break;
+        case Kind::Text:
+            f.setText(into, reg.ReadString(f.name));
+            break;
+        case Kind::Flag:
+            f.setInt(into, reg.ReadBool(f.name) ? 1 : 0);
+            break;
         case Kind::Integer:
-        case Kind::LowByte: f.setInt(into, reg.ReadInteger(f.name)); break;
+        case Kind::LowByte:
+            f.setInt(into, reg.ReadInteger(f.name));
+            break;
     }
 }
 
 void writeField(TRegistry &reg, const SettingField &f, const TLumoregistry &from) {
     switch (f.kind) {
-        case Kind::Text: reg.WriteString(f.name, f.getText(from)); break;
-        case Kind::Flag: reg.WriteBool(f.name, f.getInt(from) != 0); break;
+        case Kind::Text:
+            reg.WriteString(f.name, f.getText(from));
+            break;
+        case Kind::Flag:
+            reg.WriteBool(f.name, f.getInt(from) != 0);
+            break;
         case Kind::Integer:
-        case Kind::LowByte: reg.WriteInteger(f.name, f.getInt(from)); break;
+        case Kind::LowByte:
+            reg.WriteInteger(f.name, f.getInt(from));
+            break;
     }
 }
 
 const SettingField &fieldNamed(const char *name) {
     for (const auto &f : SettingsReadOrder())
-        if (std::string(f.name) == name) return f;
+        if (std::string(f.name) == name)
+            return f;
     throw std::logic_error(name);
 }
 
@@ -103,9 +161,11 @@ const std::vector<SettingField> &SettingsWriteOrder() {
         std::vector<SettingField> out;
         for (const auto &f : SettingsReadOrder()) {
             const std::string n = f.name;
-            if (n == "CRRate" || n == "CRFC" || n == "Last") continue;
+            if (n == "CRRate" || n == "CRFC" || n == "Last")
+                continue;
             out.push_back(f);
-            if (n == "Beta") out.push_back(fieldNamed("Last"));
+            if (n == "Beta")
+                out.push_back(fieldNamed("Last"));
         }
         return out;
     }();
@@ -122,7 +182,8 @@ void SetSettingsStore(std::shared_ptr<platform::RegistryStore> store) {
 }
 
 std::shared_ptr<platform::RegistryStore> SettingsStore() {
-    if (!storeSlot()) storeSlot() = std::make_shared<platform::RegistryStore>();
+    if (!storeSlot())
+        storeSlot() = std::make_shared<platform::RegistryStore>();
     return storeSlot();
 }
 
@@ -139,7 +200,8 @@ void ReadSettings() {
     const auto &order = SettingsReadOrder();
     try {
         // Values 1..48 in order; the first missing or mistyped one stops the read.
-        for (size_t i = 0; i < 48; ++i) readField(reg, order[i], r);
+        for (size_t i = 0; i < 48; ++i)
+            readField(reg, order[i], r);
     } catch (const RegistryError &e) {
         platform::ShowInformation(QStringLiteral("Unable to read to registry.\r") +
                                   QString::fromUtf8(e.what()));
@@ -152,7 +214,8 @@ void ReadSettings() {
             f.setInt(r, 0);
         }
     }
-    if (r.Beta > 2) r.Beta = 0;
+    if (r.Beta > 2)
+        r.Beta = 0;
     reg.CloseKey();
 }
 
@@ -162,7 +225,8 @@ void WriteSettings() {
     reg.SetRootKey(kSettingsRoot);
     reg.OpenKey(kSettingsKey, false);  // a failure shows as the first write's failure
     try {
-        for (const auto &f : SettingsWriteOrder()) writeField(reg, f, r);
+        for (const auto &f : SettingsWriteOrder())
+            writeField(reg, f, r);
     } catch (const RegistryError &e) {
         reg.CloseKey();
         platform::ShowInformation(QStringLiteral("Unable to write to registry.\r") +

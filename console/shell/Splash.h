@@ -7,7 +7,7 @@ namespace shell {
 
 class TSplashForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TSplashForm(QWidget *parent = nullptr);
 };
 

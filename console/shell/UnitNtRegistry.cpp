@@ -20,7 +20,8 @@ std::string TRegistry::fullKey() const {
 }
 
 int TRegistry::OpenKey(const std::string &key, bool create) {
-    if (!store_->loadError().empty()) return kErrorBadDatabase;
+    if (!store_->loadError().empty())
+        return kErrorBadDatabase;
     std::string path;
     if (!key.empty() && key[0] == '\\') {
         path = platform::RegistryStore::normaliseKey(key);
@@ -35,7 +36,8 @@ int TRegistry::OpenKey(const std::string &key, bool create) {
         if (!store_->keyExists(full) && !store_->createKey(full))
             return store_->writable() ? kErrorBadDatabase : kErrorAccessDenied;
     } else {
-        if (!store_->keyExists(full)) return kErrorFileNotFound;
+        if (!store_->keyExists(full))
+            return kErrorFileNotFound;
         // Read-write access refused for this user: fall back to reading only.
         readOnly = !store_->writable();
     }
@@ -58,8 +60,10 @@ bool TRegistry::ValueExists(const std::string &name) const {
 platform::RegValue TRegistry::readRaw(const std::string &name,
                                       platform::RegValue::Type type) const {
     const auto v = open_ ? store_->value(fullKey(), name) : std::nullopt;
-    if (!v) throw RegistryError(RegistryReason("Failed to get data for '%s'", name));
-    if (v->type != type) throw RegistryError(RegistryReason("Invalid data type for '%s'", name));
+    if (!v)
+        throw RegistryError(RegistryReason("Failed to get data for '%s'", name));
+    if (v->type != type)
+        throw RegistryError(RegistryReason("Invalid data type for '%s'", name));
     return *v;
 }
 
@@ -67,7 +71,9 @@ std::int32_t TRegistry::ReadInteger(const std::string &name) const {
     return static_cast<std::int32_t>(readRaw(name, platform::RegValue::Type::Dword).dword);
 }
 
-bool TRegistry::ReadBool(const std::string &name) const { return ReadInteger(name) != 0; }
+bool TRegistry::ReadBool(const std::string &name) const {
+    return ReadInteger(name) != 0;
+}
 
 std::string TRegistry::ReadString(const std::string &name) const {
     return readRaw(name, platform::RegValue::Type::String).text;
@@ -82,7 +88,9 @@ void TRegistry::WriteInteger(const std::string &name, std::int32_t v) {
     writeRaw(name, platform::RegValue::fromDword(static_cast<std::uint32_t>(v)));
 }
 
-void TRegistry::WriteBool(const std::string &name, bool v) { WriteInteger(name, v ? 1 : 0); }
+void TRegistry::WriteBool(const std::string &name, bool v) {
+    WriteInteger(name, v ? 1 : 0);
+}
 
 void TRegistry::WriteString(const std::string &name, const std::string &v) {
     writeRaw(name, platform::RegValue::fromString(v));

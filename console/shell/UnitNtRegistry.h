@@ -13,7 +13,7 @@
 namespace shell {
 
 class RegistryError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -24,7 +24,7 @@ inline constexpr int kErrorAccessDenied = 5;
 inline constexpr int kErrorBadDatabase = 1009;
 
 class TRegistry {
-public:
+  public:
     // Uses the store at RegistryStore::defaultPath() unless one is given.
     explicit TRegistry(std::shared_ptr<platform::RegistryStore> store = nullptr);
 
@@ -53,7 +53,7 @@ public:
 
     platform::RegistryStore &Store() { return *store_; }
 
-private:
+  private:
     std::string fullKey() const;
     platform::RegValue readRaw(const std::string &name, platform::RegValue::Type type) const;
     void writeRaw(const std::string &name, const platform::RegValue &v);

@@ -3,11 +3,13 @@
 
 #include "MainForm.h"
 #include "Program.h"
+#include "platform/TerminationSignals.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvo"));
     auto windows = shell::StartProgram();
     windows->MasterForm->show();
+    platform::CallOnTermination([&] { windows->MasterForm->close(); });
     return app.exec();
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QTemporaryDir>
 
 #include "TestSupport.h"
 #include "platform/RegistryStore.h"
@@ -16,7 +16,7 @@ using testsupport::writeFile;
 namespace {
 
 class RegistryStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::string path() const { return dir.filePath("sub/registry.reg").toStdString(); }
     QTemporaryDir dir;
 };
@@ -91,12 +91,12 @@ TEST_F(RegistryStoreTest, WriteReplacesFileAtomicallyAndMergesOtherWriters) {
     ASSERT_TRUE(a.createKey("HKEY_LOCAL_MACHINE\\K"));
     // Keep the old file open so its inode cannot be reused by the new one.
     const int oldFd = ::open(path().c_str(), O_RDONLY);
-    struct stat before{};
+    struct stat before {};
     ::fstat(oldFd, &before);
     RegistryStore b(path());  // a second process sharing the file
     ASSERT_TRUE(b.setValue("HKEY_LOCAL_MACHINE\\K", "FromB", RegValue::fromDword(2)));
     ASSERT_TRUE(a.setValue("HKEY_LOCAL_MACHINE\\K", "FromA", RegValue::fromDword(1)));
-    struct stat after{};
+    struct stat after {};
     ::stat(path().c_str(), &after);
     EXPECT_NE(before.st_ino, after.st_ino);  // a new file renamed into place
     ::close(oldFd);

@@ -32,6 +32,9 @@ TEST(FirstRun, CreatesEveryValueFoldersAndDataFiles) {
     EXPECT_EQ(QFile(dir.filePath("DefaultDac512.bin")).size(), 3928);
     for (const char *f : {"ColTarvo.fmt", "MonTarvo.fmt", "quen512colour.fmt", "quen.fmt"})
         EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
+    QFile manual(dir.filePath("Tarvo V1 User Manual.pdf"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(manual.read(5) == "%PDF-");
 }
 
 TEST(FirstRun, NeverOverwritesWhatExists) {
@@ -46,7 +49,8 @@ TEST(FirstRun, NeverOverwritesWhatExists) {
     EXPECT_EQ(store.value(kKey, "DFPS")->dword, 1000u);
     EXPECT_EQ(testsupport::readFile(dir.filePath("DefaultDac1280.bin").toStdString()), "mine");
     // A second run adds nothing.
-    EXPECT_TRUE(setup::InstallDefaults(store, dir.path(), dir.filePath("home")).valuesAdded.isEmpty());
+    EXPECT_TRUE(
+        setup::InstallDefaults(store, dir.path(), dir.filePath("home")).valuesAdded.isEmpty());
 }
 
 TEST(FirstRun, DacFileLayoutIsLittleEndianWithLengthPrefixedNames) {

@@ -3,6 +3,7 @@
 #include <lumopci.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,7 +24,7 @@ namespace {
 
 // A program folder with the format files and a simulation of n boards.
 class StartFixture : public testsupport::SettingsStoreFixture {
-public:
+  public:
     explicit StartFixture(int boards) {
         for (const char *f : {"ColTarvo.fmt", "MonTarvo.fmt", "quen512colour.fmt", "quen.fmt"})
             testsupport::writeFile(dir.filePath(f).toStdString(), "; format\n");
@@ -46,7 +47,8 @@ public:
     }
     QStringList logLines() const {
         QFile f(dir.filePath("Tarvo.log"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
         QStringList out;
         for (const QString &l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
             out << l.section(QStringLiteral(" : "), 1);
@@ -61,14 +63,15 @@ TEST(BoardProbe, TriesMasksInOrderUntilOneOpens) {
         int expectedCount;
         int expectedTries;
     };
-    for (const Case c : {Case{0, 0, 5}, Case{1, 1, 4}, Case{2, 2, 3}, Case{3, 3, 2}, Case{4, 4, 1}}) {
+    for (const Case c :
+         {Case{0, 0, 5}, Case{1, 1, 4}, Case{2, 2, 3}, Case{3, 3, 2}, Case{4, 4, 1}}) {
         StartFixture fx(c.boards);
         std::vector<std::string> tried;
-        const int count = ProbeBoards(ProgramFolder(), [&](const char *o, const char *n,
-                                                           const char *f) {
-            tried.push_back(std::string(o) + "|" + QFileInfo(f).fileName().toStdString());
-            return pxd_PIXCIopen(o, n, f);
-        });
+        const int count =
+            ProbeBoards(ProgramFolder(), [&](const char *o, const char *n, const char *f) {
+                tried.push_back(std::string(o) + "|" + QFileInfo(f).fileName().toStdString());
+                return pxd_PIXCIopen(o, n, f);
+            });
         pxd_PIXCIclose();
         EXPECT_EQ(count, c.expectedCount) << c.boards;
         ASSERT_EQ(static_cast<int>(tried.size()), c.expectedTries) << c.boards;
@@ -111,9 +114,10 @@ TEST(MainForm, StartUpCountsBoardsAndWarnsOnceWhenThereAreNone) {
 }
 
 TEST(MainForm, CaptionFollowsDefCamType) {
-    for (auto [type, caption] : {std::pair{0, "Tarvo Camera Control - Tarvo 1280"},
-                                 std::pair{1, "Tarvo Camera Control - Tarvo 512"},
-                                 std::pair{7, "Tarvo Camera Control - Unknown DefCamType Setting"}}) {
+    for (auto [type, caption] :
+         {std::pair{0, "Tarvo Camera Control - Tarvo 1280"},
+          std::pair{1, "Tarvo Camera Control - Tarvo 512"},
+          std::pair{7, "Tarvo Camera Control - Unknown DefCamType Setting"}}) {
         StartFixture fx(1);
         fx.setInt("DefCamType", static_cast<std::uint32_t>(type));
         MessageRecorder boxes;
@@ -153,9 +157,12 @@ TEST(MainForm, StartAndCloseWriteTheirLogLinesAndSettingsLast) {
         form.close();  // the sequence runs once
     }
     EXPECT_EQ(fx.stored("DFPS")->dword, 777u);
-    const QStringList expected = {"*******************************", "Tarvo II Started",
-                                  "Build: " + ProgramFileVersion(), "Opening PCI Board",
-                                  "Write Reg", "Lumo Link II Closed",
+    const QStringList expected = {"*******************************",
+                                  "Tarvo II Started",
+                                  "Build: " + ProgramFileVersion(),
+                                  "Opening PCI Board",
+                                  "Write Reg",
+                                  "Lumo Link II Closed",
                                   "*******************************"};
     EXPECT_EQ(fx.logLines(), expected);
     EXPECT_TRUE(boxes.texts().empty());
@@ -211,6 +218,38 @@ TEST(MainForm, NamedAreasExist) {
                              "RecGroupBox", "ZoomGB", "ImgQuality", "BuffStatus"})
         EXPECT_NE(form.findChild<QWidget *>(name), nullptr) << name;
     form.FormClose();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainForm, ShowFillsRateAndShutterListsForTheConfiguredModel) {
+    struct Case {
+        int defCamType;
+        int rates;
+        int shutters;
+        const char *lastRate;
+    };
+    for (const Case c :
+         {Case{0, 11, 16, "20000"}, Case{1, 16, 21, "100000"}, Case{7, 11, 16, "20000"}}) {
+        StartFixture fx(1);
+        fx.setInt("DefCamType", static_cast<std::uint32_t>(c.defCamType));
+        MessageRecorder boxes;
+        ReadSettings();
+        TMasterForm form;
+        form.show();
+        auto *rates = form.findChild<QComboBox *>("FrameRateCombo");
+        auto *shutters = form.findChild<QComboBox *>("ShutterCombo");
+        ASSERT_EQ(rates->count(), c.rates);
+        ASSERT_EQ(shutters->count(), c.shutters);
+        EXPECT_EQ(rates->itemText(c.rates - 1), c.lastRate);
+        EXPECT_EQ(shutters->itemText(c.shutters - 1), "Custom");
+        // Every rate has a shutter entry of the same number.
+        for (int i = 0; i < rates->count(); ++i)
+            EXPECT_GE(shutters->findText("1/" + rates->itemText(i)), 0) << c.defCamType;
+        form.FormClose();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <sys/stat.h>
+#include <QTemporaryDir>
 
 #include "shell/UnitNtRegistry.h"
 
@@ -10,7 +10,7 @@ using namespace shell;
 namespace {
 
 class RegistryKeyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         store = std::make_shared<platform::RegistryStore>(dir.filePath("r.reg").toStdString());
     }

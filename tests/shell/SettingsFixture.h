@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class SettingsStoreFixture {
-public:
+  public:
     SettingsStoreFixture() {
         path = dir.filePath("registry.reg").toStdString();
         store = std::make_shared<platform::RegistryStore>(path);
@@ -28,7 +28,8 @@ public:
         store->createKey(key());
         for (const auto &f : shell::SettingsReadOrder()) {
             if (f.kind == shell::SettingField::Kind::Text)
-                store->setValue(key(), f.name, platform::RegValue::fromString(std::string("t-") + f.name));
+                store->setValue(key(), f.name,
+                                platform::RegValue::fromString(std::string("t-") + f.name));
             else
                 store->setValue(key(), f.name, platform::RegValue::fromDword(1));
         }

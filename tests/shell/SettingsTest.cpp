@@ -10,8 +10,10 @@ namespace {
 
 TEST(SettingsOrder, ReadAndWriteOrdersAreTheDocumentedOnes) {
     std::vector<std::string> read, write;
-    for (const auto &f : SettingsReadOrder()) read.push_back(f.name);
-    for (const auto &f : SettingsWriteOrder()) write.push_back(f.name);
+    for (const auto &f : SettingsReadOrder())
+        read.push_back(f.name);
+    for (const auto &f : SettingsWriteOrder())
+        write.push_back(f.name);
     ASSERT_EQ(read.size(), 50u);
     EXPECT_EQ(read[0], "WBMode");
     EXPECT_EQ(read[10], "dbpath");

@@ -14,7 +14,7 @@ namespace cadratest {
 class StateOnlyWindow : public cadra::TrackbarWindow {
   public:
     cadra::TrackbarState &trackbar() override { return state; }
-    void repaint() override { ++repaints; }
+    void refresh() override { ++repaints; }
     void setInputEnabled(bool e) override { enabled = e; }
 
     cadra::TrackbarState state;

@@ -17,7 +17,7 @@ void CadraModel::windowCreated(TrackbarWindow *window) {
     slider_.applySubRange(slider_.subBegin(), slider_.subEnd());
     window->trackbar().thumbVisible = true;
     thumbVisible_ = true;
-    window->repaint();
+    window->refresh();
 }
 
 void CadraModel::windowDestroyed() {
@@ -174,7 +174,7 @@ void CadraModel::setThumbVisible(bool v) {
     if (v == thumbVisible_ || !w)
         return;
     w->trackbar().thumbVisible = v;
-    w->repaint();
+    w->refresh();
     thumbVisible_ = v;
     modified_ = true;
 }

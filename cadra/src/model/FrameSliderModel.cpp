@@ -21,14 +21,14 @@ std::int32_t plus(std::int32_t a, std::int32_t b) {
 
 void FrameSliderModel::repaint() {
     if (window_)
-        window_->repaint();
+        window_->refresh();
 }
 
 void FrameSliderModel::setCurrentFrame(std::int32_t frame) {
     currentFrame_ = std::max(std::min(frame, rangeEnd_), rangeBegin_);
     if (window_) {
         window_->trackbar().setPos(minus(currentFrame_, coordinateOffset_));
-        window_->repaint();
+        window_->refresh();
     }
 }
 
@@ -49,7 +49,7 @@ void FrameSliderModel::setFrameRange(std::int32_t begin, std::int32_t end) {
     if (window_) {
         window_->trackbar().setRangeMin(lower);
         window_->trackbar().setRangeMax(upper);
-        window_->repaint();
+        window_->refresh();
     }
     rangeBegin_ = begin;
     rangeEnd_ = end;
@@ -74,7 +74,7 @@ bool FrameSliderModel::applySubRange(std::int32_t begin, std::int32_t end) {
         tb.setSelection(trackbarSubBegin_, trackbarSubEnd_);
         // Setting the range again repaints the selection.
         tb.setRangeMax(tb.max);
-        window_->repaint();
+        window_->refresh();
     }
     return true;
 }
@@ -86,13 +86,13 @@ bool FrameSliderModel::setTrigger(std::int32_t frame) {
         const TrackbarState &tb = window_->trackbar();
         if (t < tb.min || t > tb.max) {
             triggerShown_ = false;
-            window_->repaint();
+            window_->refresh();
             return false;
         }
         triggerShown_ = true;
         if (blocks_.type != 2)
             triggerPosition_ = t;
-        window_->repaint();
+        window_->refresh();
         return true;
     }
     if (t >= trackbarSubBegin_ && t <= trackbarSubEnd_) {

@@ -68,7 +68,7 @@ class TrackbarWindow {
     virtual ~TrackbarWindow() = default;
     virtual TrackbarState &trackbar() = 0;
     // Shows changed state (range, selection, marks, thumb style).
-    virtual void repaint() = 0;
+    virtual void refresh() = 0;
     // A disabled window takes no mouse or keyboard input.
     virtual void setInputEnabled(bool enabled) = 0;
 };

@@ -1,0 +1,21 @@
+// The library's entries under HKEY_CLASSES_ROOT: type library, the two
+// interfaces, and for each class its CLSID key and ProgID.
+#pragma once
+
+#include <string>
+
+#include "CadraInterfaces.h"
+#include "platform/RegistryStore.h"
+
+namespace cadra {
+
+inline constexpr const char *kClassesRoot = "HKEY_CLASSES_ROOT";
+
+// Writes every entry naming `libraryPath` (absolute). S_OK,
+// SELFREG_E_TYPELIB when the type library entries cannot be written,
+// SELFREG_E_CLASS when the class entries cannot.
+HRESULT RegisterServer(platform::RegistryStore &store, const std::string &libraryPath);
+// Removes exactly those entries; same codes.
+HRESULT UnregisterServer(platform::RegistryStore &store);
+
+}  // namespace cadra

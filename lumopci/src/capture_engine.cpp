@@ -58,8 +58,8 @@ void CaptureEngine::start(Boards &boards, const Start &s, Clock::time_point now)
 }
 
 void CaptureEngine::trigger(Boards &boards, Group &g, Clock::time_point at) {
-    g.triggered = true;
     const int64_t triggerFrame = std::max<int64_t>(1, framesAt(g, at));
+    g.triggered = true;
     g.stopFrame = triggerFrame + g.framesAfterTrigger;
     for (int b = 0; b < static_cast<int>(boards.size()); ++b) {
         if (!inMask(g.mask, b) || !boards[b]->run)

@@ -80,7 +80,7 @@ SensorTiming decodeTiming(const RegisterFile &regs, const ModelTraits &model, bo
 
 void loadPowerUpTiming(RegisterFile &regs, const ModelTraits &m, bool newScheme, int columnOffset) {
     const int lastRow = m.sensorHeight - 1;
-    const double period = 1.0 / m.fullFrameRate, exposure = 0.001;
+    const double period = 1.0 / m.fullFrameRate, exposure = std::min(0.001, period / 2);
     setRegisterValue(regs, 11, 2, columnOffset);
     setRegisterValue(regs, 13, 2, m.sensorWidth / m.columnStep + columnOffset);
     if (newScheme) {
@@ -97,7 +97,7 @@ void loadPowerUpTiming(RegisterFile &regs, const ModelTraits &m, bool newScheme,
     setRegisterValue(regs, 3, 2, 0);
     setRegisterValue(regs, 5, 2, lastRow);
     const auto startClocks =
-        static_cast<uint32_t>(std::lround(m.sensorClock * (period - exposure))) - 64;
+        static_cast<uint32_t>(std::lround(m.sensorClock * (period - exposure)) - 64);
     const uint32_t start = (startClocks / rowClocks) * 4096 + startClocks % rowClocks;
     setRegisterValue(regs, 7, 4, start >> 1);
 }

@@ -31,7 +31,7 @@ SensorTiming decodeTiming(const RegisterFile &regs, const ModelTraits &model, bo
                           int columnOffset);
 
 // Register contents after power-up or reset: full window at the full frame
-// rate with a 1 ms exposure.
+// rate with a 1 ms exposure (half the frame when that is shorter).
 void loadPowerUpTiming(RegisterFile &regs, const ModelTraits &model, bool newScheme,
                        int columnOffset);
 

@@ -1,0 +1,106 @@
+// lumopci-ctl against a simulation running in this process.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "LumopciSupport.h"
+
+namespace {
+
+using lumotest::ConfigFile;
+using lumotest::OpenLibrary;
+using lumotest::ScratchDir;
+
+struct CtlRun {
+    int exit;
+    std::string output;  // standard output and error together
+};
+
+CtlRun ctl(const std::string &args) {
+    const std::string command = std::string(LUMOPCI_CTL_PATH) + " " + args + " 2>&1";
+    FILE *p = popen(command.c_str(), "r");
+    CtlRun r{-1, ""};
+    if (!p)
+        return r;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p))
+        r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class ControlTool : public ::testing::Test {
+  protected:
+    ControlTool() : socket_(dir_.file("ctl.sock")) {
+        setenv("LUMOPCI_CONTROL", socket_.c_str(), 1);
+    }
+    ScratchDir dir_;
+    std::string socket_;
+};
+
+TEST_F(ControlTool, StatusShowsEveryBoard) {
+    ConfigFile cfg("[global]\nboards=2\n[board2]\nmodel=512\n");
+    OpenLibrary lib;
+    ASSERT_EQ(lib.result, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(socket_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(pxd_goSnap(1, 9), 0);
+    const CtlRun r = ctl("status");
+    EXPECT_EQ(r.exit, 0) << r.output;
+    for (const char *line :
+         {"board 1\n", "  head: 1280 colour, answering, master\n", "  live: no\n",
+          "  captured buffer: 9\n", "  capture count: 1\n", "  last trigger capture: 0\n",
+          "  window: columns 0-1279, rows 0-1023 (1280 x 1024)\n", "  frame rate: 500.00 fps\n",
+          "  exposure: 999.0 us\n", "  dac codes: 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "board 2\n",
+          "  head: 512 colour, answering, master\n", "  gain code: 1\n"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "in\n" << r.output;
+}
+
+TEST_F(ControlTool, TriggerUnplugAndReplug) {
+    OpenLibrary lib;
+    EXPECT_EQ(ctl("trigger").exit, 0);
+    EXPECT_EQ(pxd_getGPIn(1, 0), 1);
+    EXPECT_EQ(ctl("trigger 1").exit, 0);
+    EXPECT_EQ(pxd_getGPIn(1, 0), 0);
+
+    EXPECT_EQ(ctl("unplug 1").exit, 0);
+    lumotest::HeadDriver head(1);
+    uint8_t reply = 0;
+    EXPECT_FALSE(head.sendCommand(0x81, reply));
+    EXPECT_NE(ctl("status").output.find("unplugged"), std::string::npos);
+    const CtlRun again = ctl("unplug 1");
+    EXPECT_EQ(again.exit, 1);
+    EXPECT_NE(again.output.find("unplugged already"), std::string::npos) << again.output;
+    EXPECT_EQ(ctl("replug 1").exit, 0);
+    EXPECT_TRUE(head.sendCommand(0x81, reply));
+}
+
+TEST_F(ControlTool, ErrorsAreClearAndNonZero) {
+    {
+        OpenLibrary lib;
+        const struct {
+            const char *args;
+            int exit;
+            const char *says;
+        } cases[] = {{"trigger 2", 1, "board 2 is not open"},
+                     {"trigger 9", 2, "board must be 1..4"},
+                     {"unplug", 2, "usage"},
+                     {"launch", 2, "unknown command 'launch'"},
+                     {"", 2, "usage"}};
+        for (const auto &c : cases) {
+            const CtlRun r = ctl(c.args);
+            EXPECT_EQ(r.exit, c.exit) << c.args;
+            EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
+        }
+    }
+    const CtlRun closed = ctl("status");
+    EXPECT_EQ(closed.exit, 1);
+    EXPECT_NE(closed.output.find("no simulation"), std::string::npos) << closed.output;
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Raw buffer files: buffer i in slot i, bit-exact round trips, and loads
+// that fail without touching memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "LumopciSupport.h"
+#include "SimulationAccess.h"
+
+namespace {
+
+using lumotest::OpenLibrary;
+using lumotest::ScratchDir;
+
+std::vector<uint8_t> pixels(int buffer) {
+    std::vector<uint8_t> out;
+    lumopci::withOpenSimulation([&](lumopci::Simulation &sim) {
+        out = *sim.framePixels(1, buffer);
+        return 0;
+    });
+    return out;
+}
+
+class RawFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(lib.result, 0);
+        ASSERT_EQ(pxd_setVideoSize(320, 320, 0, 240, 240, 0, 1), 0);
+        for (int b = 1; b <= 4; ++b)
+            ASSERT_EQ(pxd_goSnap(1, b), 0);
+        for (int b = 1; b <= 4; ++b)
+            saved.push_back(pixels(b));
+        for (int b = 1; b <= 4; ++b)
+            ASSERT_EQ(pxd_saveRawBuffers(1, path.c_str(), b, b, nullptr, b, 0, 0), 0);
+        for (int b = 1; b <= 4; ++b)
+            ASSERT_EQ(pxd_goSnap(1, b), 0);  // overwrite
+    }
+    OpenLibrary lib;
+    ScratchDir dir;
+    const std::string path = dir.file("rec.BIN");
+    std::vector<std::vector<uint8_t>> saved;
+};
+
+TEST_F(RawFiles, EachBufferHasItsSlot) {
+    EXPECT_EQ(std::filesystem::file_size(path), 4u * 320 * 240);
+    for (int b : {3, 1, 4, 2})
+        ASSERT_EQ(pxd_loadRawBuffers(1, path.c_str(), b, b, nullptr, b, 0, 0), 0);
+    for (int b = 1; b <= 4; ++b)
+        EXPECT_EQ(pixels(b), saved[b - 1]) << "buffer " << b;
+    EXPECT_EQ(lumotest::statusOf(1).rawBuffersHeld, 4u);
+}
+
+TEST_F(RawFiles, ShortOrMissingFileLoadsNothing) {
+    std::filesystem::resize_file(path, 320 * 240 * 3 - 1);
+    const auto before2 = pixels(2), before3 = pixels(3);
+    EXPECT_EQ(pxd_loadRawBuffers(1, path.c_str(), 3, 3, nullptr, 3, 0, 0), PXERNOFILE);
+    EXPECT_EQ(pxd_loadRawBuffers(1, path.c_str(), 2, 3, nullptr, 2, 0, 0), PXERNOFILE);
+    EXPECT_EQ(pixels(2), before2);
+    EXPECT_EQ(pixels(3), before3);
+    EXPECT_EQ(pxd_loadRawBuffers(1, dir.file("none.BIN").c_str(), 1, 1, nullptr, 1, 0, 0),
+              PXERNOFILE);
+    ASSERT_EQ(pxd_loadRawBuffers(1, path.c_str(), 2, 2, nullptr, 2, 0, 0), 0);
+    EXPECT_EQ(pixels(2), saved[1]);
+}
+
+TEST_F(RawFiles, SavedFramesCarryTheirStamps) {
+    ASSERT_EQ(pxd_loadRawBuffers(1, path.c_str(), 4, 4, nullptr, 4, 0, 0), 0);
+    const auto frame = pixels(4);
+    EXPECT_EQ(lumopci::readStamp(frame.data(), 320, 240), 4u);
+    EXPECT_EQ(pxd_saveRawBuffers(1, path.c_str(), 1, 1, nullptr, 0, 0, 0), PXERBADPARM);
+    EXPECT_EQ(pxd_saveRawBuffers(1, dir.file("no/such/dir.BIN").c_str(), 1, 1, nullptr, 1, 0, 0),
+              PXERNOFILE);
+}
+
+}  // namespace

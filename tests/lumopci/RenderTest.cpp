@@ -1,0 +1,145 @@
+// Rendering into B,G,R targets: orientation, colour order, debayering,
+// balance and gamma, stretching, and the stamp surviving all of it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "LumopciSupport.h"
+
+namespace {
+
+using lumotest::ConfigFile;
+using lumotest::OpenLibrary;
+using lumotest::ScratchDir;
+
+constexpr int kW = 64, kH = 32;
+
+// Loads an 8-bit frame of kW x kH into buffer 1 through a raw file.
+void loadFrame(const std::vector<uint8_t> &frame) {
+    ScratchDir dir;
+    const std::string path = dir.file("frame.bin");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(frame.data()), static_cast<long>(frame.size()));
+    ASSERT_EQ(pxd_setVideoSize(kW, kW, 0, kH, kH, 0, 1), 0);
+    ASSERT_EQ(pxd_loadRawBuffers(1, path.c_str(), 1, 1, nullptr, 1, 0, 0), 0);
+}
+
+// Bayer R G / G B: a quadrant per colour.
+std::vector<uint8_t> quadrants() {
+    std::vector<uint8_t> f(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int site = (y & 1) * 2 + (x & 1);  // 0 R, 1 and 2 G, 3 B
+            const bool top = y < kH / 2, left = x < kW / 2;
+            int v = 0;
+            if (top && left)
+                v = site == 0 ? 200 : 0;  // red
+            if (top && !left)
+                v = site == 1 || site == 2 ? 200 : 0;  // green
+            if (!top && left)
+                v = site == 3 ? 200 : 0;  // blue
+            if (!top && !left)
+                v = 200;  // white
+            f[y * kW + x] = static_cast<uint8_t>(v);
+        }
+    return f;
+}
+
+struct Bgr {
+    int b, g, r;
+};
+Bgr at(const std::vector<uint8_t> &img, int width, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {img[i], img[i + 1], img[i + 2]};
+}
+
+TEST(Render, ColourOrderAndOrientation) {
+    OpenLibrary lib;
+    loadFrame(quadrants());
+    const auto img = lumotest::renderBuffer(1, 1, kW, kH);
+    const struct {
+        int x, y;
+        Bgr want;
+    } cases[] = {{16, 8, {0, 0, 200}},
+                 {48, 8, {0, 200, 0}},
+                 {16, 24, {200, 0, 0}},
+                 {48, 24, {200, 200, 200}}};
+    for (const auto &c : cases) {
+        const Bgr got = at(img, kW, c.x, c.y);
+        EXPECT_EQ(got.b, c.want.b) << c.x << "," << c.y;
+        EXPECT_EQ(got.g, c.want.g) << c.x << "," << c.y;
+        EXPECT_EQ(got.r, c.want.r) << c.x << "," << c.y;
+    }
+}
+
+TEST(Render, AreaIsStretchedIntoTheTargetRectangle) {
+    OpenLibrary lib;
+    loadFrame(quadrants());
+    std::vector<uint8_t> img(3 * 100 * 50, 7);
+    pxd_dib dib{img.data(), 100, 50, 300};
+    // The top-right (green) quadrant into a 40 x 20 rectangle at (10, 5).
+    ASSERT_EQ(pxd_renderStretchDIBits(1, 1, 32, 0, 64, 16, 0, &dib, 10, 5, 40, 20, 0), 0);
+    for (int y = 6; y < 24; ++y)
+        for (int x = 11; x < 49; ++x) {
+            const Bgr p = at(img, 100, x, y);
+            ASSERT_TRUE(p.b == 0 && p.g == 200 && p.r == 0) << x << "," << y;
+        }
+    EXPECT_EQ(at(img, 100, 9, 5).g, 7) << "outside the rectangle untouched";
+    EXPECT_EQ(at(img, 100, 50, 5).g, 7);
+    EXPECT_EQ(at(img, 100, 10, 25).g, 7);
+}
+
+TEST(Render, BalanceAndGammaPerChannel) {
+    OpenLibrary lib;
+    loadFrame(std::vector<uint8_t>(kW * kH, 100));
+    const unsigned ref[3] = {100, 50, 200}, target[3] = {200, 100, 100}, none[3] = {0, 0, 0};
+    ASSERT_EQ(pxd_setImageDarkBalance(1, none, none, 1.0), 0);
+    ASSERT_EQ(pxd_setImageBrightBalance(1, ref, target, 1.0), 0);
+    Bgr p = at(lumotest::renderBuffer(1, 1, kW, kH), kW, 10, 10);
+    EXPECT_EQ(p.r, 200);
+    EXPECT_EQ(p.g, 200);
+    EXPECT_EQ(p.b, 50);
+    ASSERT_EQ(pxd_setImageBrightBalance(1, none, none, 2.0), 0);
+    p = at(lumotest::renderBuffer(1, 1, kW, kH), kW, 10, 10);
+    EXPECT_EQ(p.g, 160);  // 255 * (100 / 255) ^ (1 / 2)
+    const unsigned dark[3] = {20, 20, 20};
+    ASSERT_EQ(pxd_setImageDarkBalance(1, dark, none, 1.0), 0);
+    ASSERT_EQ(pxd_setImageBrightBalance(1, none, none, 1.0), 0);
+    EXPECT_EQ(at(lumotest::renderBuffer(1, 1, kW, kH), kW, 10, 10).g, 80);
+}
+
+TEST(Render, MonochromeHeadsRenderGrey) {
+    ConfigFile cfg("[board1]\ncolour=0\n");
+    OpenLibrary lib;
+    loadFrame(quadrants());
+    const Bgr p = at(lumotest::renderBuffer(1, 1, kW, kH), kW, 16, 8);
+    EXPECT_EQ(p.b, p.g);
+    EXPECT_EQ(p.g, p.r);
+}
+
+TEST(Render, StampSurvivesBalanceGammaAndHalfSize) {
+    OpenLibrary lib;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(pxd_goSnap(1, 2), 0);
+    const unsigned ref[3] = {158, 107, 87}, target[3] = {158, 158, 158};
+    ASSERT_EQ(pxd_setImageBrightBalance(1, ref, target, 2.2), 0);
+    const auto half = lumotest::renderBuffer(1, 2, 640, 512);
+    EXPECT_EQ(lumotest::stampOf(half, 640, 4), 3u);
+}
+
+TEST(Render, RefusesBadArguments) {
+    OpenLibrary lib;
+    std::vector<uint8_t> img(3 * 10 * 10);
+    pxd_dib dib{img.data(), 10, 10, 30};
+    EXPECT_EQ(pxd_renderStretchDIBits(1, 0, 0, 0, -1, -1, 0, &dib, 0, 0, 10, 10, 0), PXERBADPARM);
+    EXPECT_EQ(pxd_renderStretchDIBits(1, 1, 0, 0, -1, -1, 0, nullptr, 0, 0, 10, 10, 0),
+              PXERBADPARM);
+    EXPECT_EQ(pxd_renderStretchDIBits(1, 1, 5, 0, 5, -1, 0, &dib, 0, 0, 10, 10, 0), PXERBADPARM);
+    EXPECT_EQ(pxd_renderStretchDIBits(1, 1, 0, 0, 2000, -1, 0, &dib, 0, 0, 10, 10, 0), PXERBADPARM);
+    EXPECT_EQ(pxd_renderStretchDIBits(4, 1, 0, 0, -1, -1, 0, &dib, 0, 0, 10, 10, 0), PXERBADUNIT);
+    // A rectangle partly outside the target is clipped, not refused.
+    EXPECT_EQ(pxd_renderStretchDIBits(1, 1, 0, 0, -1, -1, 0, &dib, -5, -5, 20, 20, 0), 0);
+}
+
+}  // namespace

@@ -130,7 +130,10 @@ TimingPlan NewerSchemeTiming(const TimingInputs &in) {
         f -= 1;
         l -= 1;
     }
-    if (l != 1023)
+    // An exclusive bottom becomes the last row. A window from row 0 already
+    // ends on its last row (1023 on the full 1280 sensor, 511 on the 512
+    // model's), so lowering it would lose a row the grabber waits for.
+    if (in.AoiTop != 0 && l != 1023)
         l -= 1;
     const int rows = l - f + (f == 0 ? 1 : 0);
     plan.FirstRow = f;

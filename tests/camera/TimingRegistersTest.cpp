@@ -103,6 +103,14 @@ TEST(NewerSchemeTiming, WindowRowsAreLoweredToTheHeadsConvention) {
     EXPECT_EQ(odd.LastRow, 767);
 }
 
+TEST(NewerSchemeTiming, WindowFromRowZeroKeepsItsLastRow) {
+    // The 512 model's full window 0..511 and a custom window from row 0.
+    TimingInputs in = Inputs1280(0, 0, 416, 511, 2250, 5000);
+    EXPECT_EQ(camera::NewerSchemeTiming(in).LastRow, 511);
+    EXPECT_EQ(camera::NewerSchemeTiming(in).Rows, 512);
+    EXPECT_EQ(camera::NewerSchemeTiming(Inputs1280(0, 0, 1280, 700, 500, 1000)).LastRow, 700);
+}
+
 TEST(NewerSchemeTiming, TwoThousandFpsIsProgrammedAs1998) {
     const TimingPlan plan = camera::NewerSchemeTiming(Inputs1280(0, 384, 1280, 640, 2000, 4000));
     EXPECT_EQ(plan.Rows, 255);

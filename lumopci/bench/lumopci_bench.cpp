@@ -1,6 +1,6 @@
 // Throughput figures of the simulation, run by hand:
 //   lumopci-bench render    renders per second, 1280 x 1024 colour into BGR
-//   lumopci-bench capture   frames captured against wall-clock time over 10 s
+//   lumopci-bench capture [W H]  frames captured against wall-clock time over 10 s
 // Set LUMOPCI_CONFIG to pick the head model for the capture figure.
 #include <lumopci.h>
 
@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -73,37 +74,36 @@ int benchRender() {
     return 0;
 }
 
-int benchCapture() {
+int benchCapture(int width, int height) {
+    if (pxd_setVideoSize(width, width, 0, height, height, 0, 1) != 0)
+        return 1;
     const int ring = pxd_imageZdim();
-    std::printf("frame memory: %d buffers, resident %ld KiB before capture\n", ring, residentKiB());
-    const int w = 64, h = 16;
-    std::vector<unsigned char> image(3 * 1280 * 1024);
-    pxd_dib dib{image.data(), 1280, 1024, 3 * 1280};
+    std::printf("frame memory: %d buffers of %d x %d, resident %ld KiB before capture\n", ring,
+                width, height, residentKiB());
+    std::vector<unsigned char> image(3 * static_cast<size_t>(width) * height);
+    pxd_dib dib{image.data(), width, height, 3 * width};
+    auto stampAt = [&](int buffer) {
+        pxd_renderStretchDIBits(1, buffer, 0, 0, -1, -1, 0, &dib, 0, 0, width, height, 0);
+        return stampOf(image, width);
+    };
+    const auto t0 = Clock::now();
     if (pxd_goLiveSeqTrig(1, 1, ring, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 0, 0,
                           0, 0, 0) != 0) {
         std::fprintf(stderr, "capture did not start\n");
         return 1;
     }
-    const auto t0 = Clock::now();
-    long frames = 0;
-    int last = 0;
-    while (seconds(t0, Clock::now()) < 10.0) {
-        const int b = pxd_capturedBuffer(1);
-        if (b != last)
-            frames += last == 0 ? 1 : (b - last + ring) % ring, last = b;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     pxd_goUnLive(1);
     const double s = seconds(t0, Clock::now());
+    // Capture numbers count from 1, so the newest stamp is the number of
+    // frames captured; the oldest frame of the ring must be ring - 1 older.
     const int newest = pxd_capturedBuffer(1);
-    pxd_renderStretchDIBits(1, newest, 0, 0, -1, -1, 0, &dib, 0, 0, 1280, 1024, 0);
-    const uint32_t lastStamp = stampOf(image, 1280);
-    pxd_renderStretchDIBits(1, 1, 0, 0, -1, -1, 0, &dib, 0, 0, 1280, 1024, 0);
-    const uint32_t firstStamp = stampOf(image, 1280);
-    (void)w, (void)h;
-    std::printf("captured %ld frames in %.3f s: %.1f frames/s\n", frames, s, frames / s);
-    std::printf("stamps: first buffer %u, newest buffer %u (%u frames, none lost when equal)\n",
-                firstStamp, lastStamp, lastStamp - firstStamp + 1);
+    const uint32_t newestStamp = stampAt(newest);
+    const uint32_t oldestStamp = stampAt(newest % ring + 1);
+    std::printf("captured %u frames in %.3f s: %.1f frames/s\n", newestStamp, s, newestStamp / s);
+    std::printf("ring check: newest %u, oldest %u (%s)\n", newestStamp, oldestStamp,
+                newestStamp - oldestStamp == static_cast<uint32_t>(ring - 1) ? "consecutive"
+                                                                             : "FRAMES MISSING");
     std::printf("resident %ld KiB after capture\n", residentKiB());
     return 0;
 }
@@ -111,15 +111,18 @@ int benchCapture() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2 || (std::strcmp(argv[1], "render") && std::strcmp(argv[1], "capture"))) {
-        std::fprintf(stderr, "usage: lumopci-bench render|capture\n");
+    if (argc < 2 || (std::strcmp(argv[1], "render") && std::strcmp(argv[1], "capture"))) {
+        std::fprintf(stderr, "usage: lumopci-bench render | capture [WIDTH HEIGHT]\n");
         return 2;
     }
     if (pxd_PIXCIopen(" -IM 4096 -DM 1", "", "") != 0) {
         std::fprintf(stderr, "cannot open the library\n");
         return 1;
     }
-    const int rc = std::strcmp(argv[1], "render") == 0 ? benchRender() : benchCapture();
+    const int width = argc >= 4 ? std::atoi(argv[2]) : 1280;
+    const int height = argc >= 4 ? std::atoi(argv[3]) : 1024;
+    const int rc =
+        std::strcmp(argv[1], "render") == 0 ? benchRender() : benchCapture(width, height);
     pxd_PIXCIclose();
     return rc;
 }

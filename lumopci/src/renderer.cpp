@@ -62,14 +62,17 @@ class RowDebayer {
             }
             return o;
         }
-        load(up_, reflect(y - 1, src_.height));
-        load(mid_, y);
-        load(down_, reflect(y + 1, src_.height));
-        const uint8_t *u = up_.data() + 1, *m = mid_.data() + 1, *d = down_.data() + 1;
+        // Interior columns read the source rows in place; the two edge
+        // columns (if inside the area) go through reflected copies.
+        const int w = src_.width;
+        const uint8_t *su = src_.pixels + static_cast<size_t>(reflect(y - 1, src_.height)) * w;
+        const uint8_t *sm = src_.pixels + static_cast<size_t>(y) * w;
+        const uint8_t *sd = src_.pixels + static_cast<size_t>(reflect(y + 1, src_.height)) * w;
+        const uint8_t *u = su + x0_, *m = sm + x0_, *d = sd + x0_;
         const uint8_t *tr = t_[0].data(), *tg = t_[1].data(), *tb = t_[2].data();
         const bool redRow = (y & 1) == 0;
         const int n = x1_ - x0_;
-        int i = 0;
+        const int first = x0_ == 0 ? 1 : 0, last = x1_ == w ? n - 1 : n;
         auto put = [&](int at, int r, int g, int b) {
             uint8_t *p = o + 3 * at;
             p[0] = tb[b];
@@ -94,21 +97,33 @@ class RowDebayer {
                     put(k, diagonal(k), cross(k), m[k]);
             }
         };
-        if (x0_ & 1)
+        int i = first;
+        if (i < last && ((x0_ + i) & 1))
             site(i++, false);
         if (redRow) {
-            for (; i + 1 < n; i += 2) {
+            for (; i + 1 < last; i += 2) {
                 put(i, m[i], cross(i), diagonal(i));
                 put(i + 1, horizontal(i + 1), m[i + 1], vertical(i + 1));
             }
         } else {
-            for (; i + 1 < n; i += 2) {
+            for (; i + 1 < last; i += 2) {
                 put(i, vertical(i), m[i], horizontal(i));
                 put(i + 1, diagonal(i + 1), cross(i + 1), m[i + 1]);
             }
         }
-        if (i < n)
-            site(i, true);
+        if (i < last)
+            site(i, ((x0_ + i) & 1) == 0);
+        // Edge columns: the same sums over rows copied with reflection.
+        if (first == 1 || last == n - 1) {
+            load(up_, reflect(y - 1, src_.height));
+            load(mid_, y);
+            load(down_, reflect(y + 1, src_.height));
+            u = up_.data() + 1, m = mid_.data() + 1, d = down_.data() + 1;
+            if (first == 1)
+                site(0, (x0_ & 1) == 0);
+            if (last == n - 1 && n > 1)
+                site(n - 1, ((x1_ - 1) & 1) == 0);
+        }
         return o;
     }
 

@@ -40,6 +40,12 @@ Rgb backgroundAt(float u, float v, float aspect) {
         if ((static_cast<int>(std::floor(depth * 4)) + static_cast<int>(std::floor(across))) & 1)
             c = mix(c, Rgb{60, 50, 40}, 0.35f);
     }
+    // The fan's mast, from its hub down to the floor.
+    const float mastX = aspect * 0.32f;
+    if (std::fabs(u - mastX) < 0.012f && v > 0.5f && v < 0.86f) {
+        const float across = (u - mastX) / 0.012f;
+        c = mix(Rgb{150, 150, 160}, Rgb{70, 70, 80}, across * across);
+    }
     // A colour chart on the right wall: six patches.
     static const std::array<Rgb, 6> patches{{{200, 40, 40},
                                              {40, 170, 60},

@@ -34,7 +34,10 @@ ControlServer::~ControlServer() {
     }
     if (listenFd_ >= 0) {
         ::close(listenFd_);
-        ::unlink(path_.c_str());
+        // Another simulation may have taken the path over after a stale check.
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) == 0 && st.st_ino == socketInode_)
+            ::unlink(path_.c_str());
     }
     for (int fd : wakeFds_)
         if (fd >= 0)
@@ -70,6 +73,9 @@ bool ControlServer::listen() {
         ::close(fd);
         return false;
     }
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0)
+        socketInode_ = st.st_ino;
     listenFd_ = fd;
     return true;
 }

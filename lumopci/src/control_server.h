@@ -27,6 +27,7 @@ class ControlServer {
     Simulation &sim_;
     std::string path_;
     int listenFd_ = -1;
+    unsigned long socketInode_ = 0;  // to remove only our own socket file
     int wakeFds_[2] = {-1, -1};
     std::thread thread_;
 };

@@ -17,7 +17,7 @@ BlockList parse(const std::string &text, std::int32_t type = 0) {
 
 const char *kTwoBlocks = "2/0 040101120000 0 0 0.99/1 040101120010 500 420 0.49";
 
-TEST(BlockList, TwoBlocksAreLaidEndToEnd) {
+TEST(CadraBlockList, TwoBlocksAreLaidEndToEnd) {
     const BlockList list = parse(kTwoBlocks);
     EXPECT_EQ(list.type, 2);
     ASSERT_EQ(list.count, 2);
@@ -40,12 +40,12 @@ TEST(BlockList, TwoBlocksAreLaidEndToEnd) {
     EXPECT_EQ(list.blockAt(152), std::pair(1, 52));
 }
 
-TEST(BlockList, TypeOneStaysOneAndASingleBlockKeepsItsType) {
+TEST(CadraBlockList, TypeOneStaysOneAndASingleBlockKeepsItsType) {
     EXPECT_EQ(parse(kTwoBlocks, 1).type, 1);
     EXPECT_EQ(parse("1/0 040101120000 0 0 0.99", 0).type, 0);
 }
 
-TEST(BlockList, BlocksWithNegativeFramesAndNumbers) {
+TEST(CadraBlockList, BlocksWithNegativeFramesAndNumbers) {
     const BlockList list = parse("2/3 040101120000 0 0 -10.10/7 040101120000 0 0 -5.5");
     EXPECT_EQ(list.smallestNumber, 3);
     EXPECT_EQ(list.largestNumber, 7);
@@ -55,7 +55,7 @@ TEST(BlockList, BlocksWithNegativeFramesAndNumbers) {
     EXPECT_EQ(list.blockAt(21), std::pair(7, -5));
 }
 
-TEST(BlockList, InvalidBlocksTakeNoPositions) {
+TEST(CadraBlockList, InvalidBlocksTakeNoPositions) {
     const BlockList list =
         parse("3/0 040101120000 0 0 0.9/1 040101120000 0 0 5.2/2 040101120000 0 0 0.9");
     EXPECT_EQ(list.count, 3);
@@ -64,7 +64,7 @@ TEST(BlockList, InvalidBlocksTakeNoPositions) {
     EXPECT_EQ(list.largestNumber, 2);
 }
 
-class BlockListWithLog : public testing::Test {
+class CadraBlockListWithLog : public testing::Test {
   protected:
     void SetUp() override { previous_ = cadra::SetModuleLog(&log_); }
     void TearDown() override { cadra::SetModuleLog(previous_); }
@@ -74,7 +74,7 @@ class BlockListWithLog : public testing::Test {
     cadra::UsrMiscLog *previous_ = nullptr;
 };
 
-TEST_F(BlockListWithLog, BlockWithMonth13IsDroppedAndLogged) {
+TEST_F(CadraBlockListWithLog, BlockWithMonth13IsDroppedAndLogged) {
     const BlockList list = parse("2/0 041301120000 0 0 0.99/1 040101120000 0 0 0.49");
     EXPECT_EQ(list.count, 1);
     ASSERT_EQ(list.records.size(), 1u);
@@ -89,16 +89,16 @@ struct ShapeCase {
     size_t blocks;
 };
 
-class BlockListShapes : public testing::TestWithParam<ShapeCase> {};
+class CadraBlockListShapes : public testing::TestWithParam<ShapeCase> {};
 
-TEST_P(BlockListShapes, IncompletePiecesAreNotLaidOut) {
+TEST_P(CadraBlockListShapes, IncompletePiecesAreNotLaidOut) {
     const BlockList list = parse(GetParam().text);
     EXPECT_EQ(list.records.size(), GetParam().blocks);
     EXPECT_EQ(list.count, static_cast<std::int16_t>(GetParam().blocks));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BlockListShapes,
+    Table, CadraBlockListShapes,
     testing::Values(ShapeCase{"CountZero", "0/0 040101120000 0 0 0.9", 0},
                     ShapeCase{"CountNegative", "-1/0 040101120000 0 0 0.9", 0},
                     ShapeCase{"CountNotANumber", "x/0 040101120000 0 0 0.9", 0},
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "1/0 040101120000 0 0 0.9/1 040101120000 0 0 0.9", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(BlockList, LookupsFailWithoutBlocks) {
+TEST(CadraBlockList, LookupsFailWithoutBlocks) {
     BlockList list;
     EXPECT_EQ(list.positionOf(0, 0), std::nullopt);
     EXPECT_EQ(list.blockAt(5), std::pair(0, 5));

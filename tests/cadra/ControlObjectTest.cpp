@@ -12,9 +12,9 @@ namespace {
 
 using cadratest::Events;
 
-class ControlObject : public cadratest::ControlOnScreen {};
+class CadraControlObject : public cadratest::ControlOnScreen {};
 
-TEST_F(ControlObject, HandsOutItsInterfacesOnly) {
+TEST_F(CadraControlObject, HandsOutItsInterfacesOnly) {
     void *obj = nullptr;
     EXPECT_EQ(ctrl->QueryInterface(cadra::IID_IUnknown, &obj), cadra::S_OK);
     EXPECT_EQ(obj, static_cast<void *>(ctrl));
@@ -26,7 +26,7 @@ TEST_F(ControlObject, HandsOutItsInterfacesOnly) {
     EXPECT_EQ(ctrl->QueryInterface(cadra::IID_IUnknown, nullptr), cadra::E_POINTER);
 }
 
-TEST_F(ControlObject, EventsReachEverySinkUntilUnadvised) {
+TEST_F(CadraControlObject, EventsReachEverySinkUntilUnadvised) {
     cadratest::SinkRecorder second;
     std::uint32_t secondCookie = 0;
     ASSERT_EQ(control->Advise(&second, &secondCookie), cadra::S_OK);
@@ -54,7 +54,7 @@ class DisconnectingSink : public cadratest::SinkRecorder {
     std::uint32_t victim = 0;
 };
 
-TEST_F(ControlObject, ASinkDisconnectedDuringAnEventIsNotCalled) {
+TEST_F(CadraControlObject, ASinkDisconnectedDuringAnEventIsNotCalled) {
     control->Unadvise(cookie);
     DisconnectingSink first;
     cadratest::SinkRecorder second;
@@ -68,7 +68,7 @@ TEST_F(ControlObject, ASinkDisconnectedDuringAnEventIsNotCalled) {
     EXPECT_EQ(second.take(), Events{});
 }
 
-TEST_F(ControlObject, SetCurrentFrameNotTheMethodFires) {
+TEST_F(CadraControlObject, SetCurrentFrameNotTheMethodFires) {
     ctrl->SetFrameRange(0, 99);
     ctrl->SetCurrent(500);
     EXPECT_EQ(sink.take(), Events{});
@@ -81,7 +81,7 @@ TEST_F(ControlObject, SetCurrentFrameNotTheMethodFires) {
     EXPECT_EQ(ctrl->GetRange(nullptr, nullptr), cadra::kTrue);
 }
 
-TEST_F(ControlObject, PersistsVersionAndExtentOnly) {
+TEST_F(CadraControlObject, PersistsVersionAndExtentOnly) {
     control->SetExtent(410, 36);
     ctrl->SetFrameRate(250);
     unsigned char buf[32] = {};
@@ -112,7 +112,7 @@ TEST_F(ControlObject, PersistsVersionAndExtentOnly) {
     other->Release();
 }
 
-TEST_F(ControlObject, LoadRefusesForeignOrShortData) {
+TEST_F(CadraControlObject, LoadRefusesForeignOrShortData) {
     const unsigned char wrongVersion[12] = {0x00, 0x00, 0x02, 0x00, 10, 0, 0, 0, 10, 0, 0, 0};
     const unsigned char negative[12] = {0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF,
                                         0xFF, 0xFF, 10,   0,    0,    0};
@@ -128,10 +128,10 @@ struct SetterCase {
     void (*set)(cadra::_DCadra *);
 };
 
-class ModifiedBySetter : public cadratest::ControlOnScreen,
-                         public testing::WithParamInterface<SetterCase> {};
+class CadraModifiedBySetter : public cadratest::ControlOnScreen,
+                              public testing::WithParamInterface<SetterCase> {};
 
-TEST_P(ModifiedBySetter, MarksTheControlModified) {
+TEST_P(CadraModifiedBySetter, MarksTheControlModified) {
     control->InitNew();
     ASSERT_EQ(control->IsDirty(), cadra::S_FALSE);
     GetParam().set(ctrl);
@@ -139,7 +139,7 @@ TEST_P(ModifiedBySetter, MarksTheControlModified) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ModifiedBySetter,
+    Table, CadraModifiedBySetter,
     testing::Values(
         SetterCase{"CurrentFrame", [](cadra::_DCadra *c) { c->SetCurrentFrame(1); }},
         SetterCase{"BegFrame", [](cadra::_DCadra *c) { c->SetBegFrame(-5); }},
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"ThumToolTip", [](cadra::_DCadra *c) { c->SetThumToolTip(1); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ControlObject, MethodsAndAnUnchangedThumbVisibleLeaveItUnmodified) {
+TEST_F(CadraControlObject, MethodsAndAnUnchangedThumbVisibleLeaveItUnmodified) {
     control->InitNew();
     ctrl->SetThumbVisible(cadra::kTrue);
     ctrl->SetFrameRange(0, 10);
@@ -176,7 +176,7 @@ struct DialogSnapshot {
     QStringList tabs;
 };
 
-TEST_F(ControlObject, AboutBoxShowsNameAndVersion) {
+TEST_F(CadraControlObject, AboutBoxShowsNameAndVersion) {
     DialogSnapshot snap;
     QTimer::singleShot(0, [&snap] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -191,7 +191,7 @@ TEST_F(ControlObject, AboutBoxShowsNameAndVersion) {
     EXPECT_TRUE(snap.texts.contains("Cadra Control, Version 1.0"));
 }
 
-TEST_F(ControlObject, PropertiesVerbShowsTheGeneralPage) {
+TEST_F(CadraControlObject, PropertiesVerbShowsTheGeneralPage) {
     DialogSnapshot snap;
     QTimer::singleShot(0, [&snap] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -205,7 +205,7 @@ TEST_F(ControlObject, PropertiesVerbShowsTheGeneralPage) {
     EXPECT_EQ(snap.tabs, QStringList{"General"});
 }
 
-TEST(PropertyPageObject, HasTheGeneralCaptionAndAnEmptyPage) {
+TEST(CadraPropertyPageObject, HasTheGeneralCaptionAndAnEmptyPage) {
     void *obj = nullptr;
     ASSERT_EQ(cadra::FactoryFor(cadra::CLSID_CadraPropPage)
                   ->CreateInstance(nullptr, cadra::IID_ICadraPropertyPage, &obj),
@@ -219,7 +219,7 @@ TEST(PropertyPageObject, HasTheGeneralCaptionAndAnEmptyPage) {
     page->Release();
 }
 
-TEST(ClassFactories, RefuseAggregationAndUnknownInterfaces) {
+TEST(CadraClassFactories, RefuseAggregationAndUnknownInterfaces) {
     cadra::IClassFactory *f = cadra::FactoryFor(cadra::CLSID_CadraCtrl);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(cadra::FactoryFor("{00000000-0000-0000-0000-000000000000}"), nullptr);
@@ -234,7 +234,7 @@ TEST(ClassFactories, RefuseAggregationAndUnknownInterfaces) {
     EXPECT_EQ(cadra::ModuleState::objects.load(), before);
 }
 
-TEST(ClassFactories, ObjectsAndLocksKeepTheLibraryLoaded) {
+TEST(CadraClassFactories, ObjectsAndLocksKeepTheLibraryLoaded) {
     ASSERT_TRUE(cadra::ModuleState::canUnload());
     cadra::IClassFactory *f = cadra::FactoryFor(cadra::CLSID_CadraCtrl);
     f->LockServer(cadra::kTrue);
@@ -247,7 +247,7 @@ TEST(ClassFactories, ObjectsAndLocksKeepTheLibraryLoaded) {
     EXPECT_TRUE(cadra::ModuleState::canUnload());
 }
 
-TEST(ControlWithoutWindow, HostDestroyingTheWindowFirstIsSafe) {
+TEST(CadraControlWithoutWindow, HostDestroyingTheWindowFirstIsSafe) {
     void *obj = nullptr;
     cadra::FactoryFor(cadra::CLSID_CadraCtrl)
         ->CreateInstance(nullptr, cadra::IID_ICadraControl, &obj);

@@ -15,14 +15,14 @@ struct ValidityCase {
     bool valid;
 };
 
-class YmdhmsValidity : public testing::TestWithParam<ValidityCase> {};
+class CadraYmdhmsValidity : public testing::TestWithParam<ValidityCase> {};
 
-TEST_P(YmdhmsValidity, FollowsTheCalendarRules) {
+TEST_P(CadraYmdhmsValidity, FollowsTheCalendarRules) {
     EXPECT_EQ(GetParam().value.isValid(), GetParam().valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, YmdhmsValidity,
+    Table, CadraYmdhmsValidity,
     testing::Values(ValidityCase{"AllZero", {0, 0, 0, 0, 0, 0}, true},
                     ValidityCase{"Ordinary", {98, 7, 15, 12, 30, 45}, true},
                     ValidityCase{"Hour30Accepted", {98, 7, 15, 30, 0, 0}, true},
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidityCase{"DayOfYear365In05", {5, 0, 365, 0, 0, 0}, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(AbsTime, MillisecondAndCountLimits) {
+TEST(CadraAbsTime, MillisecondAndCountLimits) {
     AbsTime t;
     t.millisecond = 999;
     t.count = 839;
@@ -62,7 +62,7 @@ TEST(AbsTime, MillisecondAndCountLimits) {
 }
 
 // Collects what the time module reports into a log in a temporary folder.
-class DateTimeWithLog : public testing::Test {
+class CadraDateTimeWithLog : public testing::Test {
   protected:
     void SetUp() override { previous_ = cadra::SetModuleLog(&log_); }
     void TearDown() override { cadra::SetModuleLog(previous_); }
@@ -73,7 +73,7 @@ class DateTimeWithLog : public testing::Test {
     cadra::UsrMiscLog *previous_ = nullptr;
 };
 
-TEST_F(DateTimeWithLog, ReadsTheThreeTexts) {
+TEST_F(CadraDateTimeWithLog, ReadsTheThreeTexts) {
     const AbsTime t = AbsTime::fromTexts("040229235958", "123", "456");
     EXPECT_EQ(t.ymdhms.year, 4);
     EXPECT_EQ(t.ymdhms.month, 2);
@@ -87,7 +87,7 @@ TEST_F(DateTimeWithLog, ReadsTheThreeTexts) {
     EXPECT_EQ(logText(), "");
 }
 
-TEST_F(DateTimeWithLog, ShortOrEmptyTextsGiveZero) {
+TEST_F(CadraDateTimeWithLog, ShortOrEmptyTextsGiveZero) {
     for (const auto &[dt, ms, cnt] :
          {std::tuple{"04022923595", "1", "1"}, std::tuple{"040229235958", "", "1"},
           std::tuple{"040229235958", "1", ""}}) {
@@ -96,7 +96,7 @@ TEST_F(DateTimeWithLog, ShortOrEmptyTextsGiveZero) {
     }
 }
 
-TEST_F(DateTimeWithLog, Month13RaisesAndLogsLine429) {
+TEST_F(CadraDateTimeWithLog, Month13RaisesAndLogsLine429) {
     try {
         AbsTime::fromTexts("981301000000", "0", "0");
         FAIL() << "no Invalid_arg";
@@ -108,12 +108,12 @@ TEST_F(DateTimeWithLog, Month13RaisesAndLogsLine429) {
         << logText();
 }
 
-TEST_F(DateTimeWithLog, CountOf840IsRejectedWhenRead) {
+TEST_F(CadraDateTimeWithLog, CountOf840IsRejectedWhenRead) {
     EXPECT_THROW(AbsTime::fromTexts("980101000000", "0", "840"), AbsTime::Invalid_arg);
     EXPECT_NO_THROW(AbsTime::fromTexts("980101000000", "0", "839"));
 }
 
-TEST_F(DateTimeWithLog, AssigningInvalidValuesRaisesWithTheirCodes) {
+TEST_F(CadraDateTimeWithLog, AssigningInvalidValuesRaisesWithTheirCodes) {
     AbsTime bad;
     bad.millisecond = 1000;
     AbsTime target;
@@ -141,7 +141,7 @@ TEST_F(DateTimeWithLog, AssigningInvalidValuesRaisesWithTheirCodes) {
     EXPECT_NE(log.find("common/datetime line:198, code:0x00030001\n"), std::string::npos) << log;
 }
 
-TEST(DateTime, ReportsNothingWithoutALog) {
+TEST(CadraDateTime, ReportsNothingWithoutALog) {
     cadra::UsrMiscLog *previous = cadra::SetModuleLog(nullptr);
     EXPECT_THROW(AbsTime::fromTexts("981301000000", "0", "0"), AbsTime::Invalid_arg);
     cadra::SetModuleLog(previous);

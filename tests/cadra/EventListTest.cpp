@@ -13,28 +13,28 @@ struct ListCase {
     Marks marks;
 };
 
-class PlainEventList : public testing::TestWithParam<ListCase> {};
+class CadraPlainEventList : public testing::TestWithParam<ListCase> {};
 
-TEST_P(PlainEventList, ReadsFramesLeniently) {
+TEST_P(CadraPlainEventList, ReadsFramesLeniently) {
     EXPECT_EQ(cadra::ParsePlainEventList(GetParam().text), GetParam().marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PlainEventList,
+    Table, CadraPlainEventList,
     testing::Values(ListCase{"Empty", "", {}}, ListCase{"OnlySpaces", "    ", {}},
                     ListCase{"RunsOfSpacesAndText", "  5   17  x  ", {{0, 5}, {0, 17}, {0, 0}}},
                     ListCase{"LeadingDigitsOnly", "12abc -4", {{0, 12}, {0, -4}}},
                     ListCase{"Huge", "99999999999", {{0, 2147483647}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class BlockEventList : public testing::TestWithParam<ListCase> {};
+class CadraBlockEventList : public testing::TestWithParam<ListCase> {};
 
-TEST_P(BlockEventList, ReadsPairsKeepingMissingNumbers) {
+TEST_P(CadraBlockEventList, ReadsPairsKeepingMissingNumbers) {
     EXPECT_EQ(cadra::ParseBlockEventList(GetParam().text), GetParam().marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BlockEventList,
+    Table, CadraBlockEventList,
     testing::Values(ListCase{"Empty", "", {}}, ListCase{"Pairs", " 0:5  1:17 ", {{0, 5}, {1, 17}}},
                     ListCase{"MissingFrameKeepsPrevious", "1:7 2", {{1, 7}, {2, 7}}},
                     ListCase{"NothingReadKeepsBoth", "1:7 x", {{1, 7}, {1, 7}}},

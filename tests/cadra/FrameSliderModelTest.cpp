@@ -7,7 +7,7 @@ namespace {
 using cadratest::Events;
 
 // The control's model with an attached trackbar window.
-class SliderModel : public testing::Test {
+class CadraSliderModel : public testing::Test {
   protected:
     void SetUp() override {
         model.setEvents(&recorder);
@@ -24,7 +24,7 @@ class SliderModel : public testing::Test {
     cadratest::EventRecorder recorder;
 };
 
-TEST_F(SliderModel, NegativeRangeUsesTheCoordinateOffset) {
+TEST_F(CadraSliderModel, NegativeRangeUsesTheCoordinateOffset) {
     EXPECT_TRUE(model.setFrameRange(-100, 200));
     EXPECT_EQ(slider().coordinateOffset(), -100);
     EXPECT_EQ(tb().min, 0);
@@ -39,7 +39,7 @@ TEST_F(SliderModel, NegativeRangeUsesTheCoordinateOffset) {
     EXPECT_EQ(slider().positionAsFrame(), 50);
 }
 
-TEST_F(SliderModel, PositiveRangeKeepsItsBeginOnTheTrackbar) {
+TEST_F(CadraSliderModel, PositiveRangeKeepsItsBeginOnTheTrackbar) {
     model.setFrameRange(50, 80);
     EXPECT_EQ(slider().coordinateOffset(), 0);
     EXPECT_EQ(tb().min, 50);
@@ -47,7 +47,7 @@ TEST_F(SliderModel, PositiveRangeKeepsItsBeginOnTheTrackbar) {
     EXPECT_EQ(model.currentFrame(), 50);
 }
 
-TEST_F(SliderModel, RangeWithEndBeforeBeginIsCorrected) {
+TEST_F(CadraSliderModel, RangeWithEndBeforeBeginIsCorrected) {
     model.setFrameRange(50, 10);
     std::int32_t b = 0, e = 0;
     EXPECT_TRUE(model.getRange(b, e));
@@ -56,7 +56,7 @@ TEST_F(SliderModel, RangeWithEndBeforeBeginIsCorrected) {
     EXPECT_EQ(slider().rangeEnd(), 50);
 }
 
-TEST_F(SliderModel, EndFramePropertyDoesNotCorrectTheOrder) {
+TEST_F(CadraSliderModel, EndFramePropertyDoesNotCorrectTheOrder) {
     model.setFrameRange(0, 99);
     model.setEndFrame(-10);
     EXPECT_EQ(slider().rangeEnd(), -10);
@@ -65,7 +65,7 @@ TEST_F(SliderModel, EndFramePropertyDoesNotCorrectTheOrder) {
     EXPECT_TRUE(model.modified());
 }
 
-TEST_F(SliderModel, BegFramePropertyKeepsTheEnd) {
+TEST_F(CadraSliderModel, BegFramePropertyKeepsTheEnd) {
     model.setFrameRange(0, 99);
     model.setBegFrame(-20);
     EXPECT_EQ(slider().rangeBegin(), -20);
@@ -73,7 +73,7 @@ TEST_F(SliderModel, BegFramePropertyKeepsTheEnd) {
     EXPECT_EQ(tb().max, 119);
 }
 
-TEST_F(SliderModel, SubRangeIsClampedWhenTheRangeShrinks) {
+TEST_F(CadraSliderModel, SubRangeIsClampedWhenTheRangeShrinks) {
     model.setFrameRange(0, 200);
     model.setSubRange(20, 150);
     model.setFrameRange(0, 99);
@@ -88,7 +88,7 @@ TEST_F(SliderModel, SubRangeIsClampedWhenTheRangeShrinks) {
     EXPECT_EQ(recorder.take(), Events{"ChangeSubEndFrame(99)"});
 }
 
-TEST_F(SliderModel, SubRangeBeginOutsideTheNewRangeMovesToTheBegin) {
+TEST_F(CadraSliderModel, SubRangeBeginOutsideTheNewRangeMovesToTheBegin) {
     model.setFrameRange(0, 200);
     model.setSubRange(150, 180);
     model.setFrameRange(0, 99);
@@ -102,9 +102,10 @@ struct SubRangeCase {
     std::int32_t heldBegin, heldEnd;
 };
 
-class SubRangeRule : public SliderModel, public testing::WithParamInterface<SubRangeCase> {};
+class CadraSubRangeRule : public CadraSliderModel,
+                          public testing::WithParamInterface<SubRangeCase> {};
 
-TEST_P(SubRangeRule, IsAppliedOrRefused) {
+TEST_P(CadraSubRangeRule, IsAppliedOrRefused) {
     model.setFrameRange(0, 99);
     model.setSubRange(30, 40);
     EXPECT_TRUE(model.setSubRange(GetParam().begin, GetParam().end));
@@ -116,7 +117,7 @@ TEST_P(SubRangeRule, IsAppliedOrRefused) {
     EXPECT_EQ(tb().selEnd, GetParam().heldEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SubRangeRule,
+INSTANTIATE_TEST_SUITE_P(Table, CadraSubRangeRule,
                          testing::Values(SubRangeCase{"Inside", 10, 20, 10, 20},
                                          SubRangeCase{"EndBeforeBegin", 10, 5, 10, 10},
                                          SubRangeCase{"BeginBelowRange", -5, 20, 30, 40},
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SubRangeRule,
                                          SubRangeCase{"WholeRange", 0, 99, 0, 99}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SliderModel, SubRangePropertiesDoNotCorrectTheOrder) {
+TEST_F(CadraSliderModel, SubRangePropertiesDoNotCorrectTheOrder) {
     model.setFrameRange(0, 99);
     model.setSubRange(30, 40);
     model.setSubBegFrame(60);  // (60, 40) is applied as given
@@ -137,7 +138,7 @@ TEST_F(SliderModel, SubRangePropertiesDoNotCorrectTheOrder) {
     EXPECT_EQ(model.lastReportedSubEnd(), 40);
 }
 
-TEST_F(SliderModel, SubRangeOnANegativeRange) {
+TEST_F(CadraSliderModel, SubRangeOnANegativeRange) {
     model.setFrameRange(-100, 100);
     model.setSubRange(-50, 50);
     EXPECT_EQ(slider().trackbarSubBegin(), 50);
@@ -146,7 +147,7 @@ TEST_F(SliderModel, SubRangeOnANegativeRange) {
     EXPECT_EQ(tb().selEnd, 150);
 }
 
-TEST_F(SliderModel, TriggerOutsideTheRangeIsNotShown) {
+TEST_F(CadraSliderModel, TriggerOutsideTheRangeIsNotShown) {
     model.setFrameRange(0, 99);
     EXPECT_TRUE(model.setTrigger(40));
     EXPECT_TRUE(slider().triggerShown());
@@ -160,14 +161,14 @@ TEST_F(SliderModel, TriggerOutsideTheRangeIsNotShown) {
     EXPECT_EQ(slider().triggerPosition(), 1000);
 }
 
-TEST_F(SliderModel, TriggerOnANegativeRange) {
+TEST_F(CadraSliderModel, TriggerOnANegativeRange) {
     model.setFrameRange(-300, 99);
     EXPECT_TRUE(model.setTrigger(0));
     EXPECT_EQ(slider().triggerPosition(), 300);
     EXPECT_FALSE(model.setTrigger(-301));
 }
 
-TEST_F(SliderModel, CurrentFramePropertyFiresWithTheClampedFrame) {
+TEST_F(CadraSliderModel, CurrentFramePropertyFiresWithTheClampedFrame) {
     model.setFrameRange(0, 99);
     model.setCurrentFrame(500);
     EXPECT_EQ(recorder.take(), Events{"ChangeFrame(99)"});
@@ -177,7 +178,7 @@ TEST_F(SliderModel, CurrentFramePropertyFiresWithTheClampedFrame) {
     EXPECT_TRUE(model.modified());
 }
 
-TEST_F(SliderModel, SetCurrentFiresNothing) {
+TEST_F(CadraSliderModel, SetCurrentFiresNothing) {
     model.setFrameRange(0, 99);
     EXPECT_TRUE(model.setCurrent(500));
     EXPECT_EQ(model.currentFrame(), 99);
@@ -185,7 +186,7 @@ TEST_F(SliderModel, SetCurrentFiresNothing) {
     EXPECT_FALSE(model.modified());
 }
 
-TEST_F(SliderModel, RangeOffsetMovesTheTriggerEachTime) {
+TEST_F(CadraSliderModel, RangeOffsetMovesTheTriggerEachTime) {
     model.setFrameRange(-100, 100);
     model.setTrigger(50);
     model.setRangeOffset(10);
@@ -196,7 +197,7 @@ TEST_F(SliderModel, RangeOffsetMovesTheTriggerEachTime) {
     EXPECT_EQ(model.rangeOffset(), 10);
 }
 
-TEST_F(SliderModel, EventListTextsAndResults) {
+TEST_F(CadraSliderModel, EventListTextsAndResults) {
     EXPECT_FALSE(model.setEventFrameList(""));
     EXPECT_FALSE(slider().eventMarksEnabled());
     EXPECT_TRUE(model.setEventFrameList("  5   17  x  "));
@@ -209,7 +210,7 @@ TEST_F(SliderModel, EventListTextsAndResults) {
     EXPECT_TRUE(slider().eventMarksEnabled());
 }
 
-TEST_F(SliderModel, BlocksAndTheirRemoval) {
+TEST_F(CadraSliderModel, BlocksAndTheirRemoval) {
     EXPECT_TRUE(model.setBlockInfo(0, "2/0 040101120000 0 0 0.99/1 040101120010 0 0 0.49"));
     EXPECT_TRUE(slider().blockMode());
     EXPECT_EQ(slider().blocks().type, 2);
@@ -227,7 +228,7 @@ TEST_F(SliderModel, BlocksAndTheirRemoval) {
     EXPECT_EQ(slider().blocks().count, 0);
 }
 
-TEST_F(SliderModel, BlockTypeTwoKeepsTheTriggerPosition) {
+TEST_F(CadraSliderModel, BlockTypeTwoKeepsTheTriggerPosition) {
     model.setFrameRange(0, 149);
     model.setTrigger(10);
     model.setBlockInfo(0, "2/0 040101120000 0 0 0.99/1 040101120010 0 0 0.49");
@@ -236,7 +237,7 @@ TEST_F(SliderModel, BlockTypeTwoKeepsTheTriggerPosition) {
     EXPECT_TRUE(slider().triggerShown());
 }
 
-TEST_F(SliderModel, SettersMarkModifiedExceptAnUnchangedThumbVisible) {
+TEST_F(CadraSliderModel, SettersMarkModifiedExceptAnUnchangedThumbVisible) {
     model.setThumbVisible(true);
     EXPECT_FALSE(model.modified());
     model.setThumbVisible(false);
@@ -247,19 +248,19 @@ TEST_F(SliderModel, SettersMarkModifiedExceptAnUnchangedThumbVisible) {
     EXPECT_TRUE(model.modified());
 }
 
-TEST_F(SliderModel, PageSizeGoesToTheTrackbar) {
+TEST_F(CadraSliderModel, PageSizeGoesToTheTrackbar) {
     model.setPageSize(10);
     EXPECT_EQ(model.pageSize(), 10);
     EXPECT_EQ(tb().pageSize, 10);
 }
 
-TEST_F(SliderModel, SliderEnableReachesTheWindow) {
+TEST_F(CadraSliderModel, SliderEnableReachesTheWindow) {
     model.setSliderEnable(false);
     EXPECT_FALSE(window.enabled);
     EXPECT_FALSE(model.sliderEnable());
 }
 
-TEST_F(SliderModel, NegativeTimesAreIgnored) {
+TEST_F(CadraSliderModel, NegativeTimesAreIgnored) {
     model.setSamplingTime(40);
     model.setSamplingTime(-1);
     model.setLBtnUpInterval(15);
@@ -269,7 +270,7 @@ TEST_F(SliderModel, NegativeTimesAreIgnored) {
 }
 
 // Before the window exists calls only store values.
-TEST(SliderModelWithoutWindow, StoresValuesAndAppliesThemAtCreation) {
+TEST(CadraSliderModelWithoutWindow, StoresValuesAndAppliesThemAtCreation) {
     cadratest::ManualClock clock;
     cadra::CadraModel model(clock);
     model.setThumbVisible(false);
@@ -303,7 +304,7 @@ TEST(SliderModelWithoutWindow, StoresValuesAndAppliesThemAtCreation) {
     EXPECT_EQ(model.lastReportedSubEnd(), 10);
 }
 
-TEST(SliderModelWithoutWindow, StartsWithTheDocumentedValues) {
+TEST(CadraSliderModelWithoutWindow, StartsWithTheDocumentedValues) {
     cadratest::ManualClock clock;
     cadra::CadraModel model(clock);
     const auto &s = model.slider();

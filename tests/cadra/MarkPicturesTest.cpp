@@ -15,9 +15,9 @@ struct StripeCase {
     QColor body, foot;
 };
 
-class StripePictures : public testing::TestWithParam<StripeCase> {};
+class CadraStripePictures : public testing::TestWithParam<StripeCase> {};
 
-TEST_P(StripePictures, AreTwoBySixteenWithADarkFoot) {
+TEST_P(CadraStripePictures, AreTwoBySixteenWithADarkFoot) {
     const QImage img = LoadMarkPicture(GetParam().id);
     ASSERT_EQ(img.size(), QSize(2, 16));
     for (int y = 0; y < 16; ++y)
@@ -25,7 +25,7 @@ TEST_P(StripePictures, AreTwoBySixteenWithADarkFoot) {
             EXPECT_EQ(at(img, x, y), y < 15 ? GetParam().body : GetParam().foot) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StripePictures,
+INSTANTIATE_TEST_SUITE_P(Table, CadraStripePictures,
                          testing::Values(StripeCase{138, QColor(255, 0, 0), QColor(128, 0, 0)},
                                          StripeCase{209, QColor(255, 255, 0),
                                                     QColor(128, 128, 0)}));
@@ -48,7 +48,7 @@ QColor colourOf(char c) {
     }
 }
 
-TEST(MarkPictures, SubRangeBeginHasItsWedgeAgainstTheRightColumn) {
+TEST(CadraMarkPictures, SubRangeBeginHasItsWedgeAgainstTheRightColumn) {
     const QImage img = LoadMarkPicture(206);
     ASSERT_EQ(img.size(), QSize(8, 16));
     for (int y = 0; y < 16; ++y)
@@ -56,7 +56,7 @@ TEST(MarkPictures, SubRangeBeginHasItsWedgeAgainstTheRightColumn) {
             EXPECT_EQ(at(img, x, y), colourOf(kBeginRows[y][x])) << x << "," << y;
 }
 
-TEST(MarkPictures, SubRangeEndIsTheMirrorImage) {
+TEST(CadraMarkPictures, SubRangeEndIsTheMirrorImage) {
     const QImage img = LoadMarkPicture(208);
     ASSERT_EQ(img.size(), QSize(8, 16));
     for (int y = 0; y < 16; ++y)
@@ -64,7 +64,7 @@ TEST(MarkPictures, SubRangeEndIsTheMirrorImage) {
             EXPECT_EQ(at(img, x, y), colourOf(kBeginRows[y][7 - x])) << x << "," << y;
 }
 
-TEST(MarkPictures, BlockEndIsBlueWithAGreyRightColumnBelowRowTwo) {
+TEST(CadraMarkPictures, BlockEndIsBlueWithAGreyRightColumnBelowRowTwo) {
     const QImage img = LoadMarkPicture(210);
     ASSERT_EQ(img.size(), QSize(2, 8));
     const QColor blue(0, 0, 255), grey(128, 128, 128);
@@ -74,7 +74,7 @@ TEST(MarkPictures, BlockEndIsBlueWithAGreyRightColumnBelowRowTwo) {
     }
 }
 
-TEST(MarkPictures, UnknownResourceIsMissing) {
+TEST(CadraMarkPictures, UnknownResourceIsMissing) {
     EXPECT_TRUE(LoadMarkPicture(207).isNull());
 }
 

@@ -31,7 +31,7 @@ class Recorder : public cadra::_DCadraEvents {
     std::vector<std::string> events;
 };
 
-class ComponentLibrary : public testing::Test {
+class CadraComponentLibrary : public testing::Test {
   protected:
     void SetUp() override {
         const char *old = std::getenv("TARVO_REGISTRY");
@@ -60,7 +60,7 @@ std::string realPath(const char *path) {
     return ::realpath(path, buf) ? buf : path;
 }
 
-TEST_F(ComponentLibrary, RegistersItselfUnderItsOwnPathAndUnregisters) {
+TEST_F(CadraComponentLibrary, RegistersItselfUnderItsOwnPathAndUnregisters) {
     std::string error;
     ASSERT_EQ(platform::RegisterComponentLibrary(CADRA_LIBRARY_PATH, &error), cadra::S_OK) << error;
     RegistryStore store(registry());
@@ -86,7 +86,7 @@ TEST_F(ComponentLibrary, RegistersItselfUnderItsOwnPathAndUnregisters) {
     EXPECT_EQ(obj, nullptr);
 }
 
-TEST_F(ComponentLibrary, UnreadableStoreIsReportedByRegistration) {
+TEST_F(CadraComponentLibrary, UnreadableStoreIsReportedByRegistration) {
     folder.write("registry.reg", "garbage\n");
     std::string error;
     EXPECT_EQ(platform::RegisterComponentLibrary(CADRA_LIBRARY_PATH, &error),
@@ -94,7 +94,7 @@ TEST_F(ComponentLibrary, UnreadableStoreIsReportedByRegistration) {
     EXPECT_NE(error.find("0x80040200"), std::string::npos) << error;
 }
 
-TEST_F(ComponentLibrary, MissingLibraryIsReported) {
+TEST_F(CadraComponentLibrary, MissingLibraryIsReported) {
     std::string error;
     EXPECT_EQ(platform::RegisterComponentLibrary(folder.file("libnothing.so"), &error),
               cadra::CO_E_DLLNOTFOUND);
@@ -112,7 +112,7 @@ TEST_F(ComponentLibrary, MissingLibraryIsReported) {
     EXPECT_NE(error.find("libgone.so"), std::string::npos) << error;
 }
 
-TEST_F(ComponentLibrary, CreatedByClassIdentifierAndDrivenThroughItsInterfaces) {
+TEST_F(CadraComponentLibrary, CreatedByClassIdentifierAndDrivenThroughItsInterfaces) {
     ASSERT_EQ(platform::RegisterComponentLibrary(CADRA_LIBRARY_PATH), cadra::S_OK);
     void *obj = nullptr;
     std::string error;
@@ -166,7 +166,7 @@ TEST_F(ComponentLibrary, CreatedByClassIdentifierAndDrivenThroughItsInterfaces) 
     ::dlclose(handle);
 }
 
-TEST_F(ComponentLibrary, PropertyPageClassIsCreatedToo) {
+TEST_F(CadraComponentLibrary, PropertyPageClassIsCreatedToo) {
     ASSERT_EQ(platform::RegisterComponentLibrary(CADRA_LIBRARY_PATH), cadra::S_OK);
     void *obj = nullptr;
     ASSERT_EQ(platform::CreateComponentInstance(cadra::CLSID_CadraPropPage,
@@ -182,7 +182,7 @@ TEST_F(ComponentLibrary, PropertyPageClassIsCreatedToo) {
     EXPECT_EQ(obj, nullptr);
 }
 
-TEST(ComponentEntryPoints, FactoryOnlyForTheLibrarysClasses) {
+TEST(CadraComponentEntryPoints, FactoryOnlyForTheLibrarysClasses) {
     void *handle = ::dlopen(CADRA_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     auto get = reinterpret_cast<DllGetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));

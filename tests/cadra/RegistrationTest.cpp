@@ -28,7 +28,7 @@ struct EntryCase {
     std::string key, name, value;
 };
 
-class Registered : public testing::Test {
+class CadraRegistered : public testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(cadra::RegisterServer(store, kLib), cadra::S_OK); }
 
@@ -36,7 +36,7 @@ class Registered : public testing::Test {
     RegistryStore store{folder.file("registry.reg")};
 };
 
-TEST_F(Registered, WritesTheEntriesOfAnInProcessControl) {
+TEST_F(CadraRegistered, WritesTheEntriesOfAnInProcessControl) {
     const std::vector<EntryCase> entries = {
         {kCtrl, "", "Cadra Control"},
         {kCtrl + "\\InprocServer32", "", kLib},
@@ -72,13 +72,13 @@ TEST_F(Registered, WritesTheEntriesOfAnInProcessControl) {
     EXPECT_FALSE(reread.keyExists(kCtrl + "\\Insertable"));
 }
 
-TEST_F(Registered, RegisteringAgainChangesNothing) {
+TEST_F(CadraRegistered, RegisteringAgainChangesNothing) {
     const std::string before = store.serialize();
     ASSERT_EQ(cadra::RegisterServer(store, kLib), cadra::S_OK);
     EXPECT_EQ(store.serialize(), before);
 }
 
-TEST_F(Registered, UnregisteringRemovesExactlyTheseEntries) {
+TEST_F(CadraRegistered, UnregisteringRemovesExactlyTheseEntries) {
     RegistryStore other(store.path());
     ASSERT_TRUE(other.createKey(kRoot + "CLSID\\{11111111-2222-3333-4444-555555555555}"));
     ASSERT_TRUE(other.createKey(kTypeLib + "\\2.0"));
@@ -97,13 +97,13 @@ TEST_F(Registered, UnregisteringRemovesExactlyTheseEntries) {
     EXPECT_TRUE(reread.keyExists(kTypeLib + "\\2.0"));
 }
 
-TEST_F(Registered, UnregisteringTwiceSucceedsAndLeavesNoTypeLibraryKey) {
+TEST_F(CadraRegistered, UnregisteringTwiceSucceedsAndLeavesNoTypeLibraryKey) {
     ASSERT_EQ(cadra::UnregisterServer(store), cadra::S_OK);
     EXPECT_FALSE(store.keyExists(kTypeLib));
     EXPECT_EQ(cadra::UnregisterServer(store), cadra::S_OK);
 }
 
-TEST(Registration, UnreadableStoreFailsAtTheTypeLibrary) {
+TEST(CadraRegistration, UnreadableStoreFailsAtTheTypeLibrary) {
     cadratest::TempFolder folder;
     folder.write("registry.reg", "this is not a registry file\n");
     RegistryStore store(folder.file("registry.reg"));

@@ -9,7 +9,7 @@ namespace {
 using cadra::ScrollCode;
 using cadratest::Events;
 
-class ScrollHandling : public testing::Test {
+class CadraScrollHandling : public testing::Test {
   protected:
     void SetUp() override {
         model.setEvents(&recorder);
@@ -28,7 +28,7 @@ class ScrollHandling : public testing::Test {
     cadratest::EventRecorder recorder;
 };
 
-TEST_F(ScrollHandling, WithoutPageSizeEveryChangeFires) {
+TEST_F(CadraScrollHandling, WithoutPageSizeEveryChangeFires) {
     scroll(1, cadra::TB_LINEDOWN);
     scroll(2, cadra::TB_LINEDOWN);
     scroll(2, cadra::TB_LINEDOWN);
@@ -36,7 +36,7 @@ TEST_F(ScrollHandling, WithoutPageSizeEveryChangeFires) {
     EXPECT_EQ(recorder.take(), (Events{"ChangeFrame(1)", "ChangeFrame(2)", "ChangeFrame(2)"}));
 }
 
-TEST_F(ScrollHandling, PageSizeThinsADragAndTheEndIsReported) {
+TEST_F(CadraScrollHandling, PageSizeThinsADragAndTheEndIsReported) {
     model.setPageSize(10);
     for (int f = 1; f <= 25; ++f)
         scroll(f, cadra::TB_THUMBTRACK);
@@ -47,14 +47,14 @@ TEST_F(ScrollHandling, PageSizeThinsADragAndTheEndIsReported) {
     EXPECT_EQ(recorder.take(), (Events{"ChangeFrame(25)"}));
 }
 
-TEST_F(ScrollHandling, PageSizeLetsBigJumpsThrough) {
+TEST_F(CadraScrollHandling, PageSizeLetsBigJumpsThrough) {
     model.setPageSize(10);
     scroll(3, cadra::TB_THUMBTRACK);
     scroll(40, cadra::TB_THUMBTRACK);
     EXPECT_EQ(recorder.take(), (Events{"ChangeFrame(40)"}));
 }
 
-TEST_F(ScrollHandling, TopAndBottomGoToTheRangeEnds) {
+TEST_F(CadraScrollHandling, TopAndBottomGoToTheRangeEnds) {
     scroll(500, cadra::TB_TOP);
     EXPECT_EQ(model.currentFrame(), -100);
     EXPECT_EQ(window.state.pos, 0);
@@ -64,7 +64,7 @@ TEST_F(ScrollHandling, TopAndBottomGoToTheRangeEnds) {
     EXPECT_EQ(recorder.take(), (Events{"ChangeFrame(-100)", "ChangeFrame(899)"}));
 }
 
-TEST_F(ScrollHandling, ThumbTrackWithinTheSamplingTimeFiresNothing) {
+TEST_F(CadraScrollHandling, ThumbTrackWithinTheSamplingTimeFiresNothing) {
     model.setSamplingTime(100);
     clock.now += 100;
     scroll(5, cadra::TB_THUMBTRACK);  // 100 ms after the last handled step
@@ -80,7 +80,7 @@ TEST_F(ScrollHandling, ThumbTrackWithinTheSamplingTimeFiresNothing) {
     EXPECT_EQ(model.currentFrame(), 8);
 }
 
-TEST_F(ScrollHandling, ASkippedPositionIsReportedWhenItComesAgain) {
+TEST_F(CadraScrollHandling, ASkippedPositionIsReportedWhenItComesAgain) {
     model.setSamplingTime(100);
     clock.now += 100;
     scroll(5, cadra::TB_THUMBTRACK);
@@ -91,7 +91,7 @@ TEST_F(ScrollHandling, ASkippedPositionIsReportedWhenItComesAgain) {
     EXPECT_EQ(recorder.take(), (Events{"ChangeFrame(5)", "ChangeFrame(6)"}));
 }
 
-TEST_F(ScrollHandling, LineStepsWaitForTheRestOfTheSamplingTime) {
+TEST_F(CadraScrollHandling, LineStepsWaitForTheRestOfTheSamplingTime) {
     model.setSamplingTime(100);
     clock.now += 200;
     scroll(1, cadra::TB_LINEDOWN);
@@ -102,13 +102,13 @@ TEST_F(ScrollHandling, LineStepsWaitForTheRestOfTheSamplingTime) {
     EXPECT_EQ(recorder.take(), (Events{"ChangeFrame(1)", "ChangeFrame(2)"}));
 }
 
-TEST_F(ScrollHandling, ThumbReleasePausesForLBtnUpInterval) {
+TEST_F(CadraScrollHandling, ThumbReleasePausesForLBtnUpInterval) {
     model.setLBtnUpInterval(25);
     scroll(3, cadra::TB_THUMBPOSITION);
     EXPECT_EQ(clock.sleeps, std::vector<std::uint32_t>{25});
 }
 
-TEST_F(ScrollHandling, TickDifferencesWrapAround) {
+TEST_F(CadraScrollHandling, TickDifferencesWrapAround) {
     model.setSamplingTime(100);
     clock.now = 0xFFFFFFF0u;
     scroll(1, cadra::TB_LINEDOWN);  // long after construction: no wait
@@ -117,7 +117,7 @@ TEST_F(ScrollHandling, TickDifferencesWrapAround) {
     EXPECT_EQ(clock.sleeps.back(), 68u);
 }
 
-TEST_F(ScrollHandling, EndOfTrackingAlwaysFires) {
+TEST_F(CadraScrollHandling, EndOfTrackingAlwaysFires) {
     model.setPageSize(50);
     scroll(1, cadra::TB_THUMBTRACK);
     scroll(1, cadra::TB_ENDTRACK);

@@ -13,7 +13,7 @@ BarLayout layoutFor(std::int32_t min, std::int32_t max, int width = 323, int hei
     return cadra::ComputeBarLayout(width, height, min, max);
 }
 
-TEST(SliderGeometry, ThumbAndChannel) {
+TEST(CadraSliderGeometry, ThumbAndChannel) {
     const BarLayout l = layoutFor(0, 100);
     EXPECT_EQ(l.thumbLength, 12);
     EXPECT_EQ(l.thumbWidth, 7);
@@ -28,9 +28,9 @@ struct PixelCase {
     int x;
 };
 
-class PositionToPixel : public testing::TestWithParam<PixelCase> {};
+class CadraPositionToPixel : public testing::TestWithParam<PixelCase> {};
 
-TEST_P(PositionToPixel, MapsAndMapsBack) {
+TEST_P(CadraPositionToPixel, MapsAndMapsBack) {
     const auto &c = GetParam();
     const BarLayout l = layoutFor(c.min, c.max);
     EXPECT_EQ(l.positionToPixel(c.pos), c.x);
@@ -39,13 +39,13 @@ TEST_P(PositionToPixel, MapsAndMapsBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PositionToPixel,
+INSTANTIATE_TEST_SUITE_P(Table, CadraPositionToPixel,
                          testing::Values(PixelCase{0, 100, 0, 11}, PixelCase{0, 100, 1, 14},
                                          PixelCase{0, 100, 50, 161}, PixelCase{0, 100, 100, 311},
                                          PixelCase{50, 150, 50, 11}, PixelCase{50, 150, 150, 311},
                                          PixelCase{0, 0, 0, 11}, PixelCase{7, 7, 7, 11}));
 
-TEST(SliderGeometry, PixelToPositionTruncatesAndIsNotClamped) {
+TEST(CadraSliderGeometry, PixelToPositionTruncatesAndIsNotClamped) {
     const BarLayout l = layoutFor(0, 100);
     EXPECT_EQ(l.pixelToPosition(13), 0);  // 2/3 of a step truncates
     EXPECT_EQ(l.pixelToPosition(320), 103);
@@ -53,7 +53,7 @@ TEST(SliderGeometry, PixelToPositionTruncatesAndIsNotClamped) {
     EXPECT_EQ(layoutFor(5, 5).pixelToPosition(200), 5);
 }
 
-TEST(SliderGeometry, MarksSitBelowTheThumb) {
+TEST(CadraSliderGeometry, MarksSitBelowTheThumb) {
     const BarLayout l = layoutFor(0, 100);
     EXPECT_EQ(cadra::MarkRect(l, 50, 8, MarkAlign::RightEdgeAtX), (BarRect{153, 17, 161, 38}));
     EXPECT_EQ(cadra::MarkRect(l, 50, 8, MarkAlign::LeftEdgeAtX), (BarRect{161, 17, 169, 38}));
@@ -69,9 +69,9 @@ struct HitCase {
     cadra::HitCode hit;
 };
 
-class HitTesting : public testing::TestWithParam<HitCase> {};
+class CadraHitTesting : public testing::TestWithParam<HitCase> {};
 
-TEST_P(HitTesting, FindsThePartUnderThePoint) {
+TEST_P(CadraHitTesting, FindsThePartUnderThePoint) {
     const auto &c = GetParam();
     const BarLayout l = layoutFor(0, 100);
     cadra::HitInput in;
@@ -85,7 +85,7 @@ TEST_P(HitTesting, FindsThePartUnderThePoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, HitTesting,
+    Table, CadraHitTesting,
     testing::Values(HitCase{"BeginMark", 20, 80, 70, 25, cadra::HitSubBegin},
                     HitCase{"BeginMarkEdgeInclusive", 20, 80, 71, 38, cadra::HitSubBegin},
                     HitCase{"EndMark", 20, 80, 253, 20, cadra::HitSubEnd},

@@ -6,9 +6,9 @@ namespace {
 
 using cadratest::Events;
 
-class SliderMouse : public cadratest::ControlOnScreen {};
+class CadraSliderMouse : public cadratest::ControlOnScreen {};
 
-TEST_F(SliderMouse, PressOnTheBeginMarkOfAPairAtTheStartDragsTheEnd) {
+TEST_F(CadraSliderMouse, PressOnTheBeginMarkOfAPairAtTheStartDragsTheEnd) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(0, 0);
     sink.take();
@@ -26,7 +26,7 @@ TEST_F(SliderMouse, PressOnTheBeginMarkOfAPairAtTheStartDragsTheEnd) {
     EXPECT_EQ(sink.take(), Events{"ChangeSubEndFrame(40)"});
 }
 
-TEST_F(SliderMouse, BeginMarkStopsAtTheEndMarkAndAtTheRangeStart) {
+TEST_F(CadraSliderMouse, BeginMarkStopsAtTheEndMarkAndAtTheRangeStart) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(20, 60);
     press({px(20) - 3, kMarkY});
@@ -43,7 +43,7 @@ TEST_F(SliderMouse, BeginMarkStopsAtTheEndMarkAndAtTheRangeStart) {
     EXPECT_EQ(sink.take(), Events{"ChangeSubBegFrame(10)"});
 }
 
-TEST_F(SliderMouse, EndMarkStopsAtTheBeginMarkAndAtTheRangeEnd) {
+TEST_F(CadraSliderMouse, EndMarkStopsAtTheBeginMarkAndAtTheRangeEnd) {
     ctrl->SetFrameRange(-50, 50);
     ctrl->SetSubRange(-20, 20);
     press({px(70) + 3, kMarkY});
@@ -58,7 +58,7 @@ TEST_F(SliderMouse, EndMarkStopsAtTheBeginMarkAndAtTheRangeEnd) {
     EXPECT_EQ(sink.take(), Events{"ChangeSubEndFrame(50)"});
 }
 
-TEST_F(SliderMouse, ClickOnTheBarJumpsTheThumbWithOneChangeFrame) {
+TEST_F(CadraSliderMouse, ClickOnTheBarJumpsTheThumbWithOneChangeFrame) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(0, 100);
     ctrl->SetCurrent(50);
@@ -71,7 +71,7 @@ TEST_F(SliderMouse, ClickOnTheBarJumpsTheThumbWithOneChangeFrame) {
     EXPECT_EQ(sink.take(), Events{});
 }
 
-TEST_F(SliderMouse, ClickOnTheBarOnANegativeRange) {
+TEST_F(CadraSliderMouse, ClickOnTheBarOnANegativeRange) {
     ctrl->SetFrameRange(-100, 0);
     ctrl->SetSubRange(-100, 0);
     press({px(30), kBarY});
@@ -79,7 +79,7 @@ TEST_F(SliderMouse, ClickOnTheBarOnANegativeRange) {
     EXPECT_EQ(sink.take(), Events{"ChangeFrame(-70)"});
 }
 
-TEST_F(SliderMouse, ClickReportsASubRangeThatTheRangeClamped) {
+TEST_F(CadraSliderMouse, ClickReportsASubRangeThatTheRangeClamped) {
     ctrl->SetFrameRange(0, 200);
     ctrl->SetSubRange(20, 150);
     ctrl->SetFrameRange(0, 100);
@@ -91,7 +91,7 @@ TEST_F(SliderMouse, ClickReportsASubRangeThatTheRangeClamped) {
     EXPECT_EQ(sink.take(), (Events{"ChangeFrame(10)", "ChangeSubEndFrame(100)"}));
 }
 
-TEST_F(SliderMouse, ClickBelowTheThumbBandPageSteps) {
+TEST_F(CadraSliderMouse, ClickBelowTheThumbBandPageSteps) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(0, 100);
     ctrl->SetCurrent(50);
@@ -104,7 +104,7 @@ TEST_F(SliderMouse, ClickBelowTheThumbBandPageSteps) {
     EXPECT_EQ(sink.take(), (Events{"ChangeFrame(70)", "ChangeFrame(70)"}));
 }
 
-TEST_F(SliderMouse, ThumbDragIsThinnedByPageSizeAndEndsWithTheFinalFrame) {
+TEST_F(CadraSliderMouse, ThumbDragIsThinnedByPageSizeAndEndsWithTheFinalFrame) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(0, 100);
     ctrl->SetPageSize(10);
@@ -119,7 +119,7 @@ TEST_F(SliderMouse, ThumbDragIsThinnedByPageSizeAndEndsWithTheFinalFrame) {
     EXPECT_EQ(ctrl->GetCurrentFrame(), 25);
 }
 
-TEST_F(SliderMouse, ThumbDragStaysInsideTheRange) {
+TEST_F(CadraSliderMouse, ThumbDragStaysInsideTheRange) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(0, 100);
     ctrl->SetCurrent(90);
@@ -129,7 +129,7 @@ TEST_F(SliderMouse, ThumbDragStaysInsideTheRange) {
     EXPECT_EQ(ctrl->GetCurrentFrame(), 100);
 }
 
-TEST_F(SliderMouse, DisabledSliderTakesNoClicks) {
+TEST_F(CadraSliderMouse, DisabledSliderTakesNoClicks) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSliderEnable(cadra::kFalse);
     EXPECT_FALSE(bar->isEnabled());
@@ -147,10 +147,10 @@ struct KeyCase {
     size_t events;  // a line step is thinned out by the page size; the end is always reported
 };
 
-class SliderKeys : public cadratest::ControlOnScreen,
-                   public testing::WithParamInterface<KeyCase> {};
+class CadraSliderKeys : public cadratest::ControlOnScreen,
+                        public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(SliderKeys, StepTheThumbAndEndTracking) {
+TEST_P(CadraSliderKeys, StepTheThumbAndEndTracking) {
     ctrl->SetFrameRange(-100, 100);
     ctrl->SetPageSize(25);
     ctrl->SetCurrent(0);
@@ -161,7 +161,7 @@ TEST_P(SliderKeys, StepTheThumbAndEndTracking) {
     EXPECT_EQ(ctrl->GetCurrentFrame(), GetParam().frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SliderKeys,
+INSTANTIATE_TEST_SUITE_P(Table, CadraSliderKeys,
                          testing::Values(KeyCase{"Right", Qt::Key_Right, 1, 1},
                                          KeyCase{"Down", Qt::Key_Down, 1, 1},
                                          KeyCase{"Left", Qt::Key_Left, -1, 1},

@@ -6,7 +6,7 @@ namespace {
 
 using cadra::MarkPicture;
 
-class SliderPaint : public cadratest::ControlOnScreen {
+class CadraSliderPaint : public cadratest::ControlOnScreen {
   protected:
     // Trackbar positions of the drawn marks of one kind, from their centres.
     std::vector<std::int32_t> drawnAt(MarkPicture kind) {
@@ -19,7 +19,7 @@ class SliderPaint : public cadratest::ControlOnScreen {
     }
 };
 
-TEST_F(SliderPaint, TriggerAndEventMarksInTheirColours) {
+TEST_F(CadraSliderPaint, TriggerAndEventMarksInTheirColours) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(10, 90);
     ASSERT_TRUE(ctrl->SetTrigger(30));
@@ -35,29 +35,29 @@ TEST_F(SliderPaint, TriggerAndEventMarksInTheirColours) {
     EXPECT_EQ(drawnAt(MarkPicture::Trigger), std::vector<std::int32_t>{30});
 }
 
-TEST_F(SliderPaint, TriggerOutsideTheRangeIsNotDrawn) {
+TEST_F(CadraSliderPaint, TriggerOutsideTheRangeIsNotDrawn) {
     ctrl->SetFrameRange(0, 99);
     EXPECT_FALSE(ctrl->SetTrigger(1000));
     EXPECT_TRUE(drawnAt(MarkPicture::Trigger).empty());
 }
 
-TEST_F(SliderPaint, EventsOutsideTheRangeAreNotDrawn) {
+TEST_F(CadraSliderPaint, EventsOutsideTheRangeAreNotDrawn) {
     ctrl->SetFrameRange(-10, 50);
     ctrl->SetEventFrameList("-20 -10 50 51");
     EXPECT_EQ(drawnAt(MarkPicture::Event), (std::vector<std::int32_t>{0, 60}));
 }
 
-TEST_F(SliderPaint, EmptyEventListTurnsEventMarksOff) {
+TEST_F(CadraSliderPaint, EmptyEventListTurnsEventMarksOff) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetEventFrameList("40");
     EXPECT_FALSE(ctrl->SetEventFrameList(""));
     EXPECT_TRUE(drawnAt(MarkPicture::Event).empty());
 }
 
-class BlockPaint : public SliderPaint {
+class CadraBlockPaint : public CadraSliderPaint {
   protected:
     void SetUp() override {
-        SliderPaint::SetUp();
+        CadraSliderPaint::SetUp();
         window->resize(321, kHeight);  // 2 pixels per position over 149 positions
         ASSERT_TRUE(ctrl->SetBlockInfo(0, "2/0 040101120000 0 0 0.99/1 040101120010 0 0 0.49"));
         ctrl->SetFrameRange(0, 149);
@@ -65,7 +65,7 @@ class BlockPaint : public SliderPaint {
     }
 };
 
-TEST_F(BlockPaint, BlockEndMarkOnlyBetweenBlocks) {
+TEST_F(CadraBlockPaint, BlockEndMarkOnlyBetweenBlocks) {
     EXPECT_EQ(drawnAt(MarkPicture::BlockEnd), std::vector<std::int32_t>{99});
     // It takes the top quarter of its rectangle.
     for (const auto &m : bar->drawnMarks()) {
@@ -75,17 +75,17 @@ TEST_F(BlockPaint, BlockEndMarkOnlyBetweenBlocks) {
     }
 }
 
-TEST_F(BlockPaint, TriggerMarkAtFrameZeroOfEveryBlock) {
+TEST_F(CadraBlockPaint, TriggerMarkAtFrameZeroOfEveryBlock) {
     ctrl->SetTrigger(0);
     EXPECT_EQ(drawnAt(MarkPicture::Trigger), (std::vector<std::int32_t>{0, 100}));
 }
 
-TEST_F(BlockPaint, BlockEventsAreLaidOutPerBlock) {
+TEST_F(CadraBlockPaint, BlockEventsAreLaidOutPerBlock) {
     EXPECT_FALSE(ctrl->SetEventFrameList2("0:10 1:20 1:60 0:149"));
     EXPECT_EQ(drawnAt(MarkPicture::Event), (std::vector<std::int32_t>{10, 120}));
 }
 
-TEST_F(BlockPaint, ThumbToolTipNamesTheBlock) {
+TEST_F(CadraBlockPaint, ThumbToolTipNamesTheBlock) {
     ctrl->SetThumToolTip(cadra::kTrue);
     ctrl->SetDisplayType(0);
     ctrl->SetCurrent(120);
@@ -97,7 +97,7 @@ TEST_F(BlockPaint, ThumbToolTipNamesTheBlock) {
     EXPECT_EQ(bar->toolTip()->hideDelay(), 300);
 }
 
-TEST_F(SliderPaint, MissingPicturesGiveRedSubRangeMarksAndNoEventMarks) {
+TEST_F(CadraSliderPaint, MissingPicturesGiveRedSubRangeMarksAndNoEventMarks) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(20, 80);
     ctrl->SetEventFrameList("50");
@@ -119,10 +119,10 @@ struct TipCase {
     const char *text;
 };
 
-class ThumbToolTips : public cadratest::ControlOnScreen,
-                      public testing::WithParamInterface<TipCase> {};
+class CadraThumbToolTips : public cadratest::ControlOnScreen,
+                           public testing::WithParamInterface<TipCase> {};
 
-TEST_P(ThumbToolTips, ShowTheThumbFrame) {
+TEST_P(CadraThumbToolTips, ShowTheThumbFrame) {
     const TipCase &c = GetParam();
     ctrl->SetFrameRange(0, 100);
     ctrl->SetThumToolTip(cadra::kTrue);
@@ -136,13 +136,13 @@ TEST_P(ThumbToolTips, ShowTheThumbFrame) {
     EXPECT_EQ(bar->toolTip()->text().toStdString(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ThumbToolTips,
+INSTANTIATE_TEST_SUITE_P(Table, CadraThumbToolTips,
                          testing::Values(TipCase{"TimeForm", 1, 500, 0, 50, "+000:1000"},
                                          TipCase{"RangeOffsetMinus100", 0, 500, -100, 100, "0"},
                                          TipCase{"FrameRateZero", 1, 0, 0, 50, "+000:0000"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SliderPaint, NoThumbToolTipUnlessAskedButAlwaysOverTheMarks) {
+TEST_F(CadraSliderPaint, NoThumbToolTipUnlessAskedButAlwaysOverTheMarks) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(20, 80);
     ctrl->SetDisplayType(0);
@@ -157,7 +157,7 @@ TEST_F(SliderPaint, NoThumbToolTipUnlessAskedButAlwaysOverTheMarks) {
     EXPECT_EQ(bar->toolTip()->text(), "20");
 }
 
-TEST_F(SliderPaint, ThumbVisibleTogglesTheThumb) {
+TEST_F(CadraSliderPaint, ThumbVisibleTogglesTheThumb) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetThumbVisible(cadra::kFalse);
     EXPECT_FALSE(bar->trackbar().thumbVisible);
@@ -166,7 +166,7 @@ TEST_F(SliderPaint, ThumbVisibleTogglesTheThumb) {
     EXPECT_TRUE(bar->trackbar().thumbVisible);
 }
 
-TEST_F(SliderPaint, BarFollowsTheControlWindowSize) {
+TEST_F(CadraSliderPaint, BarFollowsTheControlWindowSize) {
     window->resize(500, 50);
     EXPECT_EQ(bar->geometry(), QRect(0, 0, 500, 50));
     EXPECT_EQ(bar->thumbLength(), 12);

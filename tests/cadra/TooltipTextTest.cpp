@@ -13,9 +13,9 @@ struct TipCase {
     const char *text;
 };
 
-class TooltipTexts : public testing::TestWithParam<TipCase> {};
+class CadraTooltipTexts : public testing::TestWithParam<TipCase> {};
 
-TEST_P(TooltipTexts, ShowFramesOrTimes) {
+TEST_P(CadraTooltipTexts, ShowFramesOrTimes) {
     const TipCase &c = GetParam();
     cadra::FrameSliderModel model;
     model.setFrameRange(c.rangeBegin, c.rangeEnd);
@@ -27,7 +27,7 @@ TEST_P(TooltipTexts, ShowFramesOrTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, TooltipTexts,
+    Table, CadraTooltipTexts,
     testing::Values(TipCase{"Frame250At500", 0, 999, 1, 0, 500, 0, 250, "+000:5000"},
                     TipCase{"DisplayTypeTwo", 0, 999, 2, 0, 500, 0, 250, "+000:5000"},
                     TipCase{"FrameRateZero", 0, 999, 1, 0, 0, 0, 250, "+000:0000"},
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "+200:00000000000"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(TooltipTexts, BlockModeNamesTheBlockFromOne) {
+TEST(CadraTooltipTexts, BlockModeNamesTheBlockFromOne) {
     cadra::FrameSliderModel model;
     model.setBlockInfo(0, "2/0 040101120000 0 0 0.99/1 040101120010 0 0 0.49");
     model.setFrameRange(0, 149);

@@ -20,9 +20,9 @@ struct SettingsCase {
     int backups;
 };
 
-class LogSettingsFile : public testing::TestWithParam<SettingsCase> {};
+class CadraLogSettingsFile : public testing::TestWithParam<SettingsCase> {};
 
-TEST_P(LogSettingsFile, AreReadWithDefaults) {
+TEST_P(CadraLogSettingsFile, AreReadWithDefaults) {
     cadratest::TempFolder folder;
     if (GetParam().ini)
         folder.write("usrmisc.ini", GetParam().ini);
@@ -32,7 +32,7 @@ TEST_P(LogSettingsFile, AreReadWithDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, LogSettingsFile,
+    Table, CadraLogSettingsFile,
     testing::Values(
         SettingsCase{"NoFile", nullptr, 50000, 5},
         SettingsCase{"Given", "[LOG]\nLOGMAX=1200\nBACKUPNUM=2\n", 1200, 2},
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"OtherSection", "[OTHER]\nLOGMAX=10\n[LOG]\nBACKUPNUM=3\n", 50000, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(UsrMiscLog, WritesTimeStampedLinesNamingTheHost) {
+TEST(CadraUsrMiscLog, WritesTimeStampedLinesNamingTheHost) {
     cadratest::TempFolder folder;
     UsrMiscLog log(folder.path(), {}, "tarvo");
     log.write("first");
@@ -58,7 +58,7 @@ TEST(UsrMiscLog, WritesTimeStampedLinesNamingTheHost) {
     EXPECT_EQ(lines, 2);
 }
 
-TEST(UsrMiscLog, RotatesWithTwoBackupsKeepingTheNewestTwo) {
+TEST(CadraUsrMiscLog, RotatesWithTwoBackupsKeepingTheNewestTwo) {
     cadratest::TempFolder folder;
     folder.write("usrmisc.log", std::string(100, 'L') + "\n");
     folder.write("usrmisc0.log", "oldest\n");
@@ -74,7 +74,7 @@ TEST(UsrMiscLog, RotatesWithTwoBackupsKeepingTheNewestTwo) {
     EXPECT_EQ(live.find('L'), std::string::npos);
 }
 
-TEST(UsrMiscLog, FirstRotationsNumberBackupsFromZero) {
+TEST(CadraUsrMiscLog, FirstRotationsNumberBackupsFromZero) {
     cadratest::TempFolder folder;
     UsrMiscLog log(folder.path(), {10, 3}, "h");
     log.write("one");    // grows past 10 bytes
@@ -85,7 +85,7 @@ TEST(UsrMiscLog, FirstRotationsNumberBackupsFromZero) {
     EXPECT_NE(folder.read("usrmisc.log").find("three"), std::string::npos);
 }
 
-TEST(UsrMiscLog, SmallLogIsNotRotated) {
+TEST(CadraUsrMiscLog, SmallLogIsNotRotated) {
     cadratest::TempFolder folder;
     UsrMiscLog log(folder.path(), {1000, 2}, "h");
     log.write("a");
@@ -93,7 +93,7 @@ TEST(UsrMiscLog, SmallLogIsNotRotated) {
     EXPECT_FALSE(folder.exists("usrmisc0.log"));
 }
 
-TEST(UsrMiscLog, ConcurrentWritersProduceWholeLines) {
+TEST(CadraUsrMiscLog, ConcurrentWritersProduceWholeLines) {
     cadratest::TempFolder folder;
     UsrMiscLog log(folder.path(), {1 << 20, 5}, "h");
     const std::string a(200, 'a'), b(200, 'b');

@@ -237,6 +237,15 @@ TEST_F(CadraSliderModel, BlockTypeTwoKeepsTheTriggerPosition) {
     EXPECT_TRUE(slider().triggerShown());
 }
 
+TEST_F(CadraSliderModel, TriggerMovesAgainOnceTheBlocksAreGone) {
+    model.setFrameRange(0, 149);
+    model.setBlockInfo(0, "2/0 040101120000 0 0 0.99/1 040101120010 0 0 0.49");
+    model.setTrigger(30);
+    model.setEventFrameList("5");
+    EXPECT_TRUE(model.setTrigger(40));
+    EXPECT_EQ(slider().triggerPosition(), 40);
+}
+
 TEST_F(CadraSliderModel, SettersMarkModifiedExceptAnUnchangedThumbVisible) {
     model.setThumbVisible(true);
     EXPECT_FALSE(model.modified());

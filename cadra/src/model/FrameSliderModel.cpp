@@ -90,7 +90,9 @@ bool FrameSliderModel::setTrigger(std::int32_t frame) {
             return false;
         }
         triggerShown_ = true;
-        if (blocks_.type != 2)
+        // Type-2 blocks draw one trigger per block instead. A type left over
+        // from blocks that are gone no longer stops the plain trigger mark.
+        if (blocks_.type != 2 || !blockMode())
             triggerPosition_ = t;
         window_->refresh();
         return true;

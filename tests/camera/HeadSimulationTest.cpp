@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "camera/DacWriter.h"
 #include "camera/HeadProtocol.h"
+#include "camera/ImageAdjustment.h"
 #include "camera/InfoMemory.h"
 #include "camera/ModelConstants.h"
 #include "camera/SensorWindow.h"
@@ -311,4 +312,27 @@ TEST_F(SimulationTest, TwoBoardsAreAddressedByTheirOwnMasks) {
     EXPECT_EQ(camera::DecideModel(a), camera::kModel1280);
     EXPECT_EQ(camera::DecideModel(b), camera::kModel512);
     EXPECT_EQ(camera::InfoText(b, 1), "B002");
+}
+
+TEST_F(SimulationTest, BalanceAndGammaReachTheGrabber) {
+    Open("");
+    double gamma = 0;
+    EXPECT_TRUE(camera::ApplyBalance(1, 2, false, 0, 0, 0, gamma));
+    EXPECT_EQ(gamma, 1.0);
+    gamma = 1.4;
+    EXPECT_TRUE(camera::ApplyBalance(1, 4, false, 200, 150, 100, gamma));
+    EXPECT_EQ(gamma, 1.4);
+    // A unit without a board is refused.
+    EXPECT_FALSE(camera::ApplyBalance(8, 1, false, 0, 0, 0, gamma));
+}
+
+TEST_F(SimulationTest, WideValuesGoLeastSignificantSixBitsFirst) {
+    Open("");
+    HeadProtocol head(1);
+    ASSERT_TRUE(head.ConfigureSerial());
+    ASSERT_EQ(camera::WriteTimingPlan(head, PlanFor(camera::kModel1280, 500, true), false), 0);
+    // First column 32 (320 pixels) and end column 96 (960 pixels).
+    ASSERT_TRUE(head.SetRegisterValue(11, 2, 32));
+    ASSERT_TRUE(head.SetRegisterValue(13, 2, 96));
+    EXPECT_TRUE(BoardStatus(1).contains("columns 320-959")) << BoardStatus(1).toStdString();
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "FirstRun.h"
+#include "platform/ComponentHost.h"
 #include "platform/RegistryStore.h"
 
 int main(int argc, char **argv) {

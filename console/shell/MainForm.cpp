@@ -16,11 +16,14 @@
 #include <QComboBox>
 
 #include "BoardProbe.h"
+#include "CameraListController.h"
 #include "DebugLog.h"
 #include "Globals.h"
 #include "KeldaForm.h"
 #include "Settings.h"
 #include "acquisition/RecordLists.h"
+#include "acquisition/RecordSettings.h"
+#include "acquisition/SnapCommand.h"
 #include "platform/Colors.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
@@ -50,6 +53,11 @@ QString captionSuffix(int defCamType) {
 
 TMasterForm::TMasterForm(QWidget *parent) : QMainWindow(parent) {
     buildLayout();
+    cameraList_ = new CameraListController(*this);
+    ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
+    connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
+    connect(FrameRateCombo, &QComboBox::activated, this,
+            [this] { acquisition::FrameRateComboChange(*this, FrameRateCombo); });
     FormCreate();
 }
 

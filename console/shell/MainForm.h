@@ -30,6 +30,8 @@ namespace shell {
 // Acquisition mode shared by the subsystems.
 enum class CaptureModes { Idle = 0, View = 1, Arm = 2 };
 
+class CameraListController;
+
 class TMasterForm : public QMainWindow {
     Q_OBJECT
   public:
@@ -57,6 +59,7 @@ class TMasterForm : public QMainWindow {
     bool StopFlag = false;
     bool Busy = false;
     bool MemoryKept = false;
+    bool Warned = false;  // the unsaved-recording question was answered Yes
     QString DistanceUnit = QStringLiteral("Pixels");
     double DistanceFactor = 1.0;
     QColor CrossHairColor;
@@ -153,6 +156,7 @@ class TMasterForm : public QMainWindow {
     void buildImageQualityMenu();
     void log(const QString &line);
 
+    CameraListController *cameraList_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -1,0 +1,115 @@
+#include "RecordSettings.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "SnapCommand.h"
+#include "camera/Connection.h"
+#include "camera/Rounding.h"
+#include "camera/TarvoClass.h"
+#include "platform/ImageView.h"
+#include "platform/MessageBox.h"
+#include "platform/Pause.h"
+#include "shell/CameraList.h"
+#include "shell/MainForm.h"
+#include "shell/Settings.h"
+
+namespace acquisition {
+
+namespace {
+
+// The selected camera's selected segment holds a recording not saved yet.
+bool unsavedRecording(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
+    const int index = form.MemSegCB->currentIndex();
+    const auto &segments = cam.Segments();
+    return index >= 0 && index < static_cast<int>(segments.size()) &&
+           segments[static_cast<size_t>(index)].Recorded == 1;
+}
+
+}  // namespace
+
+int CustomTriggerFrames(int n, int toff, int &percent) {
+    if (n <= 0)
+        return toff;  // no segment: nothing to derive from
+    if (percent == -1)
+        percent = 100 - static_cast<int>(camera::RoundToInt(100.0 * toff / n));
+    return n - static_cast<int>(camera::RoundToInt(n * percent / 100.0));
+}
+
+void FrameRateComboChange(shell::TMasterForm &form, QObject *sender) {
+    platform::BusyCursor busy;
+    camera::TSonOfLumoCam *selected = camera::CameraInSlot(camera::CurrentCamera());
+    if (!selected)
+        return;
+
+    // Protect a recording that was not saved.
+    if (!form.MemoryKept && !form.Warned && unsavedRecording(form, *selected)) {
+        if (!platform::Confirm(QString::fromLatin1(kRateChangeQuestion), &form)) {
+            const int i = form.FrameRateCombo->findText(QString::number(selected->FrameRate));
+            if (i >= 0)
+                form.FrameRateCombo->setCurrentIndex(i);
+            return;
+        }
+        form.Warned = true;
+    }
+
+    const int f = form.FrameRateCombo->currentText().toInt();
+    QComboBox *shutters = form.ShutterCombo;
+    const int last = shutters->count() - 1;
+    int s;
+    if (shutters->currentText().contains(QStringLiteral("Cust"))) {
+        s = selected->Shutter;
+        if (s > 0)
+            shutters->setItemText(last, QStringLiteral("Custom %1us").arg(1000000 / s));
+        shutters->setCurrentIndex(last);
+    } else {
+        s = shutters->currentText().mid(2).toInt();
+        if (last >= 0)
+            shutters->setItemText(last, QStringLiteral("Custom"));
+    }
+
+    shell::TLumoregistry &reg = shell::Lumoreg();
+    for (int i = 0; i < form.InputGrid->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = form.InputGrid->topLevelItem(i);
+        if (!shell::IsCameraRow(row))
+            continue;
+        camera::TSonOfLumoCam *cam = camera::CameraInSlot(shell::RowSlot(row));
+        if (!cam || !cam->Connected)
+            return;
+        shell::SetRowStatus(row, QStringLiteral("BUSY"));
+        cam->FrameRate = f;
+        if (s < f) {
+            // The exposure never exceeds one frame period.
+            const int entry = shutters->findText(QStringLiteral("1/") + QString::number(f));
+            if (entry >= 0)
+                shutters->setCurrentIndex(entry);
+            s = f;
+        }
+        cam->Shutter = s;
+        if (sender == form.FrameRateCombo)
+            cam->ApplyMaxWindow();
+        cam->ProgramTiming();
+        reg.TOFF = CustomTriggerFrames(cam->SegmentLength(), reg.TOFF, shell::CustomTriggerPercent);
+        {
+            QMutexLocker lock(&cam->BitmapLock);
+            form.Image1->setPicture(cam->Bitmap.copy());
+        }
+        camera::ShowRecordTime(form, *cam);
+        platform::Pause(500);
+        platform::ProcessEvents();
+        camera::ShowImageSize(form, *cam);
+        form.preCB->clear();
+        form.preCB->addItems(cam->PresetSizes());
+        if (!form.MemoryKept)
+            camera::ApplySegmentation(form);
+        shell::WriteSettings();
+        shell::SetRowStatus(row, QStringLiteral("Ready"));
+    }
+    if (!form.MemoryKept)
+        SnapButClick(form);
+}
+
+}  // namespace acquisition

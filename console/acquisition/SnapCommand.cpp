@@ -1,0 +1,39 @@
+#include "SnapCommand.h"
+
+#include <QComboBox>
+#include <QMutexLocker>
+
+#include "camera/TarvoClass.h"
+#include "platform/ImageView.h"
+#include "platform/Pause.h"
+#include "shell/CameraList.h"
+#include "shell/MainForm.h"
+
+namespace acquisition {
+
+int SelectedSegmentFirstBuffer(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
+    const int index = form.MemSegCB->currentIndex();
+    auto &segments = cam.Segments();
+    if (index >= 0 && index < static_cast<int>(segments.size()))
+        return segments[static_cast<size_t>(index)].FirstBuffer;
+    return segments.empty() ? 1 : segments.front().FirstBuffer;
+}
+
+void SnapCamera(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
+    cam.SnapFrame(SelectedSegmentFirstBuffer(form, cam));
+    QMutexLocker lock(&cam.BitmapLock);
+    form.Image1->setPicture(cam.Bitmap.copy());
+}
+
+void SnapButClick(shell::TMasterForm &form) {
+    const int slot = camera::CurrentCamera();
+    if (!shell::CameraRowAt(form.InputGrid, slot + 1))
+        return;
+    platform::BusyCursor busy;
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(slot);
+    if (cam && cam->Connected)
+        SnapCamera(form, *cam);
+    platform::ProcessEvents();
+}
+
+}  // namespace acquisition

@@ -1,0 +1,25 @@
+// The Snap command: one frame of the selected camera into the first buffer
+// of its selected memory segment, shown in the main image.
+#pragma once
+
+namespace shell {
+class TMasterForm;
+}
+namespace camera {
+class TSonOfLumoCam;
+}
+
+namespace acquisition {
+
+// First buffer of the segment selected in the segment list (1 when the
+// camera has no segments yet).
+int SelectedSegmentFirstBuffer(shell::TMasterForm &form, camera::TSonOfLumoCam &cam);
+
+// Snaps the camera and shows its bitmap in the main image.
+void SnapCamera(shell::TMasterForm &form, camera::TSonOfLumoCam &cam);
+
+// SnapButClick: the camera-list row of the selected camera is snapped when
+// its camera is connected.
+void SnapButClick(shell::TMasterForm &form);
+
+}  // namespace acquisition

@@ -1,0 +1,41 @@
+// The main camera list (InputGrid): one row per camera or opened video.
+// Columns: caption (the name, with a check box), "Type", "Status", "Setup",
+// "Color", "Position".
+#pragma once
+
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace shell {
+
+enum CameraListColumn {
+    NameColumn = 0,
+    TypeColumn,
+    StatusColumn,
+    SetupColumn,
+    ColorColumn,
+    PositionColumn
+};
+
+inline const QString kCameraType = QStringLiteral("Tarvo");
+
+// Adds a checked row and returns it.
+QTreeWidgetItem *AddCameraListRow(QTreeWidget *grid, const QString &name, const QString &type,
+                                  const QString &status, const QString &setup,
+                                  const QString &colour, const QString &position);
+
+// Whether a row is a camera (type "Tarvo").
+bool IsCameraRow(const QTreeWidgetItem *row);
+// Camera position of a camera row (1..4), 0 when the column is not a number.
+int RowPosition(const QTreeWidgetItem *row);
+// Camera slot of a camera row (position - 1), -1 when none.
+int RowSlot(const QTreeWidgetItem *row);
+QString RowStatus(const QTreeWidgetItem *row);
+void SetRowStatus(QTreeWidgetItem *row, const QString &status);
+
+// The camera row whose position is position, or null.
+QTreeWidgetItem *CameraRowAt(QTreeWidget *grid, int position);
+
+}  // namespace shell

@@ -1,0 +1,80 @@
+// A program folder installed by the first-run step, a simulation of boards
+// given as INI text, and helpers to connect cameras through the inventory.
+#pragma once
+
+#include <lumopci.h>
+
+#include <QTreeWidget>
+#include <cstdlib>
+#include <string>
+
+#include "SettingsFixture.h"
+#include "camera/TarvoClass.h"
+#include "platform/DialogRunner.h"
+#include "setup/FirstRun.h"
+#include "shell/CamInvent.h"
+#include "shell/CameraInventoryFile.h"
+#include "shell/Globals.h"
+#include "shell/MainForm.h"
+
+namespace testsupport {
+
+class ConnectFixture : public SettingsStoreFixture {
+  public:
+    explicit ConnectFixture(const std::string &ini) {
+        setup::InstallDefaults(*store, dir.path(), dir.filePath("home"));
+        const std::string iniPath = dir.filePath("sim.ini").toStdString();
+        writeFile(iniPath, ini);
+        ::setenv("LUMOPCI_CONFIG", iniPath.c_str(), 1);
+        shell::SetProgramFolderOverride(dir.path());
+        setInt("dbon", 0);
+    }
+    ~ConnectFixture() {
+        platform::SetDialogRunner({});
+        for (auto &cam : camera::Cameras())
+            cam.reset();
+        pxd_PIXCIclose();
+        shell::State() = shell::ProgramState{};
+        ::unsetenv("LUMOPCI_CONFIG");
+        shell::SetProgramFolderOverride({});
+    }
+
+    // Inventory: (position, name, colour, slave) records.
+    struct Cam {
+        int position;
+        const char *name;
+        bool colour = true;
+        bool slave = false;
+    };
+    void storeInventory(std::initializer_list<Cam> cams) {
+        shell::CameraInventory recs{};
+        for (const Cam &c : cams)
+            recs[c.position - 1] = {c.name, std::uint8_t(c.slave), std::uint8_t(c.colour), 0, 1};
+        shell::WriteCameraInventory(dir.filePath("CameraInv.bin"), recs);
+    }
+
+    // Answers the inventory dialog with one of its buttons.
+    static void answerInventoryWith(const char *button) {
+        platform::SetDialogRunner([button](QDialog &d) {
+            auto &inv = dynamic_cast<shell::TCamInvForm &>(d);
+            if (std::string(button) == "connect")
+                inv.BitBtn5Click();
+            else if (std::string(button) == "recover")
+                inv.RecoverBtnClick();
+            else
+                inv.reject();
+            return inv.result();
+        });
+    }
+
+    static QStringList statuses(const shell::TMasterForm &form) {
+        QStringList out;
+        for (int i = 0; i < form.InputGrid->topLevelItemCount(); ++i)
+            out << form.InputGrid->topLevelItem(i)->text(2);
+        return out;
+    }
+
+    NoPauses noPauses;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ConnectFixture.h"
+#include "camera/Connection.h"
+#include "camera/SegmentFile.h"
+#include "platform/ImageView.h"
+
+using namespace shell;
+using testsupport::ConnectFixture;
+using testsupport::MessageRecorder;
+
+namespace {
+
+// Mean brightness of an image's centre, to tell a picture from black.
+double centreMean(const QImage &img) {
+    double sum = 0;
+    int n = 0;
+    for (int y = img.height() / 4; y < img.height() * 3 / 4; y += 7)
+        for (int x = img.width() / 4; x < img.width() * 3 / 4; x += 7) {
+            sum += qGray(img.pixel(x, y));
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+TEST(Connect, OneColourHeadIsIdentifiedProgrammedAndShown) {
+    ConnectFixture fx("[global]\nboards=1\n");
+    fx.storeInventory({{1, "Left"}});
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    form.show();
+    fx.answerInventoryWith("connect");
+    form.ConnectBut->click();
+    EXPECT_EQ(fx.statuses(form), QStringList{"Ready"});
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(cam->Connected);
+    EXPECT_TRUE(cam->ModelText.endsWith(" 1280")) << cam->ModelText.toStdString();
+    EXPECT_EQ(cam->SerialText, "S001");
+    EXPECT_EQ(cam->ColourText, "Color");
+    EXPECT_TRUE(cam->NewTimingScheme);
+    EXPECT_EQ(cam->ImageWidth, 1280);
+    EXPECT_EQ(cam->ImageHeight, 1024);
+    EXPECT_EQ(form.ImSize->text(), "1280 x 1024");
+    EXPECT_EQ(form.FrameRateCombo->currentText(), "500");
+    EXPECT_EQ(form.ShutterCombo->currentText(), "1/1000");
+    EXPECT_EQ(form.MemSegCB->count(), 1);
+    EXPECT_FALSE(form.RecTimeEdit->text().isEmpty());
+    EXPECT_GT(cam->BufferTotal(), 1000);
+    EXPECT_GT(centreMean(form.Image1->picture()), 10.0);  // a picture, not black
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(State().LibraryOpen);
+    // Deleting the last camera closes the grabber library.
+    boxes.boxes.clear();
+    form.delBtn->click();
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{"Delete Left, are you sure?"});
+    EXPECT_EQ(camera::LiveCameraObjects(), 0);
+    EXPECT_FALSE(State().LibraryOpen);
+    EXPECT_EQ(form.InputGrid->topLevelItemCount(), 0);
+    form.FormClose();
+}
+
+TEST(Connect, PositionsOneAndThreeGetSlotsZeroAndTwoOnOneLibraryOpen) {
+    ConnectFixture fx("[global]\nboards=3\n");
+    fx.storeInventory({{1, "One"}, {3, "Three", false, true}});
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    form.show();
+    fx.answerInventoryWith("connect");
+    form.ConnectBut->click();
+    EXPECT_EQ(fx.statuses(form), (QStringList{"Ready", "Ready"}));
+    ASSERT_NE(camera::CameraInSlot(0), nullptr);
+    EXPECT_EQ(camera::CameraInSlot(1), nullptr);
+    ASSERT_NE(camera::CameraInSlot(2), nullptr);
+    EXPECT_EQ(camera::CameraInSlot(2)->SerialText, "S003");
+    EXPECT_TRUE(camera::CameraInSlot(2)->Slave);
+    EXPECT_EQ(camera::CameraInSlot(2)->Mono, 1);
+    EXPECT_EQ(camera::LiveCameraObjects(), 2);
+    // The close sequence releases both and closes the library.
+    form.close();
+    EXPECT_EQ(camera::LiveCameraObjects(), 0);
+    EXPECT_FALSE(State().LibraryOpen);
+}
+
+TEST(Connect, A512HeadOnAConsoleSetUpFor1280WarnsAndGets512Constants) {
+    ConnectFixture fx("[global]\nboards=1\n[board1]\nmodel=512\n");
+    fx.storeInventory({{1, "Fast"}});
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    form.show();
+    fx.answerInventoryWith("connect");
+    form.ConnectBut->click();
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_EQ(boxes.texts()[0],
+              "This camera is a Tarvo 512. The software is currently configured for Tarvo "
+              "1280s. Adding this camera may produce unexpected results");
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->ModelType, 1);
+    EXPECT_EQ(cam->SensorWidth, 416);
+    EXPECT_EQ(cam->SensorHeight, 512);
+    EXPECT_EQ(cam->DacFileName, "DefaultDac512.bin");
+    EXPECT_EQ(fx.statuses(form), QStringList{"Ready"});
+    form.FormClose();
+}
+
+TEST(Connect, AHeadThatNeverAnswersIsReportedWithoutHanging) {
+    ConnectFixture fx("[global]\nboards=1\n[board1]\nanswers=0\n");
+    fx.storeInventory({{1, "Mute"}});
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    form.show();
+    fx.answerInventoryWith("connect");
+    form.ConnectBut->click();
+    const auto texts = boxes.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Still cant read the info"), texts.end());
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->ModelType, 0);  // treated as the 1280 model
+    EXPECT_EQ(cam->ModelText, "Unknown");
+    form.FormClose();
+}
+
+TEST(Connect, NothingIsConnectedWithoutBoardsOrCameras) {
+    ConnectFixture fx("[global]\nboards=0\n");
+    fx.storeInventory({{1, "One"}});
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    boxes.boxes.clear();
+    fx.answerInventoryWith("connect");
+    form.ConnectBut->click();
+    EXPECT_EQ(camera::LiveCameraObjects(), 0);
+    EXPECT_EQ(fx.statuses(form), QStringList{"Offline"});
+    form.FormClose();
+}
+
+TEST(Connect, RecoveringConnectionSnapsNothingAndTakesTheStoredSegmentsBack) {
+    ConnectFixture fx("[global]\nboards=1\n");
+    fx.storeInventory({{1, "Left"}});
+    MessageRecorder boxes;
+    ReadSettings();
+    // The table of an earlier session: one segment holding a recording.
+    camera::CameraSegmentTable stored;
+    stored.Position = 1;
+    stored.FrameRate = 500;
+    stored.Shutter = 1000;
+    camera::SegmentRecord seg;
+    seg.FirstBuffer = 1;
+    seg.LastBuffer = 100;
+    seg.TriggerBuffer = 51;
+    seg.FirstFrame = -50;
+    seg.LastFrame = 49;
+    stored.Segments = {seg};
+    ASSERT_TRUE(camera::SaveSegmentTable(fx.dir.filePath("Segments.bin"), {stored}));
+    TMasterForm form;
+    form.show();
+    fx.answerInventoryWith("recover");
+    form.ConnectBut->click();
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(form.MemoryKept);
+    EXPECT_FALSE(cam->Recovering);
+    EXPECT_EQ(pxd_capturedBuffer(1), 0) << "a frame was snapped over the kept memory";
+    ASSERT_EQ(cam->Segments().size(), 1u);
+    EXPECT_EQ(cam->Segments()[0].Recorded, 1);
+    EXPECT_EQ(cam->Segments()[0].TriggerBuffer, 51);
+    EXPECT_EQ(cam->Segments()[0].MarkIn, -50);
+    EXPECT_EQ(cam->Segments()[0].MarkOut, 49);
+    form.FormClose();
+}
+
+TEST(Connect, SnapShowsAFreshFrameOfTheSelectedCamera) {
+    ConnectFixture fx("[global]\nboards=1\n");
+    fx.storeInventory({{1, "Left"}});
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    form.show();
+    fx.answerInventoryWith("connect");
+    form.ConnectBut->click();
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    ASSERT_NE(cam, nullptr);
+    form.Image1->clearPicture();
+    form.SnapBut->click();
+    EXPECT_EQ(form.Image1->picture().size(), QSize(1280, 1024));
+    EXPECT_EQ(pxd_capturedBuffer(1), cam->Segments()[0].FirstBuffer);
+    form.FormClose();
+}
+
+}  // namespace

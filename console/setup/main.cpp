@@ -25,5 +25,16 @@ int main(int argc, char **argv) {
         std::printf("tarvo-setup: wrote %s\n", qPrintable(f));
     for (const QString &e : report.errors)
         std::fprintf(stderr, "tarvo-setup: %s\n", qPrintable(e));
+
+    // The slider control lives in ../lib beside the program folder.
+    const QString control =
+        QDir::cleanPath(QDir(programDir).absoluteFilePath(QStringLiteral("../lib/libcadra.so")));
+    std::string why;
+    if (platform::RegisterComponentLibrary(control.toStdString(), &why) != 0) {
+        std::fprintf(stderr, "tarvo-setup: cannot register the slider control %s: %s\n",
+                     qPrintable(control), why.c_str());
+        return 1;
+    }
+    std::printf("tarvo-setup: registered the slider control %s\n", qPrintable(control));
     return report.ok() ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "ConnectFixture.h"
 #include "camera/Connection.h"
@@ -194,6 +195,45 @@ TEST(Connect, SnapShowsAFreshFrameOfTheSelectedCamera) {
     form.SnapBut->click();
     EXPECT_EQ(form.Image1->picture().size(), QSize(1280, 1024));
     EXPECT_EQ(pxd_capturedBuffer(1), cam->Segments()[0].FirstBuffer);
+    form.FormClose();
+}
+
+}  // namespace
+
+#include <QProcess>
+
+namespace {
+
+QString simulationStatus() {
+    QProcess ctl;
+    ctl.start(QStringLiteral(LUMOPCI_CTL), {QStringLiteral("status")});
+    EXPECT_TRUE(ctl.waitForFinished(10000));
+    return QString::fromLocal8Bit(ctl.readAllStandardOutput());
+}
+
+TEST(Connect, TwoBoardsAreProgrammedAsTheSimulationReports) {
+    ConnectFixture fx("[global]\nboards=2\n");
+    fx.storeInventory({{1, "Left"}, {2, "Right", true, true}});
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    form.show();
+    fx.answerInventoryWith("connect");
+    form.ConnectBut->click();
+    EXPECT_EQ(fx.statuses(form), (QStringList{"Ready", "Ready"}));
+    EXPECT_TRUE(boxes.texts().empty());
+    const QString status = simulationStatus();
+    // Both heads run the full window at the default 500 frames per second,
+    // the second as slave, with the DACs of the first-run table (1.0 V of
+    // 2.5 V full scale on channel 0 is code 410).
+    EXPECT_EQ(status.count("window: columns 0-1279, rows 0-1023 (1280 x 1024)"), 2)
+        << status.toStdString();
+    EXPECT_EQ(status.count(QRegularExpression(
+                  "frame rate: 49\\d\\.\\d\\d fps|frame rate: 500\\.\\d\\d fps")),
+              2)
+        << status.toStdString();
+    EXPECT_EQ(status.count("dac codes: 410 "), 2) << status.toStdString();
+    EXPECT_EQ(status.count(", slave"), 1) << status.toStdString();
     form.FormClose();
 }
 

@@ -41,7 +41,7 @@ std::vector<NamedValue> firstValues(const QString &savePath, const QString &logP
         {"DSHUT", 1000},
         {"FSIZE", 12},
         {"CR", 0},
-        {"dbon", 1},
+        {"dbon", 0},
         {"dbpath", logPath.toStdString()},
         {"Top", 0},
         {"Bottom", 1023},

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -212,12 +213,23 @@ QWidget *TMasterForm::buildBottomPanel() {
 
 QGroupBox *TMasterForm::buildRecordControls() {
     RecGroupBox = group("RecGroupBox", tr("Record Controls"));
-    auto *row = new QHBoxLayout(RecGroupBox);
-    auto labelled = [row](const QString &text, QWidget *w) {
+    auto *grid = new QGridLayout(RecGroupBox);
+    int column = 0;
+    // Label and control stacked, so the group stays narrow.
+    auto labelled = [grid, &column](const QString &text, QWidget *w, QWidget *extra = nullptr) {
         auto *l = new QLabel(text);
         l->setBuddy(w);
-        row->addWidget(l);
-        row->addWidget(w);
+        grid->addWidget(l, 0, column);
+        if (extra) {
+            auto *pair = new QHBoxLayout;
+            pair->setSpacing(2);
+            pair->addWidget(w, 1);
+            pair->addWidget(extra);
+            grid->addLayout(pair, 1, column);
+        } else {
+            grid->addWidget(w, 1, column);
+        }
+        ++column;
         return l;
     };
     // The rate and shutter lists are filled when the window is shown.
@@ -237,22 +249,19 @@ QGroupBox *TMasterForm::buildRecordControls() {
     RecTimeEdit->setMaximumWidth(90);
 
     labelled(tr("Frame Rate"), FrameRateCombo);
-    labelled(tr("Shutter"), ShutterCombo);
-    row->addWidget(CustShutBut);
-    labelled(tr("Trigger"), TRiggerCombo);
-    row->addWidget(BitBtn1);
-    row->addWidget(LowLightSpeed);
+    labelled(tr("Shutter"), ShutterCombo, CustShutBut);
+    labelled(tr("Trigger"), TRiggerCombo, BitBtn1);
+    labelled(tr("Low Light"), LowLightSpeed);
     labelled(tr("Gain"), GainCombo);
     labelled(tr("Gamma"), PreGammaCombo);
-    labelled(tr("WB"), WBCombo);
+    labelled(tr("White Balance"), WBCombo);
     SegmentLabel = labelled(tr("Segment"), MemSegCB);
     SegmentLabel->setObjectName("SegmentLabel");
-    labelled(tr("Available Record Time"), RecTimeEdit);
-    row->addWidget(new QLabel(tr("sec")));
-    row->addStretch();
+    labelled(tr("Record Time (sec)"), RecTimeEdit);
     BuffStatus = named(new QLabel, "BuffStatus");
     BuffStatus->setVisible(false);
-    row->addWidget(BuffStatus);
+    grid->addWidget(BuffStatus, 1, column++);
+    grid->setColumnStretch(column, 1);
     return RecGroupBox;
 }
 

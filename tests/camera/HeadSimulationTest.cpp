@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cctype>
 #include <cstring>
 
 #include "TestSupport.h"
@@ -209,6 +210,8 @@ struct TimingCase {
     double fps;
 };
 
+void PrintTo(const TimingCase &c, std::ostream *os) { *os << c.what; }
+
 class TimingOnTheHead : public SimulationTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(TimingOnTheHead, HeadDecodesTheProgrammedWindowAndRate) {
@@ -236,7 +239,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"older scheme at 500", "[board1]\npresent=1\ndate=2004-06-01\n", 0,
                                  500, false, "(1280 x 1024)", 500},
                       TimingCase{"512 at 2250", "[board1]\npresent=1\nmodel=512\n", 1, 2250, true,
-                                 "(416 x 512)", 2250}));
+                                 "(416 x 512)", 2250}),
+    [](const auto &info) {
+        // A test name from the case's description: letters and digits only.
+        std::string name;
+        for (const char *c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 TEST_F(SimulationTest, GainCodeOfThe512Model) {
     Open("[board1]\npresent=1\nmodel=512\n");

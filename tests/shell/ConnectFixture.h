@@ -26,6 +26,8 @@ class ConnectFixture : public SettingsStoreFixture {
         const std::string iniPath = dir.filePath("sim.ini").toStdString();
         writeFile(iniPath, ini);
         ::setenv("LUMOPCI_CONFIG", iniPath.c_str(), 1);
+        // A control socket of this test's own, so parallel tests never meet.
+        ::setenv("LUMOPCI_CONTROL", dir.filePath("ctl.sock").toLocal8Bit().constData(), 1);
         shell::SetProgramFolderOverride(dir.path());
         setInt("dbon", 0);
     }

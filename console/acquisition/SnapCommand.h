@@ -18,6 +18,14 @@ int SelectedSegmentFirstBuffer(shell::TMasterForm &form, camera::TSonOfLumoCam &
 // Snaps the camera and shows its bitmap in the main image.
 void SnapCamera(shell::TMasterForm &form, camera::TSonOfLumoCam &cam);
 
+// Whether the segment selected in the segment list holds a recording.
+bool SelectedSegmentRecorded(shell::TMasterForm &form, camera::TSonOfLumoCam &cam);
+
+// Shows the camera's picture without capturing over a recording: the
+// selected segment's current frame when it holds a recording, a fresh snap
+// otherwise.
+void ShowSegmentOrSnap(shell::TMasterForm &form, camera::TSonOfLumoCam &cam);
+
 // SnapButClick: the camera-list row of the selected camera is snapped when
 // its camera is connected.
 void SnapButClick(shell::TMasterForm &form);

@@ -128,7 +128,7 @@ void CameraListController::InputGridSelectItem() {
     form_.GainCombo->setCurrentIndex(cam->GainIndex);
     form_.WBCombo->setCurrentIndex(cam->WhiteBalance);
     form_.PostRecWB->setCurrentIndex(cam->WhiteBalance);
-    acquisition::SnapCamera(form_, *cam);
+    acquisition::ShowSegmentOrSnap(form_, *cam);
 }
 
 void CameraListController::editBtnClick() {

@@ -238,3 +238,47 @@ TEST(Connect, TwoBoardsAreProgrammedAsTheSimulationReports) {
 }
 
 }  // namespace
+
+namespace {
+
+// The capture number the simulation stamps at the top-left of every frame:
+// 32 blocks of 8 x 8, white for 1, least significant bit first.
+quint32 stampOf(const QImage &img) {
+    quint32 n = 0;
+    for (int bit = 0; bit < 32; ++bit)
+        if (qGray(img.pixel(bit * 8 + 4, 4)) > 128)
+            n |= 1u << bit;
+    return n;
+}
+
+TEST(Connect, SelectingACameraNeverSnapsOverARecording) {
+    ConnectFixture fx("[global]\nboards=1\n");
+    fx.storeInventory({{1, "Left"}});
+    MessageRecorder boxes;
+    ReadSettings();
+    TMasterForm form;
+    form.show();
+    fx.answerInventoryWith("connect");
+    form.ConnectBut->click();
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    ASSERT_NE(cam, nullptr);
+    QTreeWidgetItem *row = form.InputGrid->topLevelItem(0);
+    const quint32 first = stampOf(form.Image1->picture());
+    ASSERT_GT(first, 0u);
+
+    auto reselect = [&] {
+        form.InputGrid->setCurrentItem(nullptr);
+        form.InputGrid->setCurrentItem(row);
+    };
+    cam->Segments()[0].Recorded = 1;
+    cam->Segments()[0].TriggerBuffer = cam->Segments()[0].FirstBuffer;
+    reselect();
+    EXPECT_EQ(stampOf(form.Image1->picture()), first) << "the recording was overwritten";
+
+    cam->Segments()[0].Recorded = 0;
+    reselect();
+    EXPECT_GT(stampOf(form.Image1->picture()), first) << "an empty segment gets a fresh snap";
+    form.FormClose();
+}
+
+}  // namespace

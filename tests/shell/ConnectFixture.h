@@ -4,6 +4,7 @@
 
 #include <lumopci.h>
 
+#include <QPushButton>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <string>
@@ -67,6 +68,13 @@ class ConnectFixture : public SettingsStoreFixture {
                 inv.reject();
             return inv.result();
         });
+    }
+
+    // Shows the window and connects with the inventory answered by button.
+    static void connect(shell::TMasterForm &form, const char *button = "connect") {
+        form.show();
+        answerInventoryWith(button);
+        form.ConnectBut->click();
     }
 
     static QStringList statuses(const shell::TMasterForm &form) {

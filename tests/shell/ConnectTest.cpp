@@ -35,9 +35,7 @@ TEST(Connect, OneColourHeadIsIdentifiedProgrammedAndShown) {
     MessageRecorder boxes;
     ReadSettings();
     TMasterForm form;
-    form.show();
-    fx.answerInventoryWith("connect");
-    form.ConnectBut->click();
+    fx.connect(form);
     EXPECT_EQ(fx.statuses(form), QStringList{"Ready"});
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
     ASSERT_NE(cam, nullptr);
@@ -73,9 +71,7 @@ TEST(Connect, PositionsOneAndThreeGetSlotsZeroAndTwoOnOneLibraryOpen) {
     MessageRecorder boxes;
     ReadSettings();
     TMasterForm form;
-    form.show();
-    fx.answerInventoryWith("connect");
-    form.ConnectBut->click();
+    fx.connect(form);
     EXPECT_EQ(fx.statuses(form), (QStringList{"Ready", "Ready"}));
     ASSERT_NE(camera::CameraInSlot(0), nullptr);
     EXPECT_EQ(camera::CameraInSlot(1), nullptr);
@@ -96,9 +92,7 @@ TEST(Connect, A512HeadOnAConsoleSetUpFor1280WarnsAndGets512Constants) {
     MessageRecorder boxes;
     ReadSettings();
     TMasterForm form;
-    form.show();
-    fx.answerInventoryWith("connect");
-    form.ConnectBut->click();
+    fx.connect(form);
     ASSERT_FALSE(boxes.texts().empty());
     EXPECT_EQ(boxes.texts()[0],
               "This camera is a Tarvo 512. The software is currently configured for Tarvo "
@@ -119,9 +113,7 @@ TEST(Connect, AHeadThatNeverAnswersIsReportedWithoutHanging) {
     MessageRecorder boxes;
     ReadSettings();
     TMasterForm form;
-    form.show();
-    fx.answerInventoryWith("connect");
-    form.ConnectBut->click();
+    fx.connect(form);
     const auto texts = boxes.texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Still cant read the info"), texts.end());
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
@@ -164,9 +156,7 @@ TEST(Connect, RecoveringConnectionSnapsNothingAndTakesTheStoredSegmentsBack) {
     stored.Segments = {seg};
     ASSERT_TRUE(camera::SaveSegmentTable(fx.dir.filePath("Segments.bin"), {stored}));
     TMasterForm form;
-    form.show();
-    fx.answerInventoryWith("recover");
-    form.ConnectBut->click();
+    fx.connect(form, "recover");
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
     ASSERT_NE(cam, nullptr);
     EXPECT_TRUE(form.MemoryKept);
@@ -186,9 +176,7 @@ TEST(Connect, SnapShowsAFreshFrameOfTheSelectedCamera) {
     MessageRecorder boxes;
     ReadSettings();
     TMasterForm form;
-    form.show();
-    fx.answerInventoryWith("connect");
-    form.ConnectBut->click();
+    fx.connect(form);
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
     ASSERT_NE(cam, nullptr);
     form.Image1->clearPicture();
@@ -217,9 +205,7 @@ TEST(Connect, TwoBoardsAreProgrammedAsTheSimulationReports) {
     MessageRecorder boxes;
     ReadSettings();
     TMasterForm form;
-    form.show();
-    fx.answerInventoryWith("connect");
-    form.ConnectBut->click();
+    fx.connect(form);
     EXPECT_EQ(fx.statuses(form), (QStringList{"Ready", "Ready"}));
     EXPECT_TRUE(boxes.texts().empty());
     const QString status = simulationStatus();
@@ -257,9 +243,7 @@ TEST(Connect, SelectingACameraNeverSnapsOverARecording) {
     MessageRecorder boxes;
     ReadSettings();
     TMasterForm form;
-    form.show();
-    fx.answerInventoryWith("connect");
-    form.ConnectBut->click();
+    fx.connect(form);
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
     ASSERT_NE(cam, nullptr);
     QTreeWidgetItem *row = form.InputGrid->topLevelItem(0);

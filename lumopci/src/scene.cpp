@@ -189,6 +189,9 @@ void generateFrame(const FrameShot &shot, uint8_t *out) {
     std::array<uint8_t, 256> lut;
     for (int i = 0; i < 256; ++i)
         lut[i] = static_cast<uint8_t>(std::clamp(std::lround(i * shot.brightness), 0L, 255L));
+    bool identity = true;
+    for (int i = 0; i < 256; ++i)
+        identity = identity && lut[i] == i;
 
     for (int y = 0; y < shot.height; ++y) {
         uint8_t *row = out + static_cast<size_t>(y) * shot.width;
@@ -198,6 +201,10 @@ void generateFrame(const FrameShot &shot, uint8_t *out) {
             continue;
         }
         const uint8_t *src = bg.data() + static_cast<size_t>(sy) * m.sensorWidth;
+        if (identity && shot.sensorLeft >= 0 && shot.sensorLeft + shot.width <= m.sensorWidth) {
+            std::copy(src + shot.sensorLeft, src + shot.sensorLeft + shot.width, row);
+            continue;
+        }
         for (int x = 0; x < shot.width; ++x) {
             const int sx = x + shot.sensorLeft;
             row[x] = (sx >= 0 && sx < m.sensorWidth) ? lut[src[sx]] : 0;

@@ -24,6 +24,7 @@
 #include "acquisition/RecordLists.h"
 #include "acquisition/RecordSettings.h"
 #include "acquisition/SnapCommand.h"
+#include "camera/TarvoClass.h"
 #include "platform/Colors.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
@@ -56,6 +57,7 @@ TMasterForm::TMasterForm(QWidget *parent) : QMainWindow(parent) {
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
+    connect(MemSegCB, &QComboBox::activated, this, [this] { MemSegCBChange(); });
     connect(FrameRateCombo, &QComboBox::activated, this,
             [this] { acquisition::FrameRateComboChange(*this, FrameRateCombo); });
     FormCreate();
@@ -208,6 +210,14 @@ void TMasterForm::FormClose() {
 
     // 9.
     platform::VideoLibraryStop();
+}
+
+void TMasterForm::MemSegCBChange() {
+    if (State().CameraCount == 0)
+        return;
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
+    if (cam && cam->Connected)
+        acquisition::ShowSegmentOrSnap(*this, *cam);
 }
 
 void TMasterForm::Close1Click() {

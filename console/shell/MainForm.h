@@ -50,6 +50,8 @@ class TMasterForm : public QMainWindow {
     void About1Click();
     void KeldaSettings1Click();
     void AutopilottimerTimer();
+    // Another memory segment chosen: show it (or, when empty, a live snap).
+    void MemSegCBChange();
 
     // Basic or Expert control set.
     void ChooseControlSet(bool basic);

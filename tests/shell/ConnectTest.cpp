@@ -258,6 +258,8 @@ TEST(Connect, SelectingACameraNeverSnapsOverARecording) {
     cam->Segments()[0].TriggerBuffer = cam->Segments()[0].FirstBuffer;
     reselect();
     EXPECT_EQ(stampOf(form.Image1->picture()), first) << "the recording was overwritten";
+    form.MemSegCBChange();
+    EXPECT_EQ(stampOf(form.Image1->picture()), first) << "the recording was overwritten";
 
     cam->Segments()[0].Recorded = 0;
     reselect();

@@ -210,7 +210,9 @@ struct TimingCase {
     double fps;
 };
 
-void PrintTo(const TimingCase &c, std::ostream *os) { *os << c.what; }
+void PrintTo(const TimingCase &c, std::ostream *os) {
+    *os << c.what;
+}
 
 class TimingOnTheHead : public SimulationTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -244,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A test name from the case's description: letters and digits only.
         std::string name;
         for (const char *c = info.param.what; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
         return name;
     });
 

@@ -25,9 +25,11 @@ std::string TooltipText(const FrameSliderModel &model, std::int32_t trackbarValu
         // Time in tenths of a millisecond, the division first as integers.
         const long long t = rate == 0 ? 0 : (10000 / rate) * (frame + model.rangeOffset);
         std::snprintf(buf, sizeof buf, "%+08lld", t);
-        std::string time = buf;
-        time.insert(4, ":");
-        text += time;
+        // The sign and three digits, ':', the rest ("%+08lld" gives at least 8).
+        const std::string time = buf;
+        text += time.substr(0, 4);
+        text += ':';
+        text += time.substr(4);
     } else {
         std::snprintf(buf, sizeof buf, "%lld", frame + model.rangeOffset);
         text += buf;

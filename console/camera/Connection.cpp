@@ -180,7 +180,8 @@ void finishCamera(shell::TMasterForm &form, QTreeWidgetItem *row, TSonOfLumoCam 
         cam.CurrentFrame = cam.StartFrame;
         cam.Recovering = false;
     } else {
-        acquisition::SnapCamera(form, cam);
+        // A camera connected earlier may hold a recording: never snap over it.
+        acquisition::ShowSegmentOrSnap(form, cam);
     }
     showBitmap(form, cam);
     takeIdentity(cam, row->text(shell::ColorColumn));

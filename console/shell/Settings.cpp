@@ -189,7 +189,14 @@ std::shared_ptr<platform::RegistryStore> SettingsStore() {
 
 void ReadSettings() {
     TLumoregistry &r = Lumoreg();
-    TRegistry reg(SettingsStore());
+    const auto store = SettingsStore();
+    if (!store->loadError().empty()) {
+        // Say why before the key is reported missing; the file is left as it is.
+        platform::ShowError(
+            QStringLiteral("The settings file cannot be read and will not be changed: %1")
+                .arg(QString::fromStdString(store->loadError())));
+    }
+    TRegistry reg(store);
     reg.SetRootKey(kSettingsRoot);
     if (reg.OpenKey(kSettingsKey, false) != kErrorSuccess) {
         platform::ShowInformation(QStringLiteral("Cannot read key") +

@@ -132,3 +132,25 @@ TEST(Settings, RefusedWriteStopsPartWay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Settings, CorruptStoreIsReportedAndLeftUntouched) {
+    SettingsStoreFixture fx;
+    const std::string garbage =
+        "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\nbroken\n";
+    testsupport::writeFile(fx.path, garbage);
+    fx.store->reload();
+    MessageRecorder boxes;
+    ReadSettings();
+    WriteSettings();
+    const auto texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_TRUE(texts[0].startsWith("The settings file cannot be read")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("line 2")) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], "Cannot read keySOFTWARE\\quen\\Tarvo\\");
+    EXPECT_EQ(texts[2], "Unable to write to registry.\rFailed to set data for 'WBMode'");
+    EXPECT_EQ(testsupport::readFile(fx.path), garbage);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "UserManual.h"
+#include "platform/ComponentHost.h"
 #include "platform/RegistryStore.h"
 #include "shell/Settings.h"
 
@@ -207,6 +208,15 @@ FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &pr
             report.errors << QStringLiteral("Cannot write %1").arg(manual);
     }
     return report;
+}
+
+bool RegisterSliderControl(const QString &libraryPath, QString *error) {
+    std::string why;
+    if (platform::RegisterComponentLibrary(libraryPath.toStdString(), &why) == 0)
+        return true;
+    if (error)
+        *error = QString::fromStdString(why);
+    return false;
 }
 
 }  // namespace setup

@@ -41,4 +41,8 @@ QByteArray DefaultDac512();
 FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &programDir,
                                const QString &home);
 
+// Registers the slider control library in the registry store through its own
+// registration entry point. False (with the reason in error) when it failed.
+bool RegisterSliderControl(const QString &libraryPath, QString *error = nullptr);
+
 }  // namespace setup

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "FirstRun.h"
-#include "platform/ComponentHost.h"
 #include "platform/RegistryStore.h"
 
 int main(int argc, char **argv) {
@@ -29,10 +28,10 @@ int main(int argc, char **argv) {
     // The slider control lives in ../lib beside the program folder.
     const QString control =
         QDir::cleanPath(QDir(programDir).absoluteFilePath(QStringLiteral("../lib/libcadra.so")));
-    std::string why;
-    if (platform::RegisterComponentLibrary(control.toStdString(), &why) != 0) {
+    QString why;
+    if (!setup::RegisterSliderControl(control, &why)) {
         std::fprintf(stderr, "tarvo-setup: cannot register the slider control %s: %s\n",
-                     qPrintable(control), why.c_str());
+                     qPrintable(control), qPrintable(why));
         return 1;
     }
     std::printf("tarvo-setup: registered the slider control %s\n", qPrintable(control));

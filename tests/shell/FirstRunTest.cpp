@@ -68,3 +68,33 @@ TEST(FirstRun, DacFileLayoutIsLittleEndianWithLengthPrefixedNames) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+
+#include "CadraInterfaces.h"
+#include "platform/ComponentHost.h"
+
+namespace {
+
+TEST(FirstRun, RegistersTheSliderControlSoAHostCanCreateIt) {
+    QTemporaryDir dir;
+    const QByteArray registry = dir.filePath("r.reg").toLocal8Bit();
+    ::setenv("TARVO_REGISTRY", registry.constData(), 1);
+    QString why;
+    EXPECT_FALSE(setup::RegisterSliderControl(dir.filePath("libmissing.so"), &why));
+    EXPECT_TRUE(why.contains("libmissing.so")) << why.toStdString();
+    ASSERT_TRUE(setup::RegisterSliderControl(CADRA_LIBRARY, &why)) << why.toStdString();
+    void *object = nullptr;
+    std::string error;
+    ASSERT_EQ(platform::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra,
+                                                &object, &error),
+              cadra::S_OK)
+        << error;
+    auto *slider = static_cast<cadra::_DCadra *>(object);
+    slider->SetFrameRange(-10, 20);
+    EXPECT_EQ(slider->GetBegFrame(), -10);
+    slider->Release();
+    ::unsetenv("TARVO_REGISTRY");
+}
+
+}  // namespace

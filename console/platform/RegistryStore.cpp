@@ -147,7 +147,22 @@ std::string RegistryStore::normaliseKey(const std::string &key) {
     return out;
 }
 
+RegistryStore::FileStamp RegistryStore::currentStamp() const {
+    FileStamp st;
+    struct stat sb {};
+    if (::stat(path_.c_str(), &sb) != 0)
+        return st;
+    st.exists = true;
+    st.device = sb.st_dev;
+    st.inode = sb.st_ino;
+    st.size = static_cast<unsigned long long>(sb.st_size);
+    st.mtimeNs = static_cast<long long>(sb.st_mtim.tv_sec) * 1000000000LL + sb.st_mtim.tv_nsec;
+    return st;
+}
+
 bool RegistryStore::reload() {
+    stamp_.reset();
+    const FileStamp stamp = currentStamp();
     KeyMap keys;
     std::string error;
     if (!loadFromFile(keys, error)) {
@@ -156,6 +171,7 @@ bool RegistryStore::reload() {
     }
     keys_ = std::move(keys);
     loadError_.clear();
+    stamp_ = stamp;
     return true;
 }
 
@@ -252,27 +268,36 @@ bool RegistryStore::modify(Change change) {
     FileLock lock(path_);
     KeyMap current;
     std::string error;
-    if (!loadFromFile(current, error)) {
+    const FileStamp stamp = currentStamp();
+    if (stamp_ && *stamp_ == stamp) {
+        current = keys_;  // nobody changed the file since it was read or written
+    } else if (!loadFromFile(current, error)) {
         loadError_ = error;
         lastError_ = error;
         return false;
     }
-    if (!change(current)) {
+    stamp_ = stamp;
+    const Outcome outcome = change(current);
+    if (outcome != Outcome::Changed) {
+        // Nothing to replace: the file already holds what was asked for.
         keys_ = std::move(current);
-        return false;
+        return outcome == Outcome::Unchanged;
     }
     if (!writeFile(current, error)) {
         lastError_ = error;
         return false;
     }
     keys_ = std::move(current);
+    stamp_ = currentStamp();
     return true;
 }
 
 bool RegistryStore::createKey(const std::string &key) {
     return modify([&](KeyMap &keys) {
+        if (keys.count(lower(normaliseKey(key))))
+            return Outcome::Unchanged;
         ensureKey(keys, key);
-        return true;
+        return Outcome::Changed;
     });
 }
 
@@ -281,17 +306,19 @@ bool RegistryStore::setValue(const std::string &key, const std::string &name, co
         const std::string id = lower(normaliseKey(key));
         if (!keys.count(id)) {
             lastError_ = "no such key " + key;
-            return false;
+            return Outcome::Failed;
         }
         auto &values = keys[id].values;
         for (auto &[n, old] : values) {
             if (iequals(n, name)) {
+                if (old == v)
+                    return Outcome::Unchanged;
                 old = v;
-                return true;
+                return Outcome::Changed;
             }
         }
         values.emplace_back(name, v);
-        return true;
+        return Outcome::Changed;
     });
 }
 
@@ -299,11 +326,11 @@ bool RegistryStore::deleteValue(const std::string &key, const std::string &name)
     return modify([&](KeyMap &keys) {
         const auto it = keys.find(lower(normaliseKey(key)));
         if (it == keys.end())
-            return false;
+            return Outcome::Failed;
         auto &values = it->second.values;
         const auto before = values.size();
         std::erase_if(values, [&](const auto &p) { return iequals(p.first, name); });
-        return values.size() != before;
+        return values.size() != before ? Outcome::Changed : Outcome::Failed;
     });
 }
 
@@ -311,10 +338,10 @@ bool RegistryStore::deleteKey(const std::string &key) {
     return modify([&](KeyMap &keys) {
         const std::string id = lower(normaliseKey(key));
         if (!keys.count(id))
-            return false;
+            return Outcome::Failed;
         std::erase_if(
             keys, [&](const auto &p) { return p.first == id || p.first.rfind(id + "\\", 0) == 0; });
-        return true;
+        return Outcome::Changed;
     });
 }
 

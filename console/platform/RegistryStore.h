@@ -3,11 +3,10 @@
 // "HKEY_LOCAL_MACHINE\SOFTWARE\quen\Tarvo", values are DWORDs or strings,
 // names compare without regard to case.
 //
-// Every change re-reads the file under an exclusive lock, applies itself and
-// replaces the file atomically (temporary file, flush, rename), so several
-// processes may share one store and a crash never leaves half a file. A file
-// that cannot be parsed is never written: the store stays read-only and
-// loadError() says why.
+// Every change re-reads the file under an exclusive lock, applies itself and,
+// when it changed anything, replaces the file atomically (temporary file, flush, rename), so
+// several processes may share one store and a crash never leaves half a file. A file that cannot be
+// parsed is never written: the store stays read-only and loadError() says why.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +76,9 @@ class RegistryStore {
     };
     using KeyMap = std::map<std::string, Key>;  // by lower-case full path
 
+    // What a change did to the keys: a change that leaves them as they were
+    // does not rewrite the file.
+    enum class Outcome { Failed, Unchanged, Changed };
     template <typename Change>
     bool modify(Change change);
     bool loadFromFile(KeyMap &into, std::string &error) const;
@@ -84,8 +86,19 @@ class RegistryStore {
     static std::string serialize(const KeyMap &keys);
     static void ensureKey(KeyMap &keys, const std::string &key);
 
+    // Identity of the file as last read or written; a file still matching it
+    // need not be parsed again before a change.
+    struct FileStamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long mtimeNs = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    FileStamp currentStamp() const;
+
     std::string path_;
     KeyMap keys_;
+    std::optional<FileStamp> stamp_;
     std::string loadError_;
     std::string lastError_;
 };

@@ -42,9 +42,12 @@ Simulation::~Simulation() {
 void Simulation::tick() {
     std::unique_lock g(mutex_);
     while (!stopping_) {
-        const auto pause =
-            engine_.running() ? std::chrono::milliseconds(1) : std::chrono::milliseconds(20);
-        wake_.wait_for(g, pause);
+        // Idle boards need no ticks: sleep until a capture starts or the
+        // simulation closes.
+        if (engine_.running())
+            wake_.wait_for(g, std::chrono::milliseconds(1));
+        else
+            wake_.wait(g, [this] { return stopping_ || engine_.running(); });
         engine_.advance(boards_, Clock::now());
     }
 }
@@ -261,6 +264,7 @@ int Simulation::goLiveSeqTrig(int mask, int firstBuffer, int lastBuffer, int fra
     if (config_.autoTriggerMs > 0)
         s.autoTriggerAt = now + std::chrono::milliseconds(config_.autoTriggerMs);
     engine_.start(boards_, s, now);
+    wake_.notify_all();
     return 0;
 }
 

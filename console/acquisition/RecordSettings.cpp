@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -19,18 +18,6 @@
 
 namespace acquisition {
 
-namespace {
-
-// The selected camera's selected segment holds a recording not saved yet.
-bool unsavedRecording(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
-    const int index = form.MemSegCB->currentIndex();
-    const auto &segments = cam.Segments();
-    return index >= 0 && index < static_cast<int>(segments.size()) &&
-           segments[static_cast<size_t>(index)].Recorded == 1;
-}
-
-}  // namespace
-
 int CustomTriggerFrames(int n, int toff, int &percent) {
     if (n <= 0)
         return toff;  // no segment: nothing to derive from
@@ -46,7 +33,8 @@ void FrameRateComboChange(shell::TMasterForm &form, QObject *sender) {
         return;
 
     // Protect a recording that was not saved.
-    if (!form.MemoryKept && !form.Warned && unsavedRecording(form, *selected)) {
+    const camera::SegmentRecord *segment = SelectedSegment(form, *selected);
+    if (!form.MemoryKept && !form.Warned && segment && segment->Recorded == 1) {
         if (!platform::Confirm(QString::fromLatin1(kRateChangeQuestion), &form)) {
             const int i = form.FrameRateCombo->findText(QString::number(selected->FrameRate));
             if (i >= 0)
@@ -72,10 +60,7 @@ void FrameRateComboChange(shell::TMasterForm &form, QObject *sender) {
     }
 
     shell::TLumoregistry &reg = shell::Lumoreg();
-    for (int i = 0; i < form.InputGrid->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = form.InputGrid->topLevelItem(i);
-        if (!shell::IsCameraRow(row))
-            continue;
+    for (QTreeWidgetItem *row : shell::CameraRows(form.InputGrid)) {
         camera::TSonOfLumoCam *cam = camera::CameraInSlot(shell::RowSlot(row));
         if (!cam || !cam->Connected)
             return;
@@ -93,10 +78,7 @@ void FrameRateComboChange(shell::TMasterForm &form, QObject *sender) {
             cam->ApplyMaxWindow();
         cam->ProgramTiming();
         reg.TOFF = CustomTriggerFrames(cam->SegmentLength(), reg.TOFF, shell::CustomTriggerPercent);
-        {
-            QMutexLocker lock(&cam->BitmapLock);
-            form.Image1->setPicture(cam->Bitmap.copy());
-        }
+        form.Image1->setPicture(cam->BitmapCopy());
         camera::ShowRecordTime(form, *cam);
         platform::Pause(500);
         platform::ProcessEvents();

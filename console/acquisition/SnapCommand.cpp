@@ -1,7 +1,6 @@
 #include "SnapCommand.h"
 
 #include <QComboBox>
-#include <QMutexLocker>
 
 #include "camera/TarvoClass.h"
 #include "platform/ImageView.h"
@@ -11,46 +10,48 @@
 
 namespace acquisition {
 
-int SelectedSegmentFirstBuffer(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
+camera::SegmentRecord *SelectedSegment(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
     const int index = form.MemSegCB->currentIndex();
     auto &segments = cam.Segments();
-    if (index >= 0 && index < static_cast<int>(segments.size()))
-        return segments[static_cast<size_t>(index)].FirstBuffer;
-    return segments.empty() ? 1 : segments.front().FirstBuffer;
+    return index >= 0 && index < static_cast<int>(segments.size())
+               ? &segments[static_cast<size_t>(index)]
+               : nullptr;
+}
+
+int SelectedSegmentFirstBuffer(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
+    if (const camera::SegmentRecord *seg = SelectedSegment(form, cam))
+        return seg->FirstBuffer;
+    return cam.Segments().empty() ? 1 : cam.Segments().front().FirstBuffer;
 }
 
 void SnapCamera(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
     cam.SnapFrame(SelectedSegmentFirstBuffer(form, cam));
-    QMutexLocker lock(&cam.BitmapLock);
-    form.Image1->setPicture(cam.Bitmap.copy());
+    form.Image1->setPicture(cam.BitmapCopy());
 }
 
 bool SelectedSegmentRecorded(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
-    const int index = form.MemSegCB->currentIndex();
-    const auto &segments = cam.Segments();
-    return index >= 0 && index < static_cast<int>(segments.size()) &&
-           segments[static_cast<size_t>(index)].Recorded != 0;
+    const camera::SegmentRecord *seg = SelectedSegment(form, cam);
+    return seg && seg->Recorded != 0;
 }
 
 void ShowSegmentOrSnap(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
-    if (!SelectedSegmentRecorded(form, cam)) {
+    const camera::SegmentRecord *seg = SelectedSegment(form, cam);
+    if (!seg || seg->Recorded == 0) {
         SnapCamera(form, cam);
         return;
     }
     // Frame n of a recording is in the trigger buffer + n, wrapped once into
     // the segment.
-    const auto &seg = cam.Segments()[static_cast<size_t>(form.MemSegCB->currentIndex())];
-    const int length = seg.LastBuffer - seg.FirstBuffer + 1;
-    int buffer = seg.TriggerBuffer + cam.CurrentFrame;
+    const int length = seg->LastBuffer - seg->FirstBuffer + 1;
+    int buffer = seg->TriggerBuffer + cam.CurrentFrame;
     if (length > 0) {
-        if (buffer > seg.LastBuffer)
+        if (buffer > seg->LastBuffer)
             buffer -= length;
-        if (buffer < seg.FirstBuffer)
+        if (buffer < seg->FirstBuffer)
             buffer += length;
     }
     cam.RenderBuffer(buffer);
-    QMutexLocker lock(&cam.BitmapLock);
-    form.Image1->setPicture(cam.Bitmap.copy());
+    form.Image1->setPicture(cam.BitmapCopy());
 }
 
 void SnapButClick(shell::TMasterForm &form) {

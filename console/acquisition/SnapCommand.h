@@ -7,9 +7,13 @@ class TMasterForm;
 }
 namespace camera {
 class TSonOfLumoCam;
-}
+struct SegmentRecord;
+}  // namespace camera
 
 namespace acquisition {
+
+// The camera's segment selected in the segment list, or null.
+camera::SegmentRecord *SelectedSegment(shell::TMasterForm &form, camera::TSonOfLumoCam &cam);
 
 // First buffer of the segment selected in the segment list (1 when the
 // camera has no segments yet).

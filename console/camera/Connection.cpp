@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -25,26 +24,6 @@
 namespace camera {
 
 namespace {
-
-void log(const QString &line) {
-    if (shell::Lumoreg().dbon)
-        shell::DebugLog(line);
-}
-
-std::vector<QTreeWidgetItem *> cameraRows(const shell::TMasterForm &form) {
-    std::vector<QTreeWidgetItem *> rows;
-    for (int i = 0; i < form.InputGrid->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = form.InputGrid->topLevelItem(i);
-        if (shell::IsCameraRow(row))
-            rows.push_back(row);
-    }
-    return rows;
-}
-
-void showBitmap(shell::TMasterForm &form, TSonOfLumoCam &cam) {
-    QMutexLocker lock(&cam.BitmapLock);
-    form.Image1->setPicture(cam.Bitmap.copy());
-}
 
 // The identity read from the information memory. A head whose memory could
 // not be read keeps the newer timing scheme of a new object and shows no
@@ -94,8 +73,7 @@ void initialiseCamera(shell::TMasterForm &form, QTreeWidgetItem *row, TSonOfLumo
     cam.SetModelDefaults();
     cam.LoadDefaults();
 
-    selectEntry(form.FrameRateCombo, QString::number(cam.FrameRate));
-    selectEntry(form.ShutterCombo, QStringLiteral("1/") + QString::number(cam.Shutter));
+    ShowCameraSettings(form, cam);
     form.PreGammaCombo->setCurrentIndex(1);
     form.PostGammaCombo->setCurrentIndex(1);
     cam.Gamma = 1.4;
@@ -111,17 +89,17 @@ void initialiseCamera(shell::TMasterForm &form, QTreeWidgetItem *row, TSonOfLumo
     form.PostRecWB->setCurrentIndex(form.WBCombo->currentIndex());
 
     cam.CutRes = 0;
-    log(QStringLiteral("Setting Cam1 Timers"));
+    shell::LogIfOn(QStringLiteral("Setting Cam1 Timers"));
     cam.ApplyMaxWindow();
     cam.ProgramTiming();
     cam.WriteAllDacs();
-    log(QStringLiteral("Setting Cam1 MAXAOI"));
+    shell::LogIfOn(QStringLiteral("Setting Cam1 MAXAOI"));
     shell::SetRowStatus(row, QStringLiteral("Initialising..."));
     platform::ProcessEvents();
 
     cam.SetGain(0);
-    showBitmap(form, cam);
-    log(QStringLiteral("Camera 1 Connected"));
+    form.Image1->setPicture(cam.BitmapCopy());
+    shell::LogIfOn(QStringLiteral("Camera 1 Connected"));
     shell::SetRowStatus(row, QStringLiteral("Ready"));
 
     cam.Zoom = playback::FitZoom(form.Image1->viewport()->width(), cam.ImageWidth);
@@ -141,7 +119,7 @@ void initialiseCamera(shell::TMasterForm &form, QTreeWidgetItem *row, TSonOfLumo
 bool recoverSegments(shell::TMasterForm &form) {
     std::vector<CameraSegmentTable> tables;
     std::vector<TSonOfLumoCam *> cams;
-    for (QTreeWidgetItem *row : cameraRows(form)) {
+    for (QTreeWidgetItem *row : shell::CameraRows(form.InputGrid)) {
         TSonOfLumoCam *cam = CameraInSlot(shell::RowSlot(row));
         if (!cam || !cam->Connected)
             continue;
@@ -170,8 +148,7 @@ void finishCamera(shell::TMasterForm &form, QTreeWidgetItem *row, TSonOfLumoCam 
     const shell::TLumoregistry &reg = shell::Lumoreg();
     if (keepMemory) {
         form.MemoryKept = true;
-        selectEntry(form.FrameRateCombo, QString::number(cam.FrameRate));
-        selectEntry(form.ShutterCombo, QStringLiteral("1/") + QString::number(cam.Shutter));
+        ShowCameraSettings(form, cam);
         cam.SetWindow(reg.Left, reg.Top, reg.Right, reg.Bottom);
         for (SegmentRecord &s : cam.Segments())
             s.Recorded = 1;
@@ -183,7 +160,7 @@ void finishCamera(shell::TMasterForm &form, QTreeWidgetItem *row, TSonOfLumoCam 
         // A camera connected earlier may hold a recording: never snap over it.
         acquisition::ShowSegmentOrSnap(form, cam);
     }
-    showBitmap(form, cam);
+    form.Image1->setPicture(cam.BitmapCopy());
     takeIdentity(cam, row->text(shell::ColorColumn));
 }
 
@@ -225,7 +202,7 @@ void ApplySegmentation(shell::TMasterForm &form) {
         return;
     const shell::TLumoregistry &reg = shell::Lumoreg();
     TSonOfLumoCam *shown = nullptr;
-    for (QTreeWidgetItem *row : cameraRows(form)) {
+    for (QTreeWidgetItem *row : shell::CameraRows(form.InputGrid)) {
         TSonOfLumoCam *cam = CameraInSlot(shell::RowSlot(row));
         if (!cam)
             continue;
@@ -251,7 +228,7 @@ void ApplySegmentation(shell::TMasterForm &form) {
 
 bool SaveSegmentTable(shell::TMasterForm &form) {
     std::vector<CameraSegmentTable> tables;
-    for (QTreeWidgetItem *row : cameraRows(form)) {
+    for (QTreeWidgetItem *row : shell::CameraRows(form.InputGrid)) {
         TSonOfLumoCam *cam = CameraInSlot(shell::RowSlot(row));
         if (cam && cam->Connected)
             tables.push_back({cam->Position, cam->FrameRate, cam->Shutter, cam->Segments()});
@@ -274,19 +251,19 @@ void ConnectCameras(shell::TMasterForm &form, bool keepMemory) {
         return;
 
     // Creation pass.
-    for (QTreeWidgetItem *row : cameraRows(form)) {
+    for (QTreeWidgetItem *row : shell::CameraRows(form.InputGrid)) {
         if (shell::RowStatus(row) != QStringLiteral("Offline"))
             continue;
         const int slot = shell::RowSlot(row);
         if (slot < 0)
             continue;
         platform::BusyCursor busy;
-        log(QStringLiteral("Connecting"));
+        shell::LogIfOn(QStringLiteral("Connecting"));
         auto &held = Cameras()[static_cast<size_t>(slot)];
         if (held) {
-            log(QStringLiteral("Tarvo ~ Destroy"));
+            shell::LogIfOn(QStringLiteral("Tarvo ~ Destroy"));
             held.reset();
-            log(QStringLiteral("Destroyed"));
+            shell::LogIfOn(QStringLiteral("Destroyed"));
         }
         shell::SetRowStatus(row, QStringLiteral("Connecting..."));
         platform::ProcessEvents();
@@ -295,7 +272,7 @@ void ConnectCameras(shell::TMasterForm &form, bool keepMemory) {
     }
 
     // Initialisation pass.
-    for (QTreeWidgetItem *row : cameraRows(form)) {
+    for (QTreeWidgetItem *row : shell::CameraRows(form.InputGrid)) {
         if (shell::RowStatus(row) != QStringLiteral("Connecting..."))
             continue;
         platform::BusyCursor busy;
@@ -315,7 +292,7 @@ void ConnectCameras(shell::TMasterForm &form, bool keepMemory) {
 
     // Finishing pass.
     bool recovered = !keepMemory || recoverSegments(form);
-    for (QTreeWidgetItem *row : cameraRows(form)) {
+    for (QTreeWidgetItem *row : shell::CameraRows(form.InputGrid)) {
         TSonOfLumoCam *cam = CameraInSlot(shell::RowSlot(row));
         if (!cam || !cam->Connected)
             continue;

@@ -51,9 +51,9 @@ bool DacTable::LoadDacFile(const QString &path, int entryCount) {
     for (int i = 0; i < entryCount && usable; ++i) {
         const qsizetype at = kDacHeaderBytes + static_cast<qsizetype>(i) * kDacEntryBytes;
         DacEntry e;
-        const int nameLength = std::min<int>(ByteAt(data, at), 254);
+        const int nameLength = std::min<int>(ByteAt(data, at), kDacNameChars);
         e.Name = data.mid(at + 1, nameLength);
-        e.Kind = ByteAt(data, at + 255);
+        e.Kind = ByteAt(data, at + 1 + kDacNameChars);
         e.LowLimit = DoubleAt(data, at + 256);
         e.HighLimit = DoubleAt(data, at + 264);
         e.Value = DoubleAt(data, at + 272);
@@ -105,6 +105,22 @@ std::uint64_t DacChainWord(int k, const DacTable &table, const DacGeometry &g) {
         word |= static_cast<std::uint64_t>(DacChipWord(a, table.DacCode(channel, g))) << (16 * c);
     }
     return word;
+}
+
+QByteArray DacFileBytes(double fullScale, const std::vector<DacEntry> &entries) {
+    QByteArray out;
+    AppendDouble(out, fullScale);
+    for (const DacEntry &e : entries) {
+        const QByteArray name = e.Name.left(kDacNameChars);
+        AppendByte(out, static_cast<std::uint8_t>(name.size()));
+        out.append(name);
+        out.append(QByteArray(kDacNameChars - name.size(), '\0'));
+        AppendByte(out, e.Kind);
+        AppendDouble(out, e.LowLimit);
+        AppendDouble(out, e.HighLimit);
+        AppendDouble(out, e.Value);
+    }
+    return out;
 }
 
 }  // namespace camera

@@ -16,6 +16,7 @@ namespace camera {
 
 inline constexpr int kDacEntryBytes = 280;
 inline constexpr int kDacHeaderBytes = 8;
+inline constexpr int kDacNameChars = 254;  // after the length byte
 
 struct DacEntry {
     QByteArray Name;  // the characters of the length-prefixed text
@@ -70,6 +71,10 @@ class DacTable {
     double fullScale_ = 0;
     std::vector<DacEntry> entries_;
 };
+
+// The bytes of a DAC file holding the full-scale value and the entries; names
+// are kept to 254 characters.
+QByteArray DacFileBytes(double fullScale, const std::vector<DacEntry> &entries);
 
 // The 16-bit word of one chip: channel address 1..8 in bits 15..12, the code
 // in bits 11..2.

@@ -173,6 +173,11 @@ bool TSonOfLumoCam::RenderBuffer(int buffer) {
                                    dib.height, 0) >= 0;
 }
 
+QImage TSonOfLumoCam::BitmapCopy() {
+    QMutexLocker lock(&BitmapLock);
+    return Bitmap.copy();
+}
+
 bool TSonOfLumoCam::ReadInfoMemory() {
     InfoRead = head_.ReadInfoMemory(InfoBytes);
     return InfoRead;

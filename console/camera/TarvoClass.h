@@ -52,6 +52,8 @@ class TSonOfLumoCam {
     void SnapFrame(int buffer);
     // Renders a buffer into Bitmap under the bitmap lock.
     bool RenderBuffer(int buffer);
+    // A copy of Bitmap taken under its lock, for showing in a view.
+    QImage BitmapCopy();
 
     // Information memory, and the model decision with its warning.
     bool ReadInfoMemory();

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "UserManual.h"
+#include "camera/DacTable.h"
 #include "platform/ComponentHost.h"
 #include "platform/RegistryStore.h"
 #include "shell/Settings.h"
@@ -95,14 +96,6 @@ const std::pair<const char *, const char *> kFormatFiles[] = {
     {"quen.fmt", "; lumopci video format\nname=quen\nsensor=any\n"},
 };
 
-void appendDouble(QByteArray &out, double v) {
-    quint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    char le[8];
-    qToLittleEndian(bits, le);
-    out.append(le, 8);
-}
-
 bool writeFileOnce(const QString &path, const QByteArray &bytes, FirstRunReport &report) {
     if (QFile::exists(path))
         return true;
@@ -117,42 +110,25 @@ bool writeFileOnce(const QString &path, const QByteArray &bytes, FirstRunReport 
 
 }  // namespace
 
-QByteArray DacFileBytes(double fullScale, const std::vector<DacEntry> &entries) {
-    QByteArray out;
-    appendDouble(out, fullScale);
-    for (const DacEntry &e : entries) {
-        QByteArray name(255, '\0');
-        const auto len = static_cast<int>(std::min<size_t>(e.name.size(), 254));
-        name[0] = static_cast<char>(len);
-        std::memcpy(name.data() + 1, e.name.data(), static_cast<size_t>(len));
-        out.append(name);
-        out.append(static_cast<char>(e.kind));
-        appendDouble(out, e.low);
-        appendDouble(out, e.high);
-        appendDouble(out, e.value);
-    }
-    return out;
-}
-
 QByteArray DefaultDac1280() {
     // Entry 0 is the gain reference (1.0 = 0 db), entry 7 follows it at a
     // quarter; the others are the sensor's bias voltages.
-    return DacFileBytes(2.5, {
-                                 {"Gain Reference", 0, 0.0, 2.5, 1.0},
-                                 {"Black Level", 0, 0.0, 2.5, 1.25},
-                                 {"Pixel Bias", 0, 0.0, 2.5, 0.9},
-                                 {"Column Bias", 0, 0.0, 2.5, 1.1},
-                                 {"Precharge", 0, 0.0, 2.5, 1.6},
-                                 {"Ramp Offset", 0, 0.0, 2.5, 0.5},
-                                 {"Clamp", 0, 0.0, 2.5, 1.3},
-                                 {"Gain Reference Low", 0, 0.0, 2.5, 0.25},
-                                 {"Anti Blooming", 0, 0.0, 2.5, 0.7},
-                                 {"Reset Level", 0, 0.0, 2.5, 2.0},
-                             });
+    return camera::DacFileBytes(2.5, {
+                                         {"Gain Reference", 0, 0.0, 2.5, 1.0},
+                                         {"Black Level", 0, 0.0, 2.5, 1.25},
+                                         {"Pixel Bias", 0, 0.0, 2.5, 0.9},
+                                         {"Column Bias", 0, 0.0, 2.5, 1.1},
+                                         {"Precharge", 0, 0.0, 2.5, 1.6},
+                                         {"Ramp Offset", 0, 0.0, 2.5, 0.5},
+                                         {"Clamp", 0, 0.0, 2.5, 1.3},
+                                         {"Gain Reference Low", 0, 0.0, 2.5, 0.25},
+                                         {"Anti Blooming", 0, 0.0, 2.5, 0.7},
+                                         {"Reset Level", 0, 0.0, 2.5, 2.0},
+                                     });
 }
 
 QByteArray DefaultDac512() {
-    std::vector<DacEntry> entries;
+    std::vector<camera::DacEntry> entries;
     const double values[14] = {1.25, 1.0, 0.9, 1.1, 1.6, 0.5, 1.3,
                                0.8,  0.7, 2.0, 1.2, 1.4, 0.6, 1.0};
     const char *names[14] = {"Black Level",   "Vref High",   "Vref Low",    "Pixel Bias",
@@ -161,7 +137,7 @@ QByteArray DefaultDac512() {
                              "Column Load",   "Output Bias"};
     for (int i = 0; i < 14; ++i)
         entries.push_back({names[i], 0, 0.0, 2.5, values[i]});
-    return DacFileBytes(2.5, entries);
+    return camera::DacFileBytes(2.5, entries);
 }
 
 FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &programDir,

@@ -22,17 +22,6 @@ struct FirstRunReport {
     bool ok() const { return errors.isEmpty(); }
 };
 
-// One DAC table entry: name, kind, limits and value.
-struct DacEntry {
-    std::string name;
-    std::uint8_t kind = 0;
-    double low = 0;
-    double high = 0;
-    double value = 0;
-};
-
-// The bytes of a DAC file: full-scale double, then 280-byte entries.
-QByteArray DacFileBytes(double fullScale, const std::vector<DacEntry> &entries);
 // The shipped tables of the two models.
 QByteArray DefaultDac1280();
 QByteArray DefaultDac512();

@@ -37,12 +37,18 @@ void SetRowStatus(QTreeWidgetItem *row, const QString &status) {
         row->setText(StatusColumn, status);
 }
 
+std::vector<QTreeWidgetItem *> CameraRows(const QTreeWidget *grid) {
+    std::vector<QTreeWidgetItem *> rows;
+    for (int i = 0; i < grid->topLevelItemCount(); ++i)
+        if (IsCameraRow(grid->topLevelItem(i)))
+            rows.push_back(grid->topLevelItem(i));
+    return rows;
+}
+
 QTreeWidgetItem *CameraRowAt(QTreeWidget *grid, int position) {
-    for (int i = 0; i < grid->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = grid->topLevelItem(i);
-        if (IsCameraRow(row) && RowPosition(row) == position)
+    for (QTreeWidgetItem *row : CameraRows(grid))
+        if (RowPosition(row) == position)
             return row;
-    }
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -34,6 +35,9 @@ int RowPosition(const QTreeWidgetItem *row);
 int RowSlot(const QTreeWidgetItem *row);
 QString RowStatus(const QTreeWidgetItem *row);
 void SetRowStatus(QTreeWidgetItem *row, const QString &status);
+
+// The camera rows of the list, in list order.
+std::vector<QTreeWidgetItem *> CameraRows(const QTreeWidget *grid);
 
 // The camera row whose position is position, or null.
 QTreeWidgetItem *CameraRowAt(QTreeWidget *grid, int position);

@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -28,16 +27,10 @@ namespace shell {
 
 namespace {
 
-void log(const QString &line) {
-    if (Lumoreg().dbon)
-        DebugLog(line);
-}
-
 std::vector<QString> mainListPositions(const QTreeWidget *grid) {
     std::vector<QString> positions;
-    for (int i = 0; i < grid->topLevelItemCount(); ++i)
-        if (IsCameraRow(grid->topLevelItem(i)))
-            positions.push_back(grid->topLevelItem(i)->text(PositionColumn));
+    for (const QTreeWidgetItem *row : CameraRows(grid))
+        positions.push_back(row->text(PositionColumn));
     return positions;
 }
 
@@ -115,10 +108,7 @@ void CameraListController::InputGridSelectItem() {
         return;
     platform::BusyCursor busy;
     SetRowStatus(row, QStringLiteral("Ready"));
-    {
-        QMutexLocker lock(&cam->BitmapLock);
-        form_.Image1->setPicture(cam->Bitmap.copy());
-    }
+    form_.Image1->setPicture(cam->BitmapCopy());
     form_.Image1->setZoom(cam->Zoom);
     cam->ApplyBalance();
     camera::ShowCameraSettings(form_, *cam);
@@ -158,10 +148,10 @@ void CameraListController::editBtnClick() {
 }
 
 void CameraListController::destroyCameraOfRow(int slot) {
-    log(QStringLiteral("terminate Capture thread if live"));
-    log(QStringLiteral("terminate grab thread if live"));
+    LogIfOn(QStringLiteral("terminate Capture thread if live"));
+    LogIfOn(QStringLiteral("terminate grab thread if live"));
     platform::ProcessEvents();
-    log(QStringLiteral("Go Un Live"));
+    LogIfOn(QStringLiteral("Go Un Live"));
     pxd_goUnLive(camera::UnitMaskFor(slot + 1));
     camera::Cameras()[static_cast<size_t>(slot)].reset();
 }
@@ -193,22 +183,15 @@ void CameraListController::delBtnClick() {
         delete selected;
     }
     form_.Image1->clearPicture();
-    int cameraRowsLeft = 0;
-    for (int i = 0; i < grid->topLevelItemCount(); ++i)
-        cameraRowsLeft += IsCameraRow(grid->topLevelItem(i)) ? 1 : 0;
-    if (cameraRowsLeft > 1)
+    if (CameraRows(grid).size() > 1)
         grid->setCurrentItem(grid->topLevelItem(0));
     grid->setFocus();
 }
 
 void CameraListController::ReleaseCameras() {
-    QTreeWidget *grid = form_.InputGrid;
-    for (int i = 0; i < grid->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = grid->topLevelItem(i);
-        const int slot = RowSlot(row);
-        if (IsCameraRow(row) && camera::CameraInSlot(slot))
-            destroyCameraOfRow(slot);
-    }
+    for (const QTreeWidgetItem *row : CameraRows(form_.InputGrid))
+        if (camera::CameraInSlot(RowSlot(row)))
+            destroyCameraOfRow(RowSlot(row));
 }
 
 }  // namespace shell

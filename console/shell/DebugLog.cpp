@@ -39,6 +39,11 @@ QString LogFilePath() {
     return QString::fromStdString(Lumoreg().dbpath) + QStringLiteral("/Tarvo.log");
 }
 
+void LogIfOn(const QString &message) {
+    if (Lumoreg().dbon)
+        DebugLog(message);
+}
+
 bool DebugLog(const QString &message) {
     QFile file(LogFilePath());
     const QByteArray line = (LogLine(QDateTime::currentDateTime(), message) + u'\n').toUtf8();

@@ -13,6 +13,9 @@ namespace shell {
 // and returns false; the caller goes on.
 bool DebugLog(const QString &message);
 
+// DebugLog when the diagnostic log is switched on (dbon); otherwise nothing.
+void LogIfOn(const QString &message);
+
 // The log line for a moment: short date, long time (hours, minutes, seconds,
 // no time zone) of the system locale, " : ", the message.
 QString LogLine(const QDateTime &when, const QString &message);

@@ -65,11 +65,6 @@ TMasterForm::TMasterForm(QWidget *parent) : QMainWindow(parent) {
 
 TMasterForm::~TMasterForm() = default;
 
-void TMasterForm::log(const QString &line) {
-    if (Lumoreg().dbon)
-        DebugLog(line);
-}
-
 void TMasterForm::FormCreate() {
     TLumoregistry &reg = Lumoreg();
     ProgramState &st = State();
@@ -101,10 +96,10 @@ void TMasterForm::FormCreate() {
     platform::VideoLibraryStart();
     SidePC->setCurrentWidget(Selection);
 
-    log(kAsterisks);
-    log(QStringLiteral("Tarvo II Started"));
-    log(QStringLiteral("Build: ") + st.VersionText);
-    log(QStringLiteral("Opening PCI Board"));
+    LogIfOn(kAsterisks);
+    LogIfOn(QStringLiteral("Tarvo II Started"));
+    LogIfOn(QStringLiteral("Build: ") + st.VersionText);
+    LogIfOn(QStringLiteral("Opening PCI Board"));
 
     st.BoardCount = ProbeBoards(st.ProgramDir);
 
@@ -203,10 +198,10 @@ void TMasterForm::FormClose() {
         CloseReticleFile();
 
     // 8.
-    log(QStringLiteral("Write Reg"));
+    LogIfOn(QStringLiteral("Write Reg"));
     WriteSettings();
-    log(QStringLiteral("Lumo Link II Closed"));
-    log(kAsterisks);
+    LogIfOn(QStringLiteral("Lumo Link II Closed"));
+    LogIfOn(kAsterisks);
 
     // 9.
     platform::VideoLibraryStop();

@@ -156,7 +156,6 @@ class TMasterForm : public QMainWindow {
     QWidget *buildBottomPanel();
     QGroupBox *buildRecordControls();
     void buildImageQualityMenu();
-    void log(const QString &line);
 
     CameraListController *cameraList_ = nullptr;
     bool shown_ = false;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "TestSupport.h"
+#include "camera/DacTable.h"
 #include "platform/RegistryStore.h"
 #include "setup/FirstRun.h"
 #include "shell/Settings.h"
@@ -54,7 +55,7 @@ TEST(FirstRun, NeverOverwritesWhatExists) {
 }
 
 TEST(FirstRun, DacFileLayoutIsLittleEndianWithLengthPrefixedNames) {
-    const QByteArray bytes = setup::DacFileBytes(2.5, {{"Gain", 3, 0.0, 2.5, 1.25}});
+    const QByteArray bytes = camera::DacFileBytes(2.5, {{"Gain", 3, 0.0, 2.5, 1.25}});
     ASSERT_EQ(bytes.size(), 8 + 280);
     double full = 0;
     std::memcpy(&full, bytes.constData(), 8);

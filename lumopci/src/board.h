@@ -45,6 +45,9 @@ struct Board {
     SerialPort serial;
     FrameMemory memory;
     Balance balance;
+    // The balance and gamma as per-channel lookup tables, made when the
+    // balance changes rather than for every render.
+    ChannelTables balanceLookup = balanceTables(Balance{});
     int gpin = 0;
     uint32_t nextCapture = 1;
     int capturedBuffer = 0;

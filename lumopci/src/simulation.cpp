@@ -295,7 +295,7 @@ int Simulation::render(int mask, int buffer, Area area, const TargetImage &targe
             area.bottom > height)
             return PXERBADPARM;
         content = b->content(buffer);
-        tables = balanceTables(b->balance);
+        tables = b->balanceLookup;
         colour = content.shot ? content.shot->colour : b->head.config().colour;
         boardIndex = b->index;
     }
@@ -320,6 +320,7 @@ int Simulation::setBalance(int mask, bool dark, const unsigned ref[3], const uns
             t[c] = target ? std::min(target[c], 255u) : 0;
         }
         b->balance.gamma = gamma > 0 ? gamma : 1.0;
+        b->balanceLookup = balanceTables(b->balance);
     }
     return 0;
 }

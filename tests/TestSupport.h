@@ -3,12 +3,11 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "FileSupport.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
 
@@ -51,17 +50,5 @@ class NoPauses {
   private:
     double old_;
 };
-
-inline std::string readFile(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-inline void writeFile(const std::string &path, const std::string &text) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << text;
-}
 
 }  // namespace testsupport

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "CadraInterfaces.h"
-#include "platform/ComponentHost.h"
+#include "registry/ComponentHost.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
         const QString lib =
             parser.isSet("library") ? parser.value("library") : defaultLibraryPath();
         std::string error;
-        const std::int32_t hr = platform::RegisterComponentLibrary(lib.toStdString(), &error);
+        const std::int32_t hr = registry::RegisterComponentLibrary(lib.toStdString(), &error);
         if (hr != cadra::S_OK) {
             std::fprintf(stderr, "cadra-demo: %s\n", error.c_str());
             return 1;
@@ -81,7 +81,7 @@ int main(int argc, char **argv) {
 
     void *object = nullptr;
     std::string error;
-    if (platform::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra, &object,
+    if (registry::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra, &object,
                                           &error) != cadra::S_OK) {
         std::fprintf(stderr, "cadra-demo: %s\n(register the control with: cadra-demo --register)\n",
                      error.c_str());

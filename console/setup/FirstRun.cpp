@@ -9,8 +9,8 @@
 
 #include "UserManual.h"
 #include "camera/DacTable.h"
-#include "platform/ComponentHost.h"
-#include "platform/RegistryStore.h"
+#include "registry/ComponentHost.h"
+#include "registry/RegistryStore.h"
 #include "shell/Settings.h"
 
 namespace setup {
@@ -140,7 +140,7 @@ QByteArray DefaultDac512() {
     return camera::DacFileBytes(2.5, entries);
 }
 
-FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &programDir,
+FirstRunReport InstallDefaults(registry::RegistryStore &store, const QString &programDir,
                                const QString &home) {
     FirstRunReport report;
     const QString savePath = QDir(home).filePath(QStringLiteral("Tarvo/Recordings"));
@@ -158,10 +158,10 @@ FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &pr
         for (const NamedValue &nv : firstValues(savePath, logPath)) {
             if (store.value(key, nv.name))
                 continue;  // never overwrite
-            const platform::RegValue v =
+            const registry::RegValue v =
                 std::holds_alternative<std::string>(nv.value)
-                    ? platform::RegValue::fromString(std::get<std::string>(nv.value))
-                    : platform::RegValue::fromDword(
+                    ? registry::RegValue::fromString(std::get<std::string>(nv.value))
+                    : registry::RegValue::fromDword(
                           static_cast<std::uint32_t>(std::get<std::int32_t>(nv.value)));
             if (!store.setValue(key, nv.name, v)) {
                 report.errors << QString::fromStdString(store.lastError());
@@ -188,7 +188,7 @@ FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &pr
 
 bool RegisterSliderControl(const QString &libraryPath, QString *error) {
     std::string why;
-    if (platform::RegisterComponentLibrary(libraryPath.toStdString(), &why) == 0)
+    if (registry::RegisterComponentLibrary(libraryPath.toStdString(), &why) == 0)
         return true;
     if (error)
         *error = QString::fromStdString(why);

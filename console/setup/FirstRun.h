@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace registry {
 class RegistryStore;
 }
 
@@ -27,7 +27,7 @@ QByteArray DefaultDac1280();
 QByteArray DefaultDac512();
 
 // Creates what is missing. home is the user's folder for SavePath and dbpath.
-FirstRunReport InstallDefaults(platform::RegistryStore &store, const QString &programDir,
+FirstRunReport InstallDefaults(registry::RegistryStore &store, const QString &programDir,
                                const QString &home);
 
 // Registers the slider control library in the registry store through its own

@@ -7,14 +7,14 @@
 #include <cstdio>
 
 #include "FirstRun.h"
-#include "platform/RegistryStore.h"
+#include "registry/RegistryStore.h"
 
 int main(int argc, char **argv) {
     // The manual is typeset with Qt's fonts; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    platform::RegistryStore store;
+    registry::RegistryStore store;
     const QString programDir = QCoreApplication::applicationDirPath();
     const setup::FirstRunReport report =
         setup::InstallDefaults(store, programDir, QDir::homePath());

@@ -4,7 +4,7 @@
 
 #include "UnitNtRegistry.h"
 #include "platform/MessageBox.h"
-#include "platform/RegistryStore.h"
+#include "registry/RegistryStore.h"
 
 namespace shell {
 
@@ -107,8 +107,8 @@ std::vector<SettingField> buildReadOrder() {
 #undef FLAG_FIELD
 #undef TEXT_FIELD
 
-std::shared_ptr<platform::RegistryStore> &storeSlot() {
-    static std::shared_ptr<platform::RegistryStore> s;
+std::shared_ptr<registry::RegistryStore> &storeSlot() {
+    static std::shared_ptr<registry::RegistryStore> s;
     return s;
 }
 
@@ -177,13 +177,13 @@ TLumoregistry &Lumoreg() {
     return block;
 }
 
-void SetSettingsStore(std::shared_ptr<platform::RegistryStore> store) {
+void SetSettingsStore(std::shared_ptr<registry::RegistryStore> store) {
     storeSlot() = std::move(store);
 }
 
-std::shared_ptr<platform::RegistryStore> SettingsStore() {
+std::shared_ptr<registry::RegistryStore> SettingsStore() {
     if (!storeSlot())
-        storeSlot() = std::make_shared<platform::RegistryStore>();
+        storeSlot() = std::make_shared<registry::RegistryStore>();
     return storeSlot();
 }
 

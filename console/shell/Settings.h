@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace registry {
 class RegistryStore;
 }
 
@@ -95,8 +95,8 @@ extern int CustomTriggerPercent;
 
 // Registry store used by ReadSettings and WriteSettings (default store when
 // none was set). Tests point it at a temporary file.
-void SetSettingsStore(std::shared_ptr<platform::RegistryStore> store);
-std::shared_ptr<platform::RegistryStore> SettingsStore();
+void SetSettingsStore(std::shared_ptr<registry::RegistryStore> store);
+std::shared_ptr<registry::RegistryStore> SettingsStore();
 
 // Reads every setting; failures are reported to the user.
 void ReadSettings();

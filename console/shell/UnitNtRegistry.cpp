@@ -12,8 +12,8 @@ std::string RegistryReason(const char *format, const std::string &name) {
     return std::string(buf.data(), static_cast<size_t>(n));
 }
 
-TRegistry::TRegistry(std::shared_ptr<platform::RegistryStore> store)
-    : store_(store ? std::move(store) : std::make_shared<platform::RegistryStore>()) {}
+TRegistry::TRegistry(std::shared_ptr<registry::RegistryStore> store)
+    : store_(store ? std::move(store) : std::make_shared<registry::RegistryStore>()) {}
 
 std::string TRegistry::fullKey() const {
     return currentPath_.empty() ? root_ : root_ + "\\" + currentPath_;
@@ -24,11 +24,11 @@ int TRegistry::OpenKey(const std::string &key, bool create) {
         return kErrorBadDatabase;
     std::string path;
     if (!key.empty() && key[0] == '\\') {
-        path = platform::RegistryStore::normaliseKey(key);
+        path = registry::RegistryStore::normaliseKey(key);
     } else if (open_ && !currentPath_.empty()) {
-        path = platform::RegistryStore::normaliseKey(currentPath_ + "\\" + key);
+        path = registry::RegistryStore::normaliseKey(currentPath_ + "\\" + key);
     } else {
-        path = platform::RegistryStore::normaliseKey(key);
+        path = registry::RegistryStore::normaliseKey(key);
     }
     const std::string full = path.empty() ? root_ : root_ + "\\" + path;
     bool readOnly = false;
@@ -57,8 +57,8 @@ bool TRegistry::ValueExists(const std::string &name) const {
     return open_ && store_->value(fullKey(), name).has_value();
 }
 
-platform::RegValue TRegistry::readRaw(const std::string &name,
-                                      platform::RegValue::Type type) const {
+registry::RegValue TRegistry::readRaw(const std::string &name,
+                                      registry::RegValue::Type type) const {
     const auto v = open_ ? store_->value(fullKey(), name) : std::nullopt;
     if (!v)
         throw RegistryError(RegistryReason("Failed to get data for '%s'", name));
@@ -68,7 +68,7 @@ platform::RegValue TRegistry::readRaw(const std::string &name,
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string &name) const {
-    return static_cast<std::int32_t>(readRaw(name, platform::RegValue::Type::Dword).dword);
+    return static_cast<std::int32_t>(readRaw(name, registry::RegValue::Type::Dword).dword);
 }
 
 bool TRegistry::ReadBool(const std::string &name) const {
@@ -76,16 +76,16 @@ bool TRegistry::ReadBool(const std::string &name) const {
 }
 
 std::string TRegistry::ReadString(const std::string &name) const {
-    return readRaw(name, platform::RegValue::Type::String).text;
+    return readRaw(name, registry::RegValue::Type::String).text;
 }
 
-void TRegistry::writeRaw(const std::string &name, const platform::RegValue &v) {
+void TRegistry::writeRaw(const std::string &name, const registry::RegValue &v) {
     if (!open_ || readOnly_ || !store_->setValue(fullKey(), name, v))
         throw RegistryError(RegistryReason("Failed to set data for '%s'", name));
 }
 
 void TRegistry::WriteInteger(const std::string &name, std::int32_t v) {
-    writeRaw(name, platform::RegValue::fromDword(static_cast<std::uint32_t>(v)));
+    writeRaw(name, registry::RegValue::fromDword(static_cast<std::uint32_t>(v)));
 }
 
 void TRegistry::WriteBool(const std::string &name, bool v) {
@@ -93,7 +93,7 @@ void TRegistry::WriteBool(const std::string &name, bool v) {
 }
 
 void TRegistry::WriteString(const std::string &name, const std::string &v) {
-    writeRaw(name, platform::RegValue::fromString(v));
+    writeRaw(name, registry::RegValue::fromString(v));
 }
 
 }  // namespace shell

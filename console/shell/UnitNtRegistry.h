@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/RegistryStore.h"
+#include "registry/RegistryStore.h"
 
 namespace shell {
 
@@ -26,7 +26,7 @@ inline constexpr int kErrorBadDatabase = 1009;
 class TRegistry {
   public:
     // Uses the store at RegistryStore::defaultPath() unless one is given.
-    explicit TRegistry(std::shared_ptr<platform::RegistryStore> store = nullptr);
+    explicit TRegistry(std::shared_ptr<registry::RegistryStore> store = nullptr);
 
     void SetRootKey(const std::string &root) { root_ = root; }
     const std::string &RootKey() const { return root_; }
@@ -51,14 +51,14 @@ class TRegistry {
     void WriteBool(const std::string &name, bool v);
     void WriteString(const std::string &name, const std::string &v);
 
-    platform::RegistryStore &Store() { return *store_; }
+    registry::RegistryStore &Store() { return *store_; }
 
   private:
     std::string fullKey() const;
-    platform::RegValue readRaw(const std::string &name, platform::RegValue::Type type) const;
-    void writeRaw(const std::string &name, const platform::RegValue &v);
+    registry::RegValue readRaw(const std::string &name, registry::RegValue::Type type) const;
+    void writeRaw(const std::string &name, const registry::RegValue &v);
 
-    std::shared_ptr<platform::RegistryStore> store_;
+    std::shared_ptr<registry::RegistryStore> store_;
     std::string root_ = "HKEY_CURRENT_USER";
     std::string currentPath_;
     bool open_ = false;

@@ -11,11 +11,11 @@
 
 #include "CadraInterfaces.h"
 #include "TempFolder.h"
-#include "platform/ComponentHost.h"
+#include "registry/ComponentHost.h"
 
 namespace {
 
-using platform::RegistryStore;
+using registry::RegistryStore;
 
 class Recorder : public cadra::_DCadraEvents {
   public:
@@ -62,14 +62,14 @@ std::string realPath(const char *path) {
 
 TEST_F(CadraComponentLibrary, RegistersItselfUnderItsOwnPathAndUnregisters) {
     std::string error;
-    ASSERT_EQ(platform::RegisterComponentLibrary(CADRA_LIBRARY_PATH, &error), cadra::S_OK) << error;
+    ASSERT_EQ(registry::RegisterComponentLibrary(CADRA_LIBRARY_PATH, &error), cadra::S_OK) << error;
     RegistryStore store(registry());
     const auto server = store.value(
         "HKEY_CLASSES_ROOT\\CLSID\\{8DCAE9C6-D2A8-11D1-B90C-006052036C2A}\\InprocServer32", "");
     ASSERT_TRUE(server.has_value());
     EXPECT_EQ(server->text, realPath(CADRA_LIBRARY_PATH));
 
-    ASSERT_EQ(platform::UnregisterComponentLibrary(CADRA_LIBRARY_PATH, &error), cadra::S_OK)
+    ASSERT_EQ(registry::UnregisterComponentLibrary(CADRA_LIBRARY_PATH, &error), cadra::S_OK)
         << error;
     store.reload();
     EXPECT_FALSE(
@@ -79,7 +79,7 @@ TEST_F(CadraComponentLibrary, RegistersItselfUnderItsOwnPathAndUnregisters) {
         store.keyExists("HKEY_CLASSES_ROOT\\TypeLib\\{8DCAE9C3-D2A8-11D1-B90C-006052036C2A}"));
 
     void *obj = nullptr;
-    EXPECT_EQ(platform::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra, &obj,
+    EXPECT_EQ(registry::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra, &obj,
                                                 &error),
               cadra::REGDB_E_CLASSNOTREG);
     EXPECT_NE(error.find("not registered"), std::string::npos) << error;
@@ -89,14 +89,14 @@ TEST_F(CadraComponentLibrary, RegistersItselfUnderItsOwnPathAndUnregisters) {
 TEST_F(CadraComponentLibrary, UnreadableStoreIsReportedByRegistration) {
     folder.write("registry.reg", "garbage\n");
     std::string error;
-    EXPECT_EQ(platform::RegisterComponentLibrary(CADRA_LIBRARY_PATH, &error),
+    EXPECT_EQ(registry::RegisterComponentLibrary(CADRA_LIBRARY_PATH, &error),
               cadra::SELFREG_E_TYPELIB);
     EXPECT_NE(error.find("0x80040200"), std::string::npos) << error;
 }
 
 TEST_F(CadraComponentLibrary, MissingLibraryIsReported) {
     std::string error;
-    EXPECT_EQ(platform::RegisterComponentLibrary(folder.file("libnothing.so"), &error),
+    EXPECT_EQ(registry::RegisterComponentLibrary(folder.file("libnothing.so"), &error),
               cadra::CO_E_DLLNOTFOUND);
     EXPECT_NE(error.find("libnothing.so"), std::string::npos);
 
@@ -104,19 +104,19 @@ TEST_F(CadraComponentLibrary, MissingLibraryIsReported) {
     const std::string key =
         "HKEY_CLASSES_ROOT\\CLSID\\{8DCAE9C6-D2A8-11D1-B90C-006052036C2A}\\InprocServer32";
     ASSERT_TRUE(store.createKey(key));
-    ASSERT_TRUE(store.setValue(key, "", platform::RegValue::fromString(folder.file("libgone.so"))));
+    ASSERT_TRUE(store.setValue(key, "", registry::RegValue::fromString(folder.file("libgone.so"))));
     void *obj = nullptr;
-    EXPECT_EQ(platform::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra, &obj,
+    EXPECT_EQ(registry::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra, &obj,
                                                 &error),
               cadra::CO_E_DLLNOTFOUND);
     EXPECT_NE(error.find("libgone.so"), std::string::npos) << error;
 }
 
 TEST_F(CadraComponentLibrary, CreatedByClassIdentifierAndDrivenThroughItsInterfaces) {
-    ASSERT_EQ(platform::RegisterComponentLibrary(CADRA_LIBRARY_PATH), cadra::S_OK);
+    ASSERT_EQ(registry::RegisterComponentLibrary(CADRA_LIBRARY_PATH), cadra::S_OK);
     void *obj = nullptr;
     std::string error;
-    ASSERT_EQ(platform::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra, &obj,
+    ASSERT_EQ(registry::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra, &obj,
                                                 &error),
               cadra::S_OK)
         << error;
@@ -167,16 +167,16 @@ TEST_F(CadraComponentLibrary, CreatedByClassIdentifierAndDrivenThroughItsInterfa
 }
 
 TEST_F(CadraComponentLibrary, PropertyPageClassIsCreatedToo) {
-    ASSERT_EQ(platform::RegisterComponentLibrary(CADRA_LIBRARY_PATH), cadra::S_OK);
+    ASSERT_EQ(registry::RegisterComponentLibrary(CADRA_LIBRARY_PATH), cadra::S_OK);
     void *obj = nullptr;
-    ASSERT_EQ(platform::CreateComponentInstance(cadra::CLSID_CadraPropPage,
+    ASSERT_EQ(registry::CreateComponentInstance(cadra::CLSID_CadraPropPage,
                                                 cadra::IID_ICadraPropertyPage, &obj),
               cadra::S_OK);
     auto *page = static_cast<cadra::ICadraPropertyPage *>(obj);
     EXPECT_STREQ(page->Caption(), "General");
     page->Release();
     std::string error;
-    EXPECT_EQ(platform::CreateComponentInstance(cadra::CLSID_CadraCtrl,
+    EXPECT_EQ(registry::CreateComponentInstance(cadra::CLSID_CadraCtrl,
                                                 cadra::IID_ICadraPropertyPage, &obj, &error),
               cadra::E_NOINTERFACE);
     EXPECT_EQ(obj, nullptr);

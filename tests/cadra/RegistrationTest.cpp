@@ -7,7 +7,7 @@
 
 namespace {
 
-using platform::RegistryStore;
+using registry::RegistryStore;
 
 const std::string kLib = "/opt/tarvo/lib/libcadra.so";
 const std::string kRoot = "HKEY_CLASSES_ROOT\\";
@@ -19,7 +19,7 @@ std::string text(const RegistryStore &s, const std::string &key, const std::stri
     const auto v = s.value(key, name);
     if (!v)
         return "<missing>";
-    if (v->type != platform::RegValue::Type::String)
+    if (v->type != registry::RegValue::Type::String)
         return "<dword>";
     return v->text;
 }
@@ -83,7 +83,7 @@ TEST_F(CadraRegistered, UnregisteringRemovesExactlyTheseEntries) {
     ASSERT_TRUE(other.createKey(kRoot + "CLSID\\{11111111-2222-3333-4444-555555555555}"));
     ASSERT_TRUE(other.createKey(kTypeLib + "\\2.0"));
     ASSERT_TRUE(other.setValue(kRoot + "CLSID\\{11111111-2222-3333-4444-555555555555}", "",
-                               platform::RegValue::fromString("Someone else")));
+                               registry::RegValue::fromString("Someone else")));
     store.reload();
     ASSERT_EQ(cadra::UnregisterServer(store), cadra::S_OK);
     RegistryStore reread(store.path());

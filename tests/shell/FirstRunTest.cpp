@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 #include "camera/DacTable.h"
-#include "platform/RegistryStore.h"
+#include "registry/RegistryStore.h"
 #include "setup/FirstRun.h"
 #include "shell/Settings.h"
 
@@ -17,7 +17,7 @@ const std::string kKey = std::string("HKEY_LOCAL_MACHINE\\") + shell::kSettingsK
 
 TEST(FirstRun, CreatesEveryValueFoldersAndDataFiles) {
     QTemporaryDir dir;
-    platform::RegistryStore store(dir.filePath("r.reg").toStdString());
+    registry::RegistryStore store(dir.filePath("r.reg").toStdString());
     const auto report = setup::InstallDefaults(store, dir.path(), dir.filePath("home"));
     ASSERT_TRUE(report.ok()) << report.errors.join("; ").toStdString();
     EXPECT_EQ(report.valuesAdded.size(), 50);
@@ -40,9 +40,9 @@ TEST(FirstRun, CreatesEveryValueFoldersAndDataFiles) {
 
 TEST(FirstRun, NeverOverwritesWhatExists) {
     QTemporaryDir dir;
-    platform::RegistryStore store(dir.filePath("r.reg").toStdString());
+    registry::RegistryStore store(dir.filePath("r.reg").toStdString());
     store.createKey(kKey);
-    store.setValue(kKey, "DFPS", platform::RegValue::fromDword(1000));
+    store.setValue(kKey, "DFPS", registry::RegValue::fromDword(1000));
     testsupport::writeFile(dir.filePath("DefaultDac1280.bin").toStdString(), "mine");
     const auto report = setup::InstallDefaults(store, dir.path(), dir.filePath("home"));
     ASSERT_TRUE(report.ok());
@@ -73,7 +73,7 @@ TEST(FirstRun, DacFileLayoutIsLittleEndianWithLengthPrefixedNames) {
 #include <cstdlib>
 
 #include "CadraInterfaces.h"
-#include "platform/ComponentHost.h"
+#include "registry/ComponentHost.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(FirstRun, RegistersTheSliderControlSoAHostCanCreateIt) {
     ASSERT_TRUE(setup::RegisterSliderControl(CADRA_LIBRARY, &why)) << why.toStdString();
     void *object = nullptr;
     std::string error;
-    ASSERT_EQ(platform::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra,
+    ASSERT_EQ(registry::CreateComponentInstance(cadra::CLSID_CadraCtrl, cadra::DIID__DCadra,
                                                 &object, &error),
               cadra::S_OK)
         << error;

@@ -12,10 +12,10 @@ namespace {
 class RegistryKeyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        store = std::make_shared<platform::RegistryStore>(dir.filePath("r.reg").toStdString());
+        store = std::make_shared<registry::RegistryStore>(dir.filePath("r.reg").toStdString());
     }
     QTemporaryDir dir;
-    std::shared_ptr<platform::RegistryStore> store;
+    std::shared_ptr<registry::RegistryStore> store;
 };
 
 TEST_F(RegistryKeyTest, AbsoluteAndRelativePathsAndCreateFlag) {
@@ -65,7 +65,7 @@ TEST_F(RegistryKeyTest, ReadOnlyFallbackReadsButWritesFail) {
         reg.WriteInteger("A", 1);
     }
     ::chmod(dir.filePath("r.reg").toLocal8Bit().constData(), 0444);
-    TRegistry reg(std::make_shared<platform::RegistryStore>(dir.filePath("r.reg").toStdString()));
+    TRegistry reg(std::make_shared<registry::RegistryStore>(dir.filePath("r.reg").toStdString()));
     reg.SetRootKey("HKEY_LOCAL_MACHINE");
     ASSERT_EQ(reg.OpenKey("K", false), 0);
     EXPECT_TRUE(reg.ReadOnly());

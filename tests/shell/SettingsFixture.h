@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "TestSupport.h"
-#include "platform/RegistryStore.h"
+#include "registry/RegistryStore.h"
 #include "shell/Settings.h"
 
 namespace testsupport {
@@ -15,7 +15,7 @@ class SettingsStoreFixture {
   public:
     SettingsStoreFixture() {
         path = dir.filePath("registry.reg").toStdString();
-        store = std::make_shared<platform::RegistryStore>(path);
+        store = std::make_shared<registry::RegistryStore>(path);
         shell::SetSettingsStore(store);
         shell::Lumoreg() = shell::TLumoregistry{};
     }
@@ -29,27 +29,27 @@ class SettingsStoreFixture {
         for (const auto &f : shell::SettingsReadOrder()) {
             if (f.kind == shell::SettingField::Kind::Text)
                 store->setValue(key(), f.name,
-                                platform::RegValue::fromString(std::string("t-") + f.name));
+                                registry::RegValue::fromString(std::string("t-") + f.name));
             else
-                store->setValue(key(), f.name, platform::RegValue::fromDword(1));
+                store->setValue(key(), f.name, registry::RegValue::fromDword(1));
         }
         setInt("FSIZE", 12);
         setText("dbpath", dir.path().toStdString());
     }
     void setInt(const char *name, std::uint32_t v) {
-        store->setValue(key(), name, platform::RegValue::fromDword(v));
+        store->setValue(key(), name, registry::RegValue::fromDword(v));
     }
     void setText(const char *name, const std::string &v) {
-        store->setValue(key(), name, platform::RegValue::fromString(v));
+        store->setValue(key(), name, registry::RegValue::fromString(v));
     }
     void remove(const char *name) { store->deleteValue(key(), name); }
-    std::optional<platform::RegValue> stored(const char *name) const {
-        return platform::RegistryStore(path).value(key(), name);
+    std::optional<registry::RegValue> stored(const char *name) const {
+        return registry::RegistryStore(path).value(key(), name);
     }
 
     QTemporaryDir dir;
     std::string path;
-    std::shared_ptr<platform::RegistryStore> store;
+    std::shared_ptr<registry::RegistryStore> store;
 };
 
 }  // namespace testsupport

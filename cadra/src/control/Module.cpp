@@ -62,12 +62,12 @@ cadra::HRESULT DllRegisterServer(void) {
     const std::string path = cadra::ownLibraryPath();
     if (path.empty())
         return cadra::SELFREG_E_TYPELIB;
-    platform::RegistryStore store;
+    registry::RegistryStore store;
     return cadra::RegisterServer(store, path);
 }
 
 cadra::HRESULT DllUnregisterServer(void) {
-    platform::RegistryStore store;
+    registry::RegistryStore store;
     return cadra::UnregisterServer(store);
 }
 

@@ -6,7 +6,7 @@ namespace cadra {
 
 namespace {
 
-using platform::RegValue;
+using registry::RegValue;
 
 constexpr const char *kTypeLibVersion = "1.0";
 constexpr const char *kPSDispatch = "{00020420-0000-0000-C000-000000000046}";
@@ -92,7 +92,7 @@ std::vector<Entry> classEntries(const std::string &libraryPath) {
     return e;
 }
 
-bool writeAll(platform::RegistryStore &store, const std::vector<Entry> &entries) {
+bool writeAll(registry::RegistryStore &store, const std::vector<Entry> &entries) {
     for (const Entry &e : entries) {
         if (!store.keyExists(e.key) && !store.createKey(e.key))
             return false;
@@ -102,13 +102,13 @@ bool writeAll(platform::RegistryStore &store, const std::vector<Entry> &entries)
     return true;
 }
 
-bool removeKey(platform::RegistryStore &store, const std::string &k) {
+bool removeKey(registry::RegistryStore &store, const std::string &k) {
     return !store.keyExists(k) || store.deleteKey(k);
 }
 
 }  // namespace
 
-HRESULT RegisterServer(platform::RegistryStore &store, const std::string &libraryPath) {
+HRESULT RegisterServer(registry::RegistryStore &store, const std::string &libraryPath) {
     if (!store.loadError().empty() || !writeAll(store, typeLibEntries(libraryPath)))
         return SELFREG_E_TYPELIB;
     if (!writeAll(store, classEntries(libraryPath)))
@@ -116,7 +116,7 @@ HRESULT RegisterServer(platform::RegistryStore &store, const std::string &librar
     return S_OK;
 }
 
-HRESULT UnregisterServer(platform::RegistryStore &store) {
+HRESULT UnregisterServer(registry::RegistryStore &store) {
     if (!store.loadError().empty())
         return SELFREG_E_TYPELIB;
     bool ok = removeKey(store, typeLibKey() + "\\" + kTypeLibVersion);

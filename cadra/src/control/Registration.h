@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CadraInterfaces.h"
-#include "platform/RegistryStore.h"
+#include "registry/RegistryStore.h"
 
 namespace cadra {
 
@@ -14,8 +14,8 @@ inline constexpr const char *kClassesRoot = "HKEY_CLASSES_ROOT";
 // Writes every entry naming `libraryPath` (absolute). S_OK,
 // SELFREG_E_TYPELIB when the type library entries cannot be written,
 // SELFREG_E_CLASS when the class entries cannot.
-HRESULT RegisterServer(platform::RegistryStore &store, const std::string &libraryPath);
+HRESULT RegisterServer(registry::RegistryStore &store, const std::string &libraryPath);
 // Removes exactly those entries; same codes.
-HRESULT UnregisterServer(platform::RegistryStore &store);
+HRESULT UnregisterServer(registry::RegistryStore &store);
 
 }  // namespace cadra

@@ -1,10 +1,10 @@
-#include "platform/ComponentHost.h"
+#include "registry/ComponentHost.h"
 
 #include <dlfcn.h>
 
 #include <cstdio>
 
-namespace platform {
+namespace registry {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::int32_t UnregisterComponentLibrary(const std::string &path, std::string *er
     return callSelfRegistration(path, "DllUnregisterServer", error);
 }
 
-}  // namespace platform
+}  // namespace registry

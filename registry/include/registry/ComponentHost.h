@@ -12,9 +12,9 @@
 #include <string>
 
 #include "CadraInterfaces.h"
-#include "platform/RegistryStore.h"
+#include "registry/RegistryStore.h"
 
-namespace platform {
+namespace registry {
 
 // Creates an object of class `clsid` ("{8DCAE9C6-...}") and hands out its
 // interface `iid` in *object, with one reference the caller releases.
@@ -36,4 +36,4 @@ std::int32_t CreateComponentInstance(const std::string &clsid, const std::string
 std::int32_t RegisterComponentLibrary(const std::string &path, std::string *error = nullptr);
 std::int32_t UnregisterComponentLibrary(const std::string &path, std::string *error = nullptr);
 
-}  // namespace platform
+}  // namespace registry

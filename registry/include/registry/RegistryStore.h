@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+namespace registry {
 
 struct RegValue {
     enum class Type { Dword, String };
@@ -68,6 +68,9 @@ class RegistryStore {
     // Normalises a key path: backslash separators, no doubled, leading or
     // trailing separators.
     static std::string normaliseKey(const std::string &key);
+    // Whether a normalised key can be written and read back: not empty, not
+    // starting with '-', no control characters.
+    static bool isValidKey(const std::string &normalised);
 
   private:
     struct Key {
@@ -103,4 +106,4 @@ class RegistryStore {
     std::string lastError_;
 };
 
-}  // namespace platform
+}  // namespace registry

@@ -1,4 +1,4 @@
-#include "RegistryStore.h"
+#include "registry/RegistryStore.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <sstream>
 
-namespace platform {
+namespace registry {
 
 namespace {
 
@@ -131,6 +131,18 @@ std::string RegistryStore::defaultPath() {
 
 RegistryStore::RegistryStore(std::string path) : path_(std::move(path)) {
     reload();
+}
+
+bool RegistryStore::isValidKey(const std::string &normalised) {
+    // A key line "[-...]" deletes a key in the .reg format, and an empty or
+    // control-character name cannot be written as one line: such keys could
+    // be stored but never read back.
+    if (normalised.empty() || normalised.front() == '-')
+        return false;
+    for (char c : normalised)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    return true;
 }
 
 std::string RegistryStore::normaliseKey(const std::string &key) {
@@ -293,6 +305,10 @@ bool RegistryStore::modify(Change change) {
 }
 
 bool RegistryStore::createKey(const std::string &key) {
+    if (!isValidKey(normaliseKey(key))) {
+        lastError_ = "invalid key name \"" + key + "\"";
+        return false;
+    }
     return modify([&](KeyMap &keys) {
         if (keys.count(lower(normaliseKey(key))))
             return Outcome::Unchanged;
@@ -404,6 +420,8 @@ bool RegistryStore::parse(const std::string &text, RegistryStore &into, std::str
             if (line.back() != ']' || line.size() < 3 || line[1] == '-')
                 return fail("bad key line");
             const std::string key = normaliseKey(line.substr(1, line.size() - 2));
+            if (!isValidKey(key))
+                return fail("bad key line");
             ensureKey(keys, key);
             current = lower(key);
             continue;
@@ -507,4 +525,4 @@ bool RegistryStore::writeFile(const KeyMap &keys, std::string &error) const {
     return true;
 }
 
-}  // namespace platform
+}  // namespace registry

@@ -5,11 +5,11 @@
 #include <unistd.h>
 #include <QTemporaryDir>
 
-#include "TestSupport.h"
-#include "platform/RegistryStore.h"
+#include "FileSupport.h"
+#include "registry/RegistryStore.h"
 
-using platform::RegistryStore;
-using platform::RegValue;
+using registry::RegistryStore;
+using registry::RegValue;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -70,6 +70,31 @@ TEST_F(RegistryStoreTest, CorruptFileIsReportedAndNeverOverwritten) {
     EXPECT_FALSE(s.createKey("HKEY_X\\Y"));
     EXPECT_FALSE(s.lastError().empty());
     EXPECT_EQ(readFile(path()), garbage);
+}
+
+// Keys the .reg format cannot carry are refused on reading and on creating,
+// so the store never writes a file it cannot read back.
+TEST_F(RegistryStoreTest, KeysThatCannotBeReadBackAreRefused) {
+    QDir().mkpath(dir.filePath("sub"));
+    for (const char *line : {"[\\]", "[\\-foo]", "[-foo]", "[\\\\]"}) {
+        const std::string text =
+            std::string("Windows Registry Editor Version 5.00\n") + line + "\n\"A\"=dword:1\n";
+        writeFile(path(), text);
+        RegistryStore s(path());
+        EXPECT_NE(s.loadError().find("bad key line"), std::string::npos) << line;
+        EXPECT_EQ(readFile(path()), text) << line;
+    }
+    ::unlink(path().c_str());
+    RegistryStore s(path());
+    for (const char *key : {"", "\\", "\\-x", "-x", "a\nb"}) {
+        EXPECT_FALSE(s.createKey(key)) << key;
+        EXPECT_FALSE(s.lastError().empty());
+    }
+    ASSERT_TRUE(s.createKey("HKEY_LOCAL_MACHINE\\a-b"));
+    ASSERT_TRUE(s.setValue("HKEY_LOCAL_MACHINE\\a-b", "V", RegValue::fromDword(3)));
+    RegistryStore again(path());
+    EXPECT_EQ(again.loadError(), "");
+    EXPECT_EQ(again.value("HKEY_LOCAL_MACHINE\\a-b", "V")->dword, 3u);
 }
 
 TEST_F(RegistryStoreTest, ReadOnlyFileReadsButRefusesWrites) {

@@ -1,8 +1,10 @@
-// Throughput figures of the simulation, run by hand:
-//   lumopci-bench render    renders per second, 1280 x 1024 colour into BGR
-//   lumopci-bench capture [W H]  frames captured against wall-clock time over 10 s
+// Throughput of the simulated frame grabber:
+//   grabber-render          renders per second, 1280 x 1024 colour into BGR
+//   grabber-capture [W H]   frames captured against wall-clock time over 10 s
 // Set LUMOPCI_CONFIG to pick the head model for the capture figure.
 #include <lumopci.h>
+
+#include "BenchCommand.h"
 
 #include <time.h>
 
@@ -108,21 +110,29 @@ int benchCapture(int width, int height) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    if (argc < 2 || (std::strcmp(argv[1], "render") && std::strcmp(argv[1], "capture"))) {
-        std::fprintf(stderr, "usage: lumopci-bench render | capture [WIDTH HEIGHT]\n");
-        return 2;
-    }
+// Opens the grabber library for one measurement and closes it after.
+int withLibrary(int (*measure)(int, int), int width, int height) {
     if (pxd_PIXCIopen(" -IM 4096 -DM 1", "", "") != 0) {
         std::fprintf(stderr, "cannot open the library\n");
         return 1;
     }
-    const int width = argc >= 4 ? std::atoi(argv[2]) : 1280;
-    const int height = argc >= 4 ? std::atoi(argv[3]) : 1024;
-    const int rc =
-        std::strcmp(argv[1], "render") == 0 ? benchRender() : benchCapture(width, height);
+    const int rc = measure(width, height);
     pxd_PIXCIclose();
     return rc;
 }
+
+const bench::Registration renderCommand{
+    {"grabber-render", "", "renders per second, 1280 x 1024 colour into BGR",
+     [](const std::vector<std::string> &) {
+         return withLibrary([](int, int) { return benchRender(); }, 0, 0);
+     }}};
+
+const bench::Registration captureCommand{
+    {"grabber-capture", "[WIDTH HEIGHT]", "frames captured per second over 10 s, ring check",
+     [](const std::vector<std::string> &args) {
+         const int width = args.size() >= 2 ? std::atoi(args[0].c_str()) : 1280;
+         const int height = args.size() >= 2 ? std::atoi(args[1].c_str()) : 1024;
+         return withLibrary(benchCapture, width, height);
+     }}};
+
+}  // namespace

@@ -6,15 +6,16 @@
 #include <cmath>
 
 #include "SnapCommand.h"
-#include "camera/Connection.h"
 #include "camera/Rounding.h"
 #include "camera/TarvoClass.h"
+#include "cameraui/CameraPicture.h"
+#include "cameraui/CameraSettingsView.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
-#include "shell/CameraList.h"
-#include "shell/MainForm.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
+#include "window/CameraList.h"
+#include "window/MainWindowParts.h"
 
 namespace acquisition {
 
@@ -26,14 +27,14 @@ int CustomTriggerFrames(int n, int toff, int &percent) {
     return n - static_cast<int>(camera::RoundToInt(n * percent / 100.0));
 }
 
-void FrameRateComboChange(shell::TMasterForm &form, QObject *sender) {
+void FrameRateComboChange(window::MainWindowParts &form, QObject *sender) {
     platform::BusyCursor busy;
     camera::TSonOfLumoCam *selected = camera::CameraInSlot(camera::CurrentCamera());
     if (!selected)
         return;
 
     // Protect a recording that was not saved.
-    const camera::SegmentRecord *segment = SelectedSegment(form, *selected);
+    const camera::SegmentRecord *segment = cameraui::SelectedSegment(form, *selected);
     if (!form.MemoryKept && !form.Warned && segment && segment->Recorded == 1) {
         if (!platform::Confirm(QString::fromLatin1(kRateChangeQuestion), &form)) {
             const int i = form.FrameRateCombo->findText(QString::number(selected->FrameRate));
@@ -59,12 +60,12 @@ void FrameRateComboChange(shell::TMasterForm &form, QObject *sender) {
             shutters->setItemText(last, QStringLiteral("Custom"));
     }
 
-    shell::TLumoregistry &reg = shell::Lumoreg();
-    for (QTreeWidgetItem *row : shell::CameraRows(form.InputGrid)) {
-        camera::TSonOfLumoCam *cam = camera::CameraInSlot(shell::RowSlot(row));
+    state::TLumoregistry &reg = state::Lumoreg();
+    for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
+        camera::TSonOfLumoCam *cam = camera::CameraInSlot(window::RowSlot(row));
         if (!cam || !cam->Connected)
             return;
-        shell::SetRowStatus(row, QStringLiteral("BUSY"));
+        window::SetRowStatus(row, QStringLiteral("BUSY"));
         cam->FrameRate = f;
         if (s < f) {
             // The exposure never exceeds one frame period.
@@ -77,18 +78,18 @@ void FrameRateComboChange(shell::TMasterForm &form, QObject *sender) {
         if (sender == form.FrameRateCombo)
             cam->ApplyMaxWindow();
         cam->ProgramTiming();
-        reg.TOFF = CustomTriggerFrames(cam->SegmentLength(), reg.TOFF, shell::CustomTriggerPercent);
+        reg.TOFF = CustomTriggerFrames(cam->SegmentLength(), reg.TOFF, state::CustomTriggerPercent);
         form.Image1->setPicture(cam->BitmapCopy());
-        camera::ShowRecordTime(form, *cam);
+        cameraui::ShowRecordTime(form, *cam);
         platform::Pause(500);
         platform::ProcessEvents();
-        camera::ShowImageSize(form, *cam);
+        cameraui::ShowImageSize(form, *cam);
         form.preCB->clear();
         form.preCB->addItems(cam->PresetSizes());
         if (!form.MemoryKept)
-            camera::ApplySegmentation(form);
-        shell::WriteSettings();
-        shell::SetRowStatus(row, QStringLiteral("Ready"));
+            cameraui::ApplySegmentation(form);
+        state::WriteSettings();
+        window::SetRowStatus(row, QStringLiteral("Ready"));
     }
     if (!form.MemoryKept)
         SnapButClick(form);

@@ -3,8 +3,8 @@
 
 class QObject;
 
-namespace shell {
-class TMasterForm;
+namespace window {
+class MainWindowParts;
 }
 
 namespace acquisition {
@@ -14,7 +14,7 @@ inline constexpr const char *kRateChangeQuestion =
     "changing this setting will delete this recording, Do you wish to continue?";
 
 // Frame rate or shutter change; sender is the list that changed.
-void FrameRateComboChange(shell::TMasterForm &form, QObject *sender);
+void FrameRateComboChange(window::MainWindowParts &form, QObject *sender);
 
 // The post-trigger count of the custom trigger for a segment of n frames,
 // with the percentage before the trigger (-1: derived from toff first).

@@ -1,67 +1,22 @@
 #include "SnapCommand.h"
 
-#include <QComboBox>
-
 #include "camera/TarvoClass.h"
+#include "cameraui/CameraPicture.h"
 #include "platform/ImageView.h"
 #include "platform/Pause.h"
-#include "shell/CameraList.h"
-#include "shell/MainForm.h"
+#include "window/CameraList.h"
+#include "window/MainWindowParts.h"
 
 namespace acquisition {
 
-camera::SegmentRecord *SelectedSegment(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
-    const int index = form.MemSegCB->currentIndex();
-    auto &segments = cam.Segments();
-    return index >= 0 && index < static_cast<int>(segments.size())
-               ? &segments[static_cast<size_t>(index)]
-               : nullptr;
-}
-
-int SelectedSegmentFirstBuffer(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
-    if (const camera::SegmentRecord *seg = SelectedSegment(form, cam))
-        return seg->FirstBuffer;
-    return cam.Segments().empty() ? 1 : cam.Segments().front().FirstBuffer;
-}
-
-void SnapCamera(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
-    cam.SnapFrame(SelectedSegmentFirstBuffer(form, cam));
-    form.Image1->setPicture(cam.BitmapCopy());
-}
-
-bool SelectedSegmentRecorded(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
-    const camera::SegmentRecord *seg = SelectedSegment(form, cam);
-    return seg && seg->Recorded != 0;
-}
-
-void ShowSegmentOrSnap(shell::TMasterForm &form, camera::TSonOfLumoCam &cam) {
-    const camera::SegmentRecord *seg = SelectedSegment(form, cam);
-    if (!seg || seg->Recorded == 0) {
-        SnapCamera(form, cam);
-        return;
-    }
-    // Frame n of a recording is in the trigger buffer + n, wrapped once into
-    // the segment.
-    const int length = seg->LastBuffer - seg->FirstBuffer + 1;
-    int buffer = seg->TriggerBuffer + cam.CurrentFrame;
-    if (length > 0) {
-        if (buffer > seg->LastBuffer)
-            buffer -= length;
-        if (buffer < seg->FirstBuffer)
-            buffer += length;
-    }
-    cam.RenderBuffer(buffer);
-    form.Image1->setPicture(cam.BitmapCopy());
-}
-
-void SnapButClick(shell::TMasterForm &form) {
+void SnapButClick(window::MainWindowParts &form) {
     const int slot = camera::CurrentCamera();
-    if (!shell::CameraRowAt(form.InputGrid, slot + 1))
+    if (!window::CameraRowAt(form.InputGrid, slot + 1))
         return;
     platform::BusyCursor busy;
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(slot);
     if (cam && cam->Connected)
-        SnapCamera(form, *cam);
+        cameraui::SnapCamera(form, *cam);
     platform::ProcessEvents();
 }
 

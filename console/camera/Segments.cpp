@@ -5,7 +5,7 @@
 
 #include "Rounding.h"
 #include "platform/MessageBox.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 
 namespace camera {
 
@@ -13,8 +13,8 @@ namespace {
 
 void FallBackToOneSegment(const QString &message) {
     platform::ShowError(message);
-    shell::Lumoreg().NumSegs = 1;
-    shell::Lumoreg().CustomLen = "10";
+    state::Lumoreg().NumSegs = 1;
+    state::Lumoreg().CustomLen = "10";
 }
 
 }  // namespace

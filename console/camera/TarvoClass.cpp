@@ -12,9 +12,9 @@
 #include "TimingWriter.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
-#include "shell/CameraInventoryFile.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
+#include "state/CameraInventoryFile.h"
+#include "state/Globals.h"
+#include "state/Settings.h"
 
 namespace camera {
 
@@ -27,19 +27,19 @@ constexpr const char *kOpenOptions[] = {" -IM 4096 -DM 15", " -IM 4096 -DM 7", "
                                         " -IM 4096 -DM 1", ""};
 
 bool firstInventoryRecordIsColour() {
-    shell::CameraInventory records{};
-    const QString path = shell::State().ProgramDir + QStringLiteral("CameraInv.bin");
-    return shell::ReadCameraInventory(path, records) == shell::InventoryRead::Read &&
+    state::CameraInventory records{};
+    const QString path = state::State().ProgramDir + QStringLiteral("CameraInv.bin");
+    return state::ReadCameraInventory(path, records) == state::InventoryRead::Read &&
            records[0].Colour != 0;
 }
 
 void openLibrary() {
-    const QString file = FormatFileFor(shell::Lumoreg().DefCamType, firstInventoryRecordIsColour());
+    const QString file = FormatFileFor(state::Lumoreg().DefCamType, firstInventoryRecordIsColour());
     const QByteArray path =
-        file.isEmpty() ? QByteArray() : (shell::State().ProgramDir + file).toLocal8Bit();
+        file.isEmpty() ? QByteArray() : (state::State().ProgramDir + file).toLocal8Bit();
     for (const char *options : kOpenOptions) {
         if (pxd_PIXCIopen(options, "", path.constData()) == 0) {
-            shell::State().LibraryOpen = true;
+            state::State().LibraryOpen = true;
             return;
         }
     }
@@ -85,12 +85,12 @@ TSonOfLumoCam *CameraInSlot(int slot) {
 TSonOfLumoCam::TSonOfLumoCam(int position) : Position(position), head_(UnitMaskFor(position)) {
     ++g_liveObjects;
     GainMode = 0;
-    if (!shell::State().LibraryOpen)
+    if (!state::State().LibraryOpen)
         openLibrary();
     Recovering = false;
     Bitmap = QImage(1280, 1024, QImage::Format_BGR888);
     Bitmap.fill(Qt::black);
-    const shell::TLumoregistry &reg = shell::Lumoreg();
+    const state::TLumoregistry &reg = state::Lumoreg();
     ColumnOffset = reg.CRFC;
     MinRowClocks = reg.CRRate;
     Slave = SyncFalling = false;
@@ -103,10 +103,10 @@ TSonOfLumoCam::TSonOfLumoCam(int position) : Position(position), head_(UnitMaskF
 
 TSonOfLumoCam::~TSonOfLumoCam() {
     --g_liveObjects;
-    DebugMemo = nullptr;
+    DebugMemo = {};
     if (g_liveObjects == 0) {
         pxd_PIXCIclose();
-        shell::State().LibraryOpen = false;
+        state::State().LibraryOpen = false;
     }
 }
 
@@ -143,13 +143,13 @@ bool TSonOfLumoCam::SetMasterSlave(bool slave) {
 void TSonOfLumoCam::LoadDefaults() {
     // The table is read once per object; its failure is reported once.
     const bool firstRead = !Dacs.DacLoaded();
-    const QString path = shell::State().ProgramDir + DacFileName;
+    const QString path = state::State().ProgramDir + DacFileName;
     if (!LoadDacFile(path) && firstRead)
         platform::ShowError(QStringLiteral("Error opening ") + path);
     ResetHead();
     platform::Pause(100);
     WriteAllDacs();
-    const shell::TLumoregistry &reg = shell::Lumoreg();
+    const state::TLumoregistry &reg = state::Lumoreg();
     FrameRate = reg.DFPS;
     Shutter = reg.DSHUT;
     WhiteBalance = reg.WBMode;
@@ -185,7 +185,7 @@ bool TSonOfLumoCam::ReadInfoMemory() {
 
 void TSonOfLumoCam::DecideModel() {
     ModelType = static_cast<std::uint8_t>(camera::DecideModel(InfoBytes));
-    const QString warning = ModelWarning(ModelType, shell::Lumoreg().DefCamType);
+    const QString warning = ModelWarning(ModelType, state::Lumoreg().DefCamType);
     if (!warning.isEmpty())
         platform::ShowWarning(warning);
 }
@@ -196,7 +196,7 @@ SensorGeometry TSonOfLumoCam::geometry() const {
 
 TWindowRect TSonOfLumoCam::MaxWindowForRate() {
     const TWindowRect w = camera::MaxWindowForRate(FrameRate, CutRes, CutResMode,
-                                                   shell::Lumoreg().DefCamType, geometry());
+                                                   state::Lumoreg().DefCamType, geometry());
     AoiWidth = AoiRight - AoiLeft;
     AoiHeight = AoiBottom - AoiTop + (AoiTop == 0 ? 1 : 0);
     return w;
@@ -271,7 +271,7 @@ int TSonOfLumoCam::ProgramTiming() {
     in.ModelType = ModelType;
     in.GainMode = GainMode;
     const TimingPlan plan = NewTimingScheme ? NewerSchemeTiming(in) : OlderSchemeTiming(in);
-    return WriteTimingPlan(head_, plan, shell::Lumoreg().dbon);
+    return WriteTimingPlan(head_, plan, state::Lumoreg().dbon);
 }
 
 void TSonOfLumoCam::DivideSegments(std::int64_t length) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,6 @@
 #include "HeadProtocol.h"
 #include "Segments.h"
 #include "SensorWindow.h"
-
-class QPlainTextEdit;
 
 namespace camera {
 
@@ -95,7 +94,8 @@ class TSonOfLumoCam {
     SegmentMemory Memory;  // BufferTotal, SegmentLength, SegmentCount, Segments
     int Position = 0;
     QDate BuildDate;
-    QPlainTextEdit *DebugMemo = nullptr;
+    // Lines for the main window's debug text box; set at connect.
+    std::function<void(const QString &)> DebugMemo;
     QString ColourText, ModelText, ProductIdText, CameraName, SerialText;
     int VersionNumber = 0;
     bool LowLight = false;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/MessageBox.h"
-#include "shell/Globals.h"
+#include "state/Globals.h"
 
 namespace playback {
 
@@ -99,7 +99,7 @@ void TAboutform::keyPressEvent(QKeyEvent *e) {
             if (code_.feed(c)) {
                 code_.clear();
                 platform::ShowInformation(QStringLiteral("!!!!!!Rebvn Jqjw!!!!!!"), this);
-                shell::State().SuperUserMode = true;
+                state::State().SuperUserMode = true;
             }
         }
     }

@@ -11,7 +11,7 @@
 #include "camera/DacTable.h"
 #include "registry/ComponentHost.h"
 #include "registry/RegistryStore.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 
 namespace setup {
 
@@ -149,7 +149,7 @@ FirstRunReport InstallDefaults(registry::RegistryStore &store, const QString &pr
         if (!QDir().mkpath(folder))
             report.errors << QStringLiteral("Cannot create %1").arg(folder);
 
-    const std::string key = std::string(shell::kSettingsRoot) + "\\" + shell::kSettingsKey;
+    const std::string key = std::string(state::kSettingsRoot) + "\\" + state::kSettingsKey;
     if (!store.loadError().empty()) {
         report.errors << QString::fromStdString(store.loadError());
     } else if (!store.keyExists(key) && !store.createKey(key)) {

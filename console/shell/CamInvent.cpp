@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "AddForm.h"
-#include "Settings.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageBox.h"
+#include "state/Settings.h"
 
 namespace shell {
 
@@ -53,7 +53,7 @@ TCamInvForm::TCamInvForm(const QString &inventoryPath, int boardCount,
     auto *form = new QFormLayout(fields);
     CamNameEB = new QLineEdit(QStringLiteral("Cam"));
     CamNameEB->setObjectName("CamNameEB");
-    CamNameEB->setMaxLength(kInventoryNameBytes);
+    CamNameEB->setMaxLength(state::kInventoryNameBytes);
     CamSetupCB = new QComboBox;
     CamSetupCB->setObjectName("CamSetupCB");
     CamSetupCB->addItems({"Master", "Slave"});
@@ -111,8 +111,8 @@ QTreeWidgetItem *TCamInvForm::rowItem(int i) const {
     return InputGrid2->topLevelItem(i);
 }
 
-std::vector<InventoryRow> TCamInvForm::Rows() const {
-    std::vector<InventoryRow> rows;
+std::vector<state::InventoryRow> TCamInvForm::Rows() const {
+    std::vector<state::InventoryRow> rows;
     for (int i = 0; i < InputGrid2->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *it = rowItem(i);
         rows.push_back({it->text(NameCol), it->text(SetupCol), it->text(ColourCol),
@@ -121,7 +121,7 @@ std::vector<InventoryRow> TCamInvForm::Rows() const {
     return rows;
 }
 
-void TCamInvForm::addRow(const InventoryRow &row) {
+void TCamInvForm::addRow(const state::InventoryRow &row) {
     auto *it = new QTreeWidgetItem(InputGrid2, {row.Name, row.Setup, row.Colour, row.Position});
     it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     it->setCheckState(NameCol, row.Checked ? Qt::Checked : Qt::Unchecked);
@@ -129,30 +129,30 @@ void TCamInvForm::addRow(const InventoryRow &row) {
 
 void TCamInvForm::fillFromRecords() {
     InputGrid2->clear();
-    for (const InventoryRow &row : RowsFromRecords(records_)) {
+    for (const state::InventoryRow &row : state::RowsFromRecords(records_)) {
         addRow(row);
         InputGrid2->setCurrentItem(rowItem(InputGrid2->topLevelItemCount() - 1));
     }
 }
 
 void TCamInvForm::rebuildRecords() {
-    records_ = RecordsFromRows(Rows());
+    records_ = state::RecordsFromRows(Rows());
 }
 
 bool TCamInvForm::FormCreate() {
     QString why;
-    switch (ReadCameraInventory(path_, records_, &why)) {
-        case InventoryRead::Read:
+    switch (state::ReadCameraInventory(path_, records_, &why)) {
+        case state::InventoryRead::Read:
             fillFromRecords();
             return true;
-        case InventoryRead::NotFound:
+        case state::InventoryRead::NotFound:
             // Either answer opens an empty list; the file is written when
             // cameras are connected.
-            platform::Confirm(kInventoryMissingQuestion, this);
+            platform::Confirm(state::kInventoryMissingQuestion, this);
             records_ = {};
             InputGrid2->clear();
             return true;
-        case InventoryRead::Failed:
+        case state::InventoryRead::Failed:
             error_ = why;
             return false;
     }
@@ -184,14 +184,14 @@ void TCamInvForm::InputGrid2SelectItem() {
 }
 
 void TCamInvForm::AddBtnClick() {
-    if (const auto refusal = CheckAddCamera(Rows(), boardCount_, CamPosCB->currentText())) {
+    if (const auto refusal = state::CheckAddCamera(Rows(), boardCount_, CamPosCB->currentText())) {
         if (refusal->Kind == platform::MessageKind::Error)
             platform::ShowError(refusal->Text, this);
         else
             platform::ShowInformation(refusal->Text, this);
         return;
     }
-    addRow({CamNameEB->text().left(kInventoryNameBytes), CamSetupCB->currentText(),
+    addRow({CamNameEB->text().left(state::kInventoryNameBytes), CamSetupCB->currentText(),
             ColourCB->currentText(), CamPosCB->currentText(), false});
     InputGrid2->setCurrentItem(rowItem(InputGrid2->topLevelItemCount() - 1));
     InputGrid2->setFocus();
@@ -206,7 +206,7 @@ void TCamInvForm::editBtnClick() {
                    it->text(PositionCol));
     if (platform::RunDialog(edit) != QDialog::Accepted)
         return;
-    it->setText(NameCol, edit.Name().left(kInventoryNameBytes));
+    it->setText(NameCol, edit.Name().left(state::kInventoryNameBytes));
     it->setText(SetupCol, edit.Setup());
     it->setText(ColourCol, edit.Colour());
     InputGrid2SelectItem();
@@ -218,7 +218,7 @@ void TCamInvForm::delBtnClick() {
         return;
     delete it;
     rebuildRecords();
-    WriteSettings();
+    state::WriteSettings();
     fillFromRecords();
     if (const int n = InputGrid2->topLevelItemCount(); n > 0)
         InputGrid2->setCurrentItem(rowItem(n - 1));
@@ -227,7 +227,7 @@ void TCamInvForm::delBtnClick() {
 void TCamInvForm::DelAllBtnClick() {
     InputGrid2->clear();
     rebuildRecords();
-    WriteSettings();
+    state::WriteSettings();
     fillFromRecords();
 }
 
@@ -242,18 +242,18 @@ void TCamInvForm::UnSelAllBtnClick() {
 }
 
 void TCamInvForm::BitBtn5Click() {
-    if (!PositionOneTaken(Rows(), mainListPositions_)) {
-        platform::ShowError(kPositionOneRequired, this);
+    if (!state::PositionOneTaken(Rows(), mainListPositions_)) {
+        platform::ShowError(state::kPositionOneRequired, this);
         reject();
         return;
     }
     // Rebuilding refills the list in position order with every row checked;
     // give each camera its own check state back.
     std::vector<std::pair<QString, bool>> checks;
-    for (const InventoryRow &r : Rows())
+    for (const state::InventoryRow &r : Rows())
         checks.emplace_back(r.Position, r.Checked);
     rebuildRecords();
-    WriteSettings();
+    state::WriteSettings();
     fillFromRecords();
     for (int i = 0; i < InputGrid2->topLevelItemCount(); ++i) {
         QTreeWidgetItem *it = rowItem(i);
@@ -262,7 +262,7 @@ void TCamInvForm::BitBtn5Click() {
                 it->setCheckState(NameCol, checked ? Qt::Checked : Qt::Unchecked);
     }
     QString why;
-    if (!WriteCameraInventory(path_, records_, &why)) {
+    if (!state::WriteCameraInventory(path_, records_, &why)) {
         platform::ShowError(why, this);
         reject();
         return;

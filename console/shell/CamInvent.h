@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "CameraInventoryFile.h"
+#include "state/CameraInventoryFile.h"
 
 class QComboBox;
 class QLineEdit;
@@ -43,8 +43,8 @@ class TCamInvForm : public QDialog {
     void RecoverBtnClick();
 
     // The list as it stands.
-    std::vector<InventoryRow> Rows() const;
-    const CameraInventory &Records() const { return records_; }
+    std::vector<state::InventoryRow> Rows() const;
+    const state::CameraInventory &Records() const { return records_; }
     const QString &error() const { return error_; }
 
     QTreeWidget *InputGrid2 = nullptr;
@@ -64,14 +64,14 @@ class TCamInvForm : public QDialog {
 
   private:
     void fillFromRecords();
-    void addRow(const InventoryRow &row);
+    void addRow(const state::InventoryRow &row);
     void rebuildRecords();
     QTreeWidgetItem *rowItem(int i) const;
 
     QString path_;
     int boardCount_;
     std::vector<QString> mainListPositions_;
-    CameraInventory records_{};
+    state::CameraInventory records_{};
     QString error_;
 };
 

@@ -9,19 +9,21 @@
 
 #include "AddForm.h"
 #include "CamInvent.h"
-#include "CameraList.h"
-#include "DebugLog.h"
-#include "Globals.h"
 #include "MainForm.h"
-#include "Settings.h"
 #include "acquisition/RecordSettings.h"
 #include "acquisition/SnapCommand.h"
-#include "camera/Connection.h"
 #include "camera/TarvoClass.h"
+#include "cameraui/CameraPicture.h"
+#include "cameraui/CameraSettingsView.h"
+#include "cameraui/Connection.h"
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
+#include "state/DebugLog.h"
+#include "state/Globals.h"
+#include "state/Settings.h"
+#include "window/CameraList.h"
 
 namespace shell {
 
@@ -29,8 +31,8 @@ namespace {
 
 std::vector<QString> mainListPositions(const QTreeWidget *grid) {
     std::vector<QString> positions;
-    for (const QTreeWidgetItem *row : CameraRows(grid))
-        positions.push_back(row->text(PositionColumn));
+    for (const QTreeWidgetItem *row : window::CameraRows(grid))
+        positions.push_back(row->text(window::PositionColumn));
     return positions;
 }
 
@@ -51,7 +53,7 @@ CameraListController::CameraListController(TMasterForm &form) : QObject(&form), 
 }
 
 void CameraListController::ConnectButClick() {
-    ProgramState &st = State();
+    state::ProgramState &st = state::State();
     TCamInvForm dialog(st.ProgramDir + QStringLiteral("CameraInv.bin"), st.BoardCount,
                        mainListPositions(form_.InputGrid), &form_);
     if (!dialog.FormCreate()) {
@@ -60,7 +62,7 @@ void CameraListController::ConnectButClick() {
     }
     dialog.FormShow();
     int result;
-    if (Lumoreg().ARUN) {
+    if (state::Lumoreg().ARUN) {
         // Every inventory camera is checked by the fill: take OK at once.
         dialog.show();
         platform::ProcessEvents();
@@ -71,7 +73,7 @@ void CameraListController::ConnectButClick() {
     }
 
     if (result == TCamInvForm::ConnectChosen || result == TCamInvForm::Recover) {
-        for (const InventoryRow &row : dialog.Rows()) {
+        for (const state::InventoryRow &row : dialog.Rows()) {
             if (!row.Checked)
                 continue;
             const int slot = row.Position.toInt() - 1;
@@ -79,79 +81,79 @@ void CameraListController::ConnectButClick() {
                 continue;
             ++st.CameraCount;
             camera::CurrentCamera() = slot;
-            QTreeWidgetItem *item =
-                AddCameraListRow(form_.InputGrid, row.Name, kCameraType, QStringLiteral("Offline"),
-                                 row.Setup, row.Colour, row.Position);
+            QTreeWidgetItem *item = window::AddCameraListRow(
+                form_.InputGrid, row.Name, window::kCameraType, QStringLiteral("Offline"),
+                row.Setup, row.Colour, row.Position);
             {
                 const QSignalBlocker quiet(form_.InputGrid);  // not connected yet
                 form_.InputGrid->setCurrentItem(item);
             }
             form_.InputGrid->setFocus();
         }
-        camera::ConnectCameras(form_, result == TCamInvForm::Recover);
+        cameraui::ConnectCameras(form_, result == TCamInvForm::Recover);
         form_.AOIGroup->setEnabled(true);
     }
 
     acquisition::FrameRateComboChange(form_, form_.FrameRateCombo);
-    if (Lumoreg().ARUN)
+    if (state::Lumoreg().ARUN)
         platform::Pause(1000);
 }
 
 void CameraListController::InputGridSelectItem() {
     QTreeWidgetItem *row = form_.InputGrid->currentItem();
-    if (!IsCameraRow(row))
+    if (!window::IsCameraRow(row))
         return;
-    const int slot = RowSlot(row);
+    const int slot = window::RowSlot(row);
     camera::CurrentCamera() = slot;
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(slot);
     if (!cam || !cam->Connected)
         return;
     platform::BusyCursor busy;
-    SetRowStatus(row, QStringLiteral("Ready"));
+    window::SetRowStatus(row, QStringLiteral("Ready"));
     form_.Image1->setPicture(cam->BitmapCopy());
     form_.Image1->setZoom(cam->Zoom);
     cam->ApplyBalance();
-    camera::ShowCameraSettings(form_, *cam);
+    cameraui::ShowCameraSettings(form_, *cam);
     const int gamma = form_.PreGammaCombo->findText(QString::number(cam->Gamma));
     if (gamma >= 0)
         form_.PreGammaCombo->setCurrentIndex(gamma);
     form_.GainCombo->setCurrentIndex(cam->GainIndex);
     form_.WBCombo->setCurrentIndex(cam->WhiteBalance);
     form_.PostRecWB->setCurrentIndex(cam->WhiteBalance);
-    acquisition::ShowSegmentOrSnap(form_, *cam);
+    cameraui::ShowSegmentOrSnap(form_, *cam);
 }
 
 void CameraListController::editBtnClick() {
     QTreeWidgetItem *row = form_.InputGrid->currentItem();
-    if (!IsCameraRow(row) || RowSlot(row) != camera::CurrentCamera())
+    if (!window::IsCameraRow(row) || window::RowSlot(row) != camera::CurrentCamera())
         return;
     TAddFrm edit(&form_);
-    edit.SetValues(row->text(NameColumn), row->text(SetupColumn), row->text(ColorColumn),
-                   row->text(PositionColumn));
+    edit.SetValues(row->text(window::NameColumn), row->text(window::SetupColumn),
+                   row->text(window::ColorColumn), row->text(window::PositionColumn));
     edit.ColourCB->setEnabled(false);
     if (platform::RunDialog(edit) == QDialog::Accepted) {
-        row->setText(NameColumn, edit.Name());
-        row->setText(SetupColumn, edit.Setup());
+        row->setText(window::NameColumn, edit.Name());
+        row->setText(window::SetupColumn, edit.Setup());
     }
-    camera::TSonOfLumoCam *cam = camera::CameraInSlot(RowSlot(row));
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(window::RowSlot(row));
     if (!cam)
         return;
-    const bool colour = row->text(ColorColumn) == QStringLiteral("Color");
+    const bool colour = row->text(window::ColorColumn) == QStringLiteral("Color");
     cam->WhiteBalance = colour ? 2 : 0;
     cam->Mono = colour ? 0 : 1;
     form_.WBCombo->setCurrentIndex(cam->WhiteBalance);
     form_.PostRecWB->setCurrentIndex(cam->WhiteBalance);
-    cam->SetMasterSlave(row->text(SetupColumn) == QStringLiteral("Slave"));
+    cam->SetMasterSlave(row->text(window::SetupColumn) == QStringLiteral("Slave"));
     cam->ApplyBalance();
     if (cam->Connected)
-        acquisition::SnapCamera(form_, *cam);
+        cameraui::SnapCamera(form_, *cam);
 }
 
 void CameraListController::destroyCameraOfRow(int slot) {
-    LogIfOn(QStringLiteral("terminate Capture thread if live"));
-    LogIfOn(QStringLiteral("terminate grab thread if live"));
+    state::LogIfOn(QStringLiteral("terminate Capture thread if live"));
+    state::LogIfOn(QStringLiteral("terminate grab thread if live"));
     platform::ProcessEvents();
-    LogIfOn(QStringLiteral("Go Un Live"));
+    state::LogIfOn(QStringLiteral("Go Un Live"));
     pxd_goUnLive(camera::UnitMaskFor(slot + 1));
     camera::Cameras()[static_cast<size_t>(slot)].reset();
 }
@@ -161,37 +163,40 @@ void CameraListController::delBtnClick() {
     QTreeWidgetItem *selected = grid->currentItem();
     if (!selected)
         return;
-    std::vector<CameraListRow> rows;
+    std::vector<state::CameraListRow> rows;
     for (int i = 0; i < grid->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *r = grid->topLevelItem(i);
-        rows.push_back({r->text(TypeColumn), r->text(StatusColumn), r->text(PositionColumn)});
+        rows.push_back({r->text(window::TypeColumn), r->text(window::StatusColumn),
+                        r->text(window::PositionColumn)});
     }
-    if (const auto refusal = CheckDeleteFromCameraList(rows, grid->indexOfTopLevelItem(selected))) {
+    if (const auto refusal =
+            state::CheckDeleteFromCameraList(rows, grid->indexOfTopLevelItem(selected))) {
         platform::ShowError(*refusal, &form_);
         return;
     }
-    if (!platform::Confirm(DeleteConfirmationText(selected->text(NameColumn)), &form_))
+    if (!platform::Confirm(state::DeleteConfirmationText(selected->text(window::NameColumn)),
+                           &form_))
         return;
-    if (IsCameraRow(selected)) {
-        const int slot = RowSlot(selected);
+    if (window::IsCameraRow(selected)) {
+        const int slot = window::RowSlot(selected);
         if (camera::CameraInSlot(slot))
             destroyCameraOfRow(slot);
-        --State().CameraCount;
+        --state::State().CameraCount;
     }
     {
         const QSignalBlocker quiet(grid);
         delete selected;
     }
     form_.Image1->clearPicture();
-    if (CameraRows(grid).size() > 1)
+    if (window::CameraRows(grid).size() > 1)
         grid->setCurrentItem(grid->topLevelItem(0));
     grid->setFocus();
 }
 
 void CameraListController::ReleaseCameras() {
-    for (const QTreeWidgetItem *row : CameraRows(form_.InputGrid))
-        if (camera::CameraInSlot(RowSlot(row)))
-            destroyCameraOfRow(RowSlot(row));
+    for (const QTreeWidgetItem *row : window::CameraRows(form_.InputGrid))
+        if (camera::CameraInSlot(window::RowSlot(row)))
+            destroyCameraOfRow(window::RowSlot(row));
 }
 
 }  // namespace shell

@@ -17,20 +17,22 @@
 
 #include "BoardProbe.h"
 #include "CameraListController.h"
-#include "DebugLog.h"
-#include "Globals.h"
 #include "KeldaForm.h"
-#include "Settings.h"
 #include "acquisition/RecordLists.h"
 #include "acquisition/RecordSettings.h"
 #include "acquisition/SnapCommand.h"
 #include "camera/TarvoClass.h"
+#include "cameraui/CameraPicture.h"
 #include "platform/Colors.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
 #include "platform/VideoLibrary.h"
 #include "playback/About.h"
+#include "playback/LayoutModes.h"
+#include "state/DebugLog.h"
+#include "state/Globals.h"
+#include "state/Settings.h"
 
 namespace shell {
 
@@ -52,7 +54,7 @@ QString captionSuffix(int defCamType) {
 
 }  // namespace
 
-TMasterForm::TMasterForm(QWidget *parent) : QMainWindow(parent) {
+TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     buildLayout();
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
@@ -66,8 +68,8 @@ TMasterForm::TMasterForm(QWidget *parent) : QMainWindow(parent) {
 TMasterForm::~TMasterForm() = default;
 
 void TMasterForm::FormCreate() {
-    TLumoregistry &reg = Lumoreg();
-    ProgramState &st = State();
+    state::TLumoregistry &reg = state::Lumoreg();
+    state::ProgramState &st = state::State();
 
     setWindowTitle(windowTitle() + captionSuffix(reg.DefCamType));
 
@@ -82,13 +84,13 @@ void TMasterForm::FormCreate() {
     // Two lines on the button (Qt breaks lines at '\n').
     SettingsBtn->setText(QStringLiteral("Default") + u'\n' + QStringLiteral(" Settings"));
 
-    st.VersionText = ProgramFileVersion();
+    st.VersionText = state::ProgramFileVersion();
 
     if (reg.FSIZE < 10)
         reg.FSIZE = 10;
-    WriteSettings();
+    state::WriteSettings();
 
-    st.ProgramDir = ProgramFolder();
+    st.ProgramDir = state::ProgramFolder();
 
     platform::Pause(500);
 
@@ -96,10 +98,10 @@ void TMasterForm::FormCreate() {
     platform::VideoLibraryStart();
     SidePC->setCurrentWidget(Selection);
 
-    LogIfOn(kAsterisks);
-    LogIfOn(QStringLiteral("Tarvo II Started"));
-    LogIfOn(QStringLiteral("Build: ") + st.VersionText);
-    LogIfOn(QStringLiteral("Opening PCI Board"));
+    state::LogIfOn(kAsterisks);
+    state::LogIfOn(QStringLiteral("Tarvo II Started"));
+    state::LogIfOn(QStringLiteral("Build: ") + st.VersionText);
+    state::LogIfOn(QStringLiteral("Opening PCI Board"));
 
     st.BoardCount = ProbeBoards(st.ProgramDir);
 
@@ -130,12 +132,12 @@ void TMasterForm::showEvent(QShowEvent *e) {
 }
 
 void TMasterForm::FormShow() {
-    const int model = Lumoreg().DefCamType;
+    const int model = state::Lumoreg().DefCamType;
     FrameRateCombo->clear();
     FrameRateCombo->addItems(acquisition::FrameRateItems(model));
     ShutterCombo->clear();
     ShutterCombo->addItems(acquisition::ShutterItems(model));
-    if (Lumoreg().ARUN) {
+    if (state::Lumoreg().ARUN) {
         Autopilottimer->setInterval(500);
         Autopilottimer->start();
     }
@@ -186,7 +188,7 @@ void TMasterForm::FormClose() {
     Image1->viewport()->repaint();
     if (ReleaseVideos)
         ReleaseVideos();
-    State().VideoCount = 0;
+    state::State().VideoCount = 0;
 
     // 6.
     pxd_PIXCIclose();
@@ -198,21 +200,21 @@ void TMasterForm::FormClose() {
         CloseReticleFile();
 
     // 8.
-    LogIfOn(QStringLiteral("Write Reg"));
-    WriteSettings();
-    LogIfOn(QStringLiteral("Lumo Link II Closed"));
-    LogIfOn(kAsterisks);
+    state::LogIfOn(QStringLiteral("Write Reg"));
+    state::WriteSettings();
+    state::LogIfOn(QStringLiteral("Lumo Link II Closed"));
+    state::LogIfOn(kAsterisks);
 
     // 9.
     platform::VideoLibraryStop();
 }
 
 void TMasterForm::MemSegCBChange() {
-    if (State().CameraCount == 0)
+    if (state::State().CameraCount == 0)
         return;
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
     if (cam && cam->Connected)
-        acquisition::ShowSegmentOrSnap(*this, *cam);
+        cameraui::ShowSegmentOrSnap(*this, *cam);
 }
 
 void TMasterForm::Close1Click() {
@@ -221,15 +223,15 @@ void TMasterForm::Close1Click() {
 
 void TMasterForm::WhatsNew1Click() {
     // The result is ignored: a missing file or viewer gives no message.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(State().ProgramDir + QStringLiteral("Tarvo V1 User Manual.pdf")));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(state::State().ProgramDir +
+                                                  QStringLiteral("Tarvo V1 User Manual.pdf")));
 }
 
 void TMasterForm::About1Click() {
     playback::TAboutform about(this);
-    about.SetBuild(State().VersionText);
+    about.SetBuild(state::State().VersionText);
     about.exec();
-    ChooseControlSet(Lumoreg().BasicView);
+    ChooseControlSet(state::Lumoreg().BasicView);
 }
 
 void TMasterForm::KeldaSettings1Click() {
@@ -238,22 +240,7 @@ void TMasterForm::KeldaSettings1Click() {
 }
 
 void TMasterForm::ChooseControlSet(bool basic) {
-    const bool useBasic = Lumoreg().BasicView || basic;
-    if (useBasic)
-        Lumoreg().BasicView = true;
-    const int tools = SidePC->indexOf(Measure);
-    const int analysis = SidePC->indexOf(PixelAnalysis);
-    if (useBasic && (SidePC->currentIndex() == tools || SidePC->currentIndex() == analysis))
-        SidePC->setCurrentWidget(Selection);
-    SidePC->setTabVisible(tools, !useBasic);
-    SidePC->setTabVisible(analysis, !useBasic);
-    // Expert-only controls of later subsystems register themselves by name.
-    for (const char *name : {"SelectAOISpeed", "SetAOIButton", "ResetAOIBut", "MeasuringSpeed",
-                             "CalibrateSpeed", "ReticleSpeed", "preCB", "PresetSizeLabel",
-                             "AutoDownloadBut", "MemSegCB", "SegmentLabel"}) {
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
-            w->setVisible(!useBasic);
-    }
+    playback::ChooseControlSet(*this, basic);
 }
 
 }  // namespace shell

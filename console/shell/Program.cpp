@@ -4,11 +4,11 @@
 #include <QScreen>
 
 #include "MainForm.h"
-#include "Settings.h"
 #include "Splash.h"
 #include "platform/Pause.h"
 #include "playback/FullView.h"
 #include "saveout/Save.h"
+#include "state/Settings.h"
 
 namespace shell {
 
@@ -16,7 +16,7 @@ ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() = default;
 
 std::unique_ptr<ProgramWindows> StartProgram() {
-    ReadSettings();
+    state::ReadSettings();
 
     TSplashForm splash;
     splash.show();

@@ -4,12 +4,12 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
-#include "shell/CameraInventoryFile.h"
+#include "state/CameraInventoryFile.h"
 
 using platform::MessageKind;
-using shell::CameraInventory;
-using shell::InventoryRead;
-using shell::InventoryRow;
+using state::CameraInventory;
+using state::InventoryRead;
+using state::InventoryRow;
 
 namespace {
 
@@ -29,7 +29,7 @@ class InventoryFileTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(InventoryFileTest, ExactLayout) {
-    ASSERT_TRUE(shell::WriteCameraInventory(path(), PositionsOneAndThree()));
+    ASSERT_TRUE(state::WriteCameraInventory(path(), PositionsOneAndThree()));
     const std::string bytes = testsupport::readFile(path().toStdString());
     ASSERT_EQ(bytes.size(), 1036u);
     EXPECT_EQ(bytes[0], 9);
@@ -53,11 +53,11 @@ TEST_F(InventoryFileTest, RoundTripWithA254CharacterName) {
     CameraInventory inv = PositionsOneAndThree();
     inv[1] = {QString(254, QChar('n')), 1, 1, 0, 1};
     inv[3] = {QString::fromUtf8("Kamera \xc3\xa4"), 0, 0, 0, 1};
-    ASSERT_TRUE(shell::WriteCameraInventory(path(), inv));
+    ASSERT_TRUE(state::WriteCameraInventory(path(), inv));
     EXPECT_EQ(QFile(path()).size(), 1036);
 
     CameraInventory back{};
-    ASSERT_EQ(shell::ReadCameraInventory(path(), back), InventoryRead::Read);
+    ASSERT_EQ(state::ReadCameraInventory(path(), back), InventoryRead::Read);
     EXPECT_EQ(back, inv);
     EXPECT_EQ(back[1].Name.size(), 254);
 }
@@ -67,10 +67,10 @@ TEST_F(InventoryFileTest, LongerNamesAreKeptTo254Bytes) {
     inv[0] = {QString(300, QChar('x')), 0, 0, 0, 1};
     // 253 ASCII bytes and a two-byte character: the character does not fit.
     inv[1] = {QString(253, QChar('y')) + QString::fromUtf8("\xc3\xa4"), 0, 0, 0, 1};
-    ASSERT_TRUE(shell::WriteCameraInventory(path(), inv));
+    ASSERT_TRUE(state::WriteCameraInventory(path(), inv));
     EXPECT_EQ(QFile(path()).size(), 1036);
     CameraInventory back{};
-    ASSERT_EQ(shell::ReadCameraInventory(path(), back), InventoryRead::Read);
+    ASSERT_EQ(state::ReadCameraInventory(path(), back), InventoryRead::Read);
     EXPECT_EQ(back[0].Name, QString(254, QChar('x')));
     EXPECT_EQ(back[0].InUse, 1);
     EXPECT_EQ(back[1].Name, QString(253, QChar('y')));
@@ -79,24 +79,24 @@ TEST_F(InventoryFileTest, LongerNamesAreKeptTo254Bytes) {
 TEST_F(InventoryFileTest, ReservedIsWrittenZero) {
     CameraInventory inv{};
     inv[0] = {"A", 0, 0, 7, 1};
-    ASSERT_TRUE(shell::WriteCameraInventory(path(), inv));
+    ASSERT_TRUE(state::WriteCameraInventory(path(), inv));
     EXPECT_EQ(testsupport::readFile(path().toStdString())[257], 0);
 }
 
 TEST_F(InventoryFileTest, MissingFileIsNotFound) {
     CameraInventory inv = PositionsOneAndThree();
-    EXPECT_EQ(shell::ReadCameraInventory(path(), inv), InventoryRead::NotFound);
+    EXPECT_EQ(state::ReadCameraInventory(path(), inv), InventoryRead::NotFound);
     EXPECT_EQ(inv, PositionsOneAndThree());
 }
 
 TEST_F(InventoryFileTest, ShortFileIsAnErrorNotGarbageNames) {
-    ASSERT_TRUE(shell::WriteCameraInventory(path(), PositionsOneAndThree()));
+    ASSERT_TRUE(state::WriteCameraInventory(path(), PositionsOneAndThree()));
     const std::string full = testsupport::readFile(path().toStdString());
     for (std::size_t size : {std::size_t{0}, std::size_t{258}, std::size_t{1035}}) {
         testsupport::writeFile(path().toStdString(), full.substr(0, size));
         CameraInventory inv{};
         QString error;
-        EXPECT_EQ(shell::ReadCameraInventory(path(), inv, &error), InventoryRead::Failed) << size;
+        EXPECT_EQ(state::ReadCameraInventory(path(), inv, &error), InventoryRead::Failed) << size;
         EXPECT_EQ(error, "Read beyond end of file") << size;
         EXPECT_EQ(inv, CameraInventory{}) << size;
     }
@@ -111,20 +111,20 @@ TEST_F(InventoryFileTest, ForeignNameLengthStaysInsideItsSlot) {
     bytes[258] = 1;
     testsupport::writeFile(path().toStdString(), bytes);
     CameraInventory inv{};
-    ASSERT_EQ(shell::ReadCameraInventory(path(), inv), InventoryRead::Read);
+    ASSERT_EQ(state::ReadCameraInventory(path(), inv), InventoryRead::Read);
     EXPECT_EQ(inv[0].Name, QString(254, QChar('z')));
     EXPECT_EQ(inv[0].Slave, 1);
 }
 
 TEST_F(InventoryFileTest, WriteFailureIsReported) {
     QString error;
-    EXPECT_FALSE(shell::WriteCameraInventory(dir.filePath("no/CameraInv.bin"),
+    EXPECT_FALSE(state::WriteCameraInventory(dir.filePath("no/CameraInv.bin"),
                                              PositionsOneAndThree(), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(InventoryRows, RecordsInUseBecomeCheckedRowsInPositionOrder) {
-    const std::vector<InventoryRow> rows = shell::RowsFromRecords(PositionsOneAndThree());
+    const std::vector<InventoryRow> rows = state::RowsFromRecords(PositionsOneAndThree());
     EXPECT_EQ(rows, (std::vector<InventoryRow>{{"Left head", "Master", "Color", "1", true},
                                                {"Right head", "Slave", "Monochrome", "3", true}}));
 }
@@ -132,13 +132,13 @@ TEST(InventoryRows, RecordsInUseBecomeCheckedRowsInPositionOrder) {
 TEST(InventoryRows, RecordsRebuiltFromRowsByPosition) {
     const std::vector<InventoryRow> rows = {{"D", "Slave", "Color", "4", false},
                                             {"B", "Master", "Monochrome", "2", true}};
-    const CameraInventory inv = shell::RecordsFromRows(rows);
-    EXPECT_EQ(inv[0], shell::TCamInvRecord{});
-    EXPECT_EQ(inv[1], (shell::TCamInvRecord{"B", 0, 0, 0, 1}));
-    EXPECT_EQ(inv[2], shell::TCamInvRecord{});
-    EXPECT_EQ(inv[3], (shell::TCamInvRecord{"D", 1, 1, 0, 1}));
+    const CameraInventory inv = state::RecordsFromRows(rows);
+    EXPECT_EQ(inv[0], state::TCamInvRecord{});
+    EXPECT_EQ(inv[1], (state::TCamInvRecord{"B", 0, 0, 0, 1}));
+    EXPECT_EQ(inv[2], state::TCamInvRecord{});
+    EXPECT_EQ(inv[3], (state::TCamInvRecord{"D", 1, 1, 0, 1}));
     // And back: position order.
-    EXPECT_EQ(shell::RowsFromRecords(inv)[0].Name, "B");
+    EXPECT_EQ(state::RowsFromRecords(inv)[0].Name, "B");
 }
 
 TEST(InventoryRules, AddingARow) {
@@ -166,7 +166,7 @@ TEST(InventoryRules, AddingARow) {
         {"first row", {}, 1, "1", std::nullopt},
     };
     for (const Case &c : cases) {
-        const auto refusal = shell::CheckAddCamera(c.rows, c.boards, c.position);
+        const auto refusal = state::CheckAddCamera(c.rows, c.boards, c.position);
         ASSERT_EQ(refusal.has_value(), c.message.has_value()) << c.what;
         if (refusal) {
             EXPECT_EQ(refusal->Text, *c.message) << c.what;
@@ -181,17 +181,17 @@ TEST(InventoryRules, PositionOneMustBeConnected) {
     InventoryRow oneUnchecked = one;
     oneUnchecked.Checked = false;
 
-    EXPECT_TRUE(shell::PositionOneTaken({one, two}, {}));
-    EXPECT_FALSE(shell::PositionOneTaken({two}, {}));
-    EXPECT_FALSE(shell::PositionOneTaken({oneUnchecked, two}, {}));
+    EXPECT_TRUE(state::PositionOneTaken({one, two}, {}));
+    EXPECT_FALSE(state::PositionOneTaken({two}, {}));
+    EXPECT_FALSE(state::PositionOneTaken({oneUnchecked, two}, {}));
     // Already on the main list.
-    EXPECT_TRUE(shell::PositionOneTaken({two}, {"1"}));
-    EXPECT_FALSE(shell::PositionOneTaken({two}, {"3"}));
-    EXPECT_EQ(shell::kPositionOneRequired, "A camera in position 1 must always be connected");
+    EXPECT_TRUE(state::PositionOneTaken({two}, {"1"}));
+    EXPECT_FALSE(state::PositionOneTaken({two}, {"3"}));
+    EXPECT_EQ(state::kPositionOneRequired, "A camera in position 1 must always be connected");
 }
 
 TEST(InventoryRules, DeletingFromTheCameraList) {
-    using shell::CameraListRow;
+    using state::CameraListRow;
     const CameraListRow cam1{"Tarvo", "Ready", "1"};
     const CameraListRow cam2{"Tarvo", "Ready", "2"};
     const CameraListRow video{"AVI", "File", "1"};
@@ -200,18 +200,18 @@ TEST(InventoryRules, DeletingFromTheCameraList) {
         "A camera in position 1 must always be connected while other cameras are connected. "
         "Please delete other cameras first then the camera in position 1.";
 
-    EXPECT_EQ(shell::CheckDeleteFromCameraList({cam1, viewing}, 1),
+    EXPECT_EQ(state::CheckDeleteFromCameraList({cam1, viewing}, 1),
               std::optional<QString>("Cameras must be idle to delete"));
-    EXPECT_EQ(shell::CheckDeleteFromCameraList({cam1, {"AVI", "Ready", "1"}}, 0),
+    EXPECT_EQ(state::CheckDeleteFromCameraList({cam1, {"AVI", "Ready", "1"}}, 0),
               std::optional<QString>("Cameras must be idle to delete"));
-    EXPECT_EQ(shell::CheckDeleteFromCameraList({cam1, cam2}, 0),
+    EXPECT_EQ(state::CheckDeleteFromCameraList({cam1, cam2}, 0),
               std::optional<QString>(positionOne));
-    EXPECT_EQ(shell::CheckDeleteFromCameraList({cam1, cam2}, 1), std::nullopt);
-    EXPECT_EQ(shell::CheckDeleteFromCameraList({cam1}, 0), std::nullopt);
+    EXPECT_EQ(state::CheckDeleteFromCameraList({cam1, cam2}, 1), std::nullopt);
+    EXPECT_EQ(state::CheckDeleteFromCameraList({cam1}, 0), std::nullopt);
     // A video row does not keep position 1 from being deleted, and a video
     // row in "position" 1 is not a camera.
-    EXPECT_EQ(shell::CheckDeleteFromCameraList({cam1, video}, 0), std::nullopt);
-    EXPECT_EQ(shell::CheckDeleteFromCameraList({video, cam2}, 0), std::nullopt);
+    EXPECT_EQ(state::CheckDeleteFromCameraList({cam1, video}, 0), std::nullopt);
+    EXPECT_EQ(state::CheckDeleteFromCameraList({video, cam2}, 0), std::nullopt);
 
-    EXPECT_EQ(shell::DeleteConfirmationText("Left head"), "Delete Left head, are you sure?");
+    EXPECT_EQ(state::DeleteConfirmationText("Left head"), "Delete Left head, are you sure?");
 }

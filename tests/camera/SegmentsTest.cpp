@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "camera/SegmentFile.h"
 #include "camera/Segments.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 
 using camera::SegmentMemory;
 using camera::SegmentRecord;
@@ -28,10 +28,10 @@ SegmentMemory Memory(int bufferTotal) {
 class SegmentsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        shell::Lumoreg().NumSegs = 8;
-        shell::Lumoreg().CustomLen = "2.5";
+        state::Lumoreg().NumSegs = 8;
+        state::Lumoreg().CustomLen = "2.5";
     }
-    void TearDown() override { shell::Lumoreg() = shell::TLumoregistry{}; }
+    void TearDown() override { state::Lumoreg() = state::TLumoregistry{}; }
     testsupport::MessageRecorder boxes;
 };
 
@@ -76,8 +76,8 @@ TEST_F(SegmentsTest, TooLongFallsBackToOneSegment) {
     EXPECT_EQ(m.Segments[0].FirstBuffer, 1);
     EXPECT_EQ(m.Segments[0].LastBuffer, 4096);
     EXPECT_EQ(m.Segments[0].TriggerBuffer, 2);
-    EXPECT_EQ(shell::Lumoreg().NumSegs, 1);
-    EXPECT_EQ(shell::Lumoreg().CustomLen, "10");
+    EXPECT_EQ(state::Lumoreg().NumSegs, 1);
+    EXPECT_EQ(state::Lumoreg().CustomLen, "10");
 }
 
 TEST_F(SegmentsTest, ZeroLengthIsRefusedWithoutDividingByZero) {
@@ -96,8 +96,8 @@ TEST_F(SegmentsTest, ZeroLengthIsRefusedWithoutDividingByZero) {
     };
     for (const Case &c : cases) {
         boxes.boxes.clear();
-        shell::Lumoreg().NumSegs = 0;
-        shell::Lumoreg().CustomLen = "0";
+        state::Lumoreg().NumSegs = 0;
+        state::Lumoreg().CustomLen = "0";
         SegmentMemory m = Memory(4096);
         c.divide(m);
         ASSERT_EQ(boxes.boxes.size(), 1u) << c.what;
@@ -105,8 +105,8 @@ TEST_F(SegmentsTest, ZeroLengthIsRefusedWithoutDividingByZero) {
         EXPECT_TRUE(boxes.boxes[0].second.startsWith("Cam A. ")) << c.what;
         EXPECT_EQ(m.SegmentCount, 1) << c.what;
         EXPECT_EQ(m.SegmentLength, 4096) << c.what;
-        EXPECT_EQ(shell::Lumoreg().NumSegs, 1) << c.what;
-        EXPECT_EQ(shell::Lumoreg().CustomLen, "10") << c.what;
+        EXPECT_EQ(state::Lumoreg().NumSegs, 1) << c.what;
+        EXPECT_EQ(state::Lumoreg().CustomLen, "10") << c.what;
     }
 }
 

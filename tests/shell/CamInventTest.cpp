@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "SettingsFixture.h"
 #include "platform/DialogRunner.h"
 #include "shell/AddForm.h"
 #include "shell/CamInvent.h"
+#include "state/SettingsFixture.h"
 
 using namespace shell;
 using testsupport::MessageRecorder;
@@ -21,10 +21,10 @@ class CamInventTest : public ::testing::Test {
     void SetUp() override { fx.storeAll(); }
     QString path() const { return fx.dir.filePath("CameraInv.bin"); }
     void storeInventory(std::initializer_list<std::pair<int, const char *>> cams) {
-        CameraInventory recs{};
+        state::CameraInventory recs{};
         for (auto [pos, name] : cams)
             recs[pos - 1] = {name, 0, 1, 0, 1};
-        ASSERT_TRUE(WriteCameraInventory(path(), recs));
+        ASSERT_TRUE(state::WriteCameraInventory(path(), recs));
     }
     testsupport::SettingsStoreFixture fx;
 };
@@ -35,7 +35,7 @@ TEST_F(CamInventTest, FreshInstallationAsksOnceAndWritesTheFileOnConnect) {
     ASSERT_TRUE(dlg.FormCreate());
     dlg.FormShow();
     ASSERT_EQ(boxes.texts().size(), 1u);
-    EXPECT_EQ(boxes.texts()[0], kInventoryMissingQuestion);
+    EXPECT_EQ(boxes.texts()[0], state::kInventoryMissingQuestion);
     EXPECT_EQ(dlg.InputGrid2->topLevelItemCount(), 0);
     EXPECT_EQ(dlg.CamPosCB->count(), 2);
     dlg.CamNameEB->setText("Left");
@@ -46,8 +46,8 @@ TEST_F(CamInventTest, FreshInstallationAsksOnceAndWritesTheFileOnConnect) {
     dlg.BitBtn5->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(QFile(path()).size(), 1036);
-    CameraInventory back{};
-    ASSERT_EQ(ReadCameraInventory(path(), back), InventoryRead::Read);
+    state::CameraInventory back{};
+    ASSERT_EQ(state::ReadCameraInventory(path(), back), state::InventoryRead::Read);
     EXPECT_EQ(back[0].Name, "Left");
     EXPECT_EQ(back[0].InUse, 1);
     EXPECT_EQ(boxes.texts().size(), 1u);

@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "SettingsFixture.h"
 #include "camera/TarvoClass.h"
 #include "platform/DialogRunner.h"
 #include "setup/FirstRun.h"
 #include "shell/CamInvent.h"
-#include "shell/CameraInventoryFile.h"
-#include "shell/Globals.h"
 #include "shell/MainForm.h"
+#include "state/CameraInventoryFile.h"
+#include "state/Globals.h"
+#include "state/SettingsFixture.h"
 
 namespace testsupport {
 
@@ -29,7 +29,7 @@ class ConnectFixture : public SettingsStoreFixture {
         ::setenv("LUMOPCI_CONFIG", iniPath.c_str(), 1);
         // A control socket of this test's own, so parallel tests never meet.
         ::setenv("LUMOPCI_CONTROL", dir.filePath("ctl.sock").toLocal8Bit().constData(), 1);
-        shell::SetProgramFolderOverride(dir.path());
+        state::SetProgramFolderOverride(dir.path());
         setInt("dbon", 0);
     }
     ~ConnectFixture() {
@@ -37,9 +37,9 @@ class ConnectFixture : public SettingsStoreFixture {
         for (auto &cam : camera::Cameras())
             cam.reset();
         pxd_PIXCIclose();
-        shell::State() = shell::ProgramState{};
+        state::State() = state::ProgramState{};
         ::unsetenv("LUMOPCI_CONFIG");
-        shell::SetProgramFolderOverride({});
+        state::SetProgramFolderOverride({});
     }
 
     // Inventory: (position, name, colour, slave) records.
@@ -50,10 +50,10 @@ class ConnectFixture : public SettingsStoreFixture {
         bool slave = false;
     };
     void storeInventory(std::initializer_list<Cam> cams) {
-        shell::CameraInventory recs{};
+        state::CameraInventory recs{};
         for (const Cam &c : cams)
             recs[c.position - 1] = {c.name, std::uint8_t(c.slave), std::uint8_t(c.colour), 0, 1};
-        shell::WriteCameraInventory(dir.filePath("CameraInv.bin"), recs);
+        state::WriteCameraInventory(dir.filePath("CameraInv.bin"), recs);
     }
 
     // Answers the inventory dialog with one of its buttons.

@@ -7,8 +7,9 @@
 #include <QRegularExpression>
 
 #include "ConnectFixture.h"
-#include "camera/Connection.h"
 #include "camera/SegmentFile.h"
+#include "cameraui/CameraSettingsView.h"
+#include "cameraui/Connection.h"
 #include "platform/ImageView.h"
 
 using namespace shell;
@@ -33,7 +34,7 @@ TEST(Connect, OneColourHeadIsIdentifiedProgrammedAndShown) {
     ConnectFixture fx("[global]\nboards=1\n");
     fx.storeInventory({{1, "Left"}});
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     fx.connect(form);
     EXPECT_EQ(fx.statuses(form), QStringList{"Ready"});
@@ -54,13 +55,13 @@ TEST(Connect, OneColourHeadIsIdentifiedProgrammedAndShown) {
     EXPECT_GT(cam->BufferTotal(), 1000);
     EXPECT_GT(centreMean(form.Image1->picture()), 10.0);  // a picture, not black
     EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0].toStdString();
-    EXPECT_TRUE(State().LibraryOpen);
+    EXPECT_TRUE(state::State().LibraryOpen);
     // Deleting the last camera closes the grabber library.
     boxes.boxes.clear();
     form.delBtn->click();
     EXPECT_EQ(boxes.texts(), std::vector<QString>{"Delete Left, are you sure?"});
     EXPECT_EQ(camera::LiveCameraObjects(), 0);
-    EXPECT_FALSE(State().LibraryOpen);
+    EXPECT_FALSE(state::State().LibraryOpen);
     EXPECT_EQ(form.InputGrid->topLevelItemCount(), 0);
     form.FormClose();
 }
@@ -69,7 +70,7 @@ TEST(Connect, PositionsOneAndThreeGetSlotsZeroAndTwoOnOneLibraryOpen) {
     ConnectFixture fx("[global]\nboards=3\n");
     fx.storeInventory({{1, "One"}, {3, "Three", false, true}});
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     fx.connect(form);
     EXPECT_EQ(fx.statuses(form), (QStringList{"Ready", "Ready"}));
@@ -83,14 +84,14 @@ TEST(Connect, PositionsOneAndThreeGetSlotsZeroAndTwoOnOneLibraryOpen) {
     // The close sequence releases both and closes the library.
     form.close();
     EXPECT_EQ(camera::LiveCameraObjects(), 0);
-    EXPECT_FALSE(State().LibraryOpen);
+    EXPECT_FALSE(state::State().LibraryOpen);
 }
 
 TEST(Connect, A512HeadOnAConsoleSetUpFor1280WarnsAndGets512Constants) {
     ConnectFixture fx("[global]\nboards=1\n[board1]\nmodel=512\n");
     fx.storeInventory({{1, "Fast"}});
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     fx.connect(form);
     ASSERT_FALSE(boxes.texts().empty());
@@ -111,7 +112,7 @@ TEST(Connect, AHeadThatNeverAnswersIsReportedWithoutHanging) {
     ConnectFixture fx("[global]\nboards=1\n[board1]\nanswers=0\n");
     fx.storeInventory({{1, "Mute"}});
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     fx.connect(form);
     const auto texts = boxes.texts();
@@ -127,7 +128,7 @@ TEST(Connect, NothingIsConnectedWithoutBoardsOrCameras) {
     ConnectFixture fx("[global]\nboards=0\n");
     fx.storeInventory({{1, "One"}});
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     boxes.boxes.clear();
     fx.answerInventoryWith("connect");
@@ -141,7 +142,7 @@ TEST(Connect, RecoveringConnectionSnapsNothingAndTakesTheStoredSegmentsBack) {
     ConnectFixture fx("[global]\nboards=1\n");
     fx.storeInventory({{1, "Left"}});
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     // The table of an earlier session: one segment holding a recording.
     camera::CameraSegmentTable stored;
     stored.Position = 1;
@@ -174,7 +175,7 @@ TEST(Connect, SnapShowsAFreshFrameOfTheSelectedCamera) {
     ConnectFixture fx("[global]\nboards=1\n");
     fx.storeInventory({{1, "Left"}});
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     fx.connect(form);
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
@@ -203,7 +204,7 @@ TEST(Connect, TwoBoardsAreProgrammedAsTheSimulationReports) {
     ConnectFixture fx("[global]\nboards=2\n");
     fx.storeInventory({{1, "Left"}, {2, "Right", true, true}});
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     fx.connect(form);
     EXPECT_EQ(fx.statuses(form), (QStringList{"Ready", "Ready"}));
@@ -241,7 +242,7 @@ TEST(Connect, SelectingACameraNeverSnapsOverARecording) {
     ConnectFixture fx("[global]\nboards=1\n");
     fx.storeInventory({{1, "Left"}});
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     fx.connect(form);
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);

@@ -9,11 +9,11 @@
 #include "camera/DacTable.h"
 #include "registry/RegistryStore.h"
 #include "setup/FirstRun.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 
 namespace {
 
-const std::string kKey = std::string("HKEY_LOCAL_MACHINE\\") + shell::kSettingsKey;
+const std::string kKey = std::string("HKEY_LOCAL_MACHINE\\") + state::kSettingsKey;
 
 TEST(FirstRun, CreatesEveryValueFoldersAndDataFiles) {
     QTemporaryDir dir;
@@ -21,7 +21,7 @@ TEST(FirstRun, CreatesEveryValueFoldersAndDataFiles) {
     const auto report = setup::InstallDefaults(store, dir.path(), dir.filePath("home"));
     ASSERT_TRUE(report.ok()) << report.errors.join("; ").toStdString();
     EXPECT_EQ(report.valuesAdded.size(), 50);
-    for (const auto &f : shell::SettingsReadOrder())
+    for (const auto &f : state::SettingsReadOrder())
         EXPECT_TRUE(store.value(kKey, f.name).has_value()) << f.name;
     EXPECT_EQ(store.value(kKey, "DFPS")->dword, 500u);
     EXPECT_EQ(store.value(kKey, "CustomLen")->text, "10");

@@ -11,11 +11,11 @@
 #include <QTabWidget>
 #include <cstdlib>
 
-#include "SettingsFixture.h"
 #include "shell/BoardProbe.h"
-#include "shell/DebugLog.h"
-#include "shell/Globals.h"
 #include "shell/MainForm.h"
+#include "state/DebugLog.h"
+#include "state/Globals.h"
+#include "state/SettingsFixture.h"
 
 using namespace shell;
 using testsupport::MessageRecorder;
@@ -31,7 +31,7 @@ class StartFixture : public testsupport::SettingsStoreFixture {
         const std::string ini = dir.filePath("sim.ini").toStdString();
         testsupport::writeFile(ini, "[global]\nboards=" + std::to_string(boards) + "\n");
         ::setenv("LUMOPCI_CONFIG", ini.c_str(), 1);
-        SetProgramFolderOverride(dir.path());
+        state::SetProgramFolderOverride(dir.path());
         storeAll();
         setInt("dbon", 0);
         setInt("AdvDebug", 0);
@@ -42,7 +42,7 @@ class StartFixture : public testsupport::SettingsStoreFixture {
     }
     ~StartFixture() {
         ::unsetenv("LUMOPCI_CONFIG");
-        SetProgramFolderOverride({});
+        state::SetProgramFolderOverride({});
         pxd_PIXCIclose();
     }
     QStringList logLines() const {
@@ -68,7 +68,7 @@ TEST(BoardProbe, TriesMasksInOrderUntilOneOpens) {
         StartFixture fx(c.boards);
         std::vector<std::string> tried;
         const int count =
-            ProbeBoards(ProgramFolder(), [&](const char *o, const char *n, const char *f) {
+            ProbeBoards(state::ProgramFolder(), [&](const char *o, const char *n, const char *f) {
                 tried.push_back(std::string(o) + "|" + QFileInfo(f).fileName().toStdString());
                 return pxd_PIXCIopen(o, n, f);
             });
@@ -89,16 +89,16 @@ TEST(BoardProbe, MissingFormatFileFailsEveryTry) {
     StartFixture fx(1);
     QFile::remove(fx.dir.filePath("ColTarvo.fmt"));
     QFile::remove(fx.dir.filePath("quen.fmt"));
-    EXPECT_EQ(ProbeBoards(ProgramFolder()), 0);
+    EXPECT_EQ(ProbeBoards(state::ProgramFolder()), 0);
 }
 
 TEST(MainForm, StartUpCountsBoardsAndWarnsOnceWhenThereAreNone) {
     for (int boards : {0, 1, 2, 4}) {
         StartFixture fx(boards);
         MessageRecorder boxes;
-        ReadSettings();
+        state::ReadSettings();
         TMasterForm form;
-        EXPECT_EQ(State().BoardCount, boards);
+        EXPECT_EQ(state::State().BoardCount, boards);
         const auto texts = boxes.texts();
         if (boards == 0) {
             ASSERT_EQ(texts.size(), 1u);
@@ -121,7 +121,7 @@ TEST(MainForm, CaptionFollowsDefCamType) {
         StartFixture fx(1);
         fx.setInt("DefCamType", static_cast<std::uint32_t>(type));
         MessageRecorder boxes;
-        ReadSettings();
+        state::ReadSettings();
         TMasterForm form;
         EXPECT_EQ(form.windowTitle(), caption);
         EXPECT_EQ(form.size(), QSize(1082, 816));
@@ -133,9 +133,9 @@ TEST(MainForm, SmallFontSizeIsRaisedAndWrittenAtStart) {
     StartFixture fx(1);
     fx.setInt("FSIZE", 4);
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
-    EXPECT_EQ(Lumoreg().FSIZE, 10);
+    EXPECT_EQ(state::Lumoreg().FSIZE, 10);
     EXPECT_EQ(fx.stored("FSIZE")->dword, 10u);
     EXPECT_TRUE(boxes.texts().empty());
     form.FormClose();
@@ -146,12 +146,12 @@ TEST(MainForm, StartAndCloseWriteTheirLogLinesAndSettingsLast) {
     fx.setInt("dbon", 1);
     fx.setText("dbpath", fx.dir.path().toStdString());
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     {
         TMasterForm form;
-        EXPECT_EQ(State().VersionText, ProgramFileVersion());
-        EXPECT_FALSE(State().VersionText.isEmpty());
-        Lumoreg().DFPS = 777;  // changed while running, stored by the close
+        EXPECT_EQ(state::State().VersionText, state::ProgramFileVersion());
+        EXPECT_FALSE(state::State().VersionText.isEmpty());
+        state::Lumoreg().DFPS = 777;  // changed while running, stored by the close
         EXPECT_EQ(fx.stored("DFPS")->dword, 1u);
         form.close();
         form.close();  // the sequence runs once
@@ -159,7 +159,7 @@ TEST(MainForm, StartAndCloseWriteTheirLogLinesAndSettingsLast) {
     EXPECT_EQ(fx.stored("DFPS")->dword, 777u);
     const QStringList expected = {"*******************************",
                                   "Tarvo II Started",
-                                  "Build: " + ProgramFileVersion(),
+                                  "Build: " + state::ProgramFileVersion(),
                                   "Opening PCI Board",
                                   "Write Reg",
                                   "Lumo Link II Closed",
@@ -174,7 +174,7 @@ TEST(MainForm, ServiceModeShowsBufferStatusAndKeldaNeedsSpecialFeature) {
     fx.setInt("SStat", 1);
     fx.setInt("SpecialFeature", 1);
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     EXPECT_FALSE(form.BuffStatus->isHidden());
     EXPECT_TRUE(form.BuffStatus->text().endsWith(" Buffer: 1"));
@@ -183,7 +183,7 @@ TEST(MainForm, ServiceModeShowsBufferStatusAndKeldaNeedsSpecialFeature) {
     form.FormClose();
 
     StartFixture plain(1);
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm other;
     EXPECT_TRUE(other.BuffStatus->isHidden());
     EXPECT_FALSE(other.KeldaSettings1->isVisible());
@@ -193,14 +193,14 @@ TEST(MainForm, ServiceModeShowsBufferStatusAndKeldaNeedsSpecialFeature) {
 TEST(MainForm, BasicControlSetHidesToolPagesEvenWhenActive) {
     StartFixture fx(1);
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     QTabWidget *pc = form.findChild<QTabWidget *>("SidePC");
     ASSERT_NE(pc, nullptr);
     EXPECT_TRUE(pc->isTabVisible(pc->indexOf(form.Measure)));
     pc->setCurrentWidget(form.Measure);
     form.ChooseControlSet(true);
-    EXPECT_TRUE(Lumoreg().BasicView);
+    EXPECT_TRUE(state::Lumoreg().BasicView);
     EXPECT_FALSE(pc->isTabVisible(pc->indexOf(form.Measure)));
     EXPECT_FALSE(pc->isTabVisible(pc->indexOf(form.PixelAnalysis)));
     EXPECT_EQ(pc->currentWidget(), form.Selection);
@@ -211,7 +211,7 @@ TEST(MainForm, BasicControlSetHidesToolPagesEvenWhenActive) {
 TEST(MainForm, NamedAreasExist) {
     StartFixture fx(1);
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     TMasterForm form;
     for (const char *name : {"VideoPanel", "Image1", "SidePanel", "SidePC", "BottomPanel",
                              "InputGrid", "CamVidConGB", "SaveOutGB", "RecInfoGB", "AOIGroup",
@@ -236,7 +236,7 @@ TEST(MainForm, ShowFillsRateAndShutterListsForTheConfiguredModel) {
         StartFixture fx(1);
         fx.setInt("DefCamType", static_cast<std::uint32_t>(c.defCamType));
         MessageRecorder boxes;
-        ReadSettings();
+        state::ReadSettings();
         TMasterForm form;
         form.show();
         auto *rates = form.findChild<QComboBox *>("FrameRateCombo");

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "SettingsFixture.h"
-#include "camera/MemSeg.h"
+#include "cameraui/MemSeg.h"
+#include "state/SettingsFixture.h"
 
-using camera::TMemSeg;
-using shell::Lumoreg;
+using cameraui::TMemSeg;
+using state::Lumoreg;
 using testsupport::MessageRecorder;
 
 namespace {
@@ -17,10 +17,10 @@ namespace {
 class MemSegTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Lumoreg().NumSegs = 0;
-        Lumoreg().CustomLen = "2.5";
-        Lumoreg().CustomUnits = true;
-        Lumoreg().AutoInc = false;
+        state::Lumoreg().NumSegs = 0;
+        state::Lumoreg().CustomLen = "2.5";
+        state::Lumoreg().CustomUnits = true;
+        state::Lumoreg().AutoInc = false;
     }
     testsupport::SettingsStoreFixture fx;
 };
@@ -90,15 +90,15 @@ TEST_F(MemSegTest, SetStoresOnlyWithCamerasAndRedividesThem) {
     EXPECT_EQ(boxes.texts().back(),
               "No cameras are currently connected, but the settings inputted will take affect "
               "once connected.");
-    EXPECT_EQ(Lumoreg().NumSegs, 0);
+    EXPECT_EQ(state::Lumoreg().NumSegs, 0);
 
     int applied = 0;
     TMemSeg dlg(nullptr, true, true, [&] { ++applied; });
     dlg.SetMemSegCB->setCurrentIndex(3);
     dlg.AutoIncCB->setChecked(true);
     dlg.SetBtnClick();
-    EXPECT_EQ(Lumoreg().NumSegs, 8);
-    EXPECT_TRUE(Lumoreg().AutoInc);
+    EXPECT_EQ(state::Lumoreg().NumSegs, 8);
+    EXPECT_TRUE(state::Lumoreg().AutoInc);
     EXPECT_EQ(applied, 1);
 }
 

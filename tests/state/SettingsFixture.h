@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 #include "registry/RegistryStore.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 
 namespace testsupport {
 
@@ -16,18 +16,18 @@ class SettingsStoreFixture {
     SettingsStoreFixture() {
         path = dir.filePath("registry.reg").toStdString();
         store = std::make_shared<registry::RegistryStore>(path);
-        shell::SetSettingsStore(store);
-        shell::Lumoreg() = shell::TLumoregistry{};
+        state::SetSettingsStore(store);
+        state::Lumoreg() = state::TLumoregistry{};
     }
-    ~SettingsStoreFixture() { shell::SetSettingsStore(nullptr); }
+    ~SettingsStoreFixture() { state::SetSettingsStore(nullptr); }
 
-    static std::string key() { return std::string("HKEY_LOCAL_MACHINE\\") + shell::kSettingsKey; }
+    static std::string key() { return std::string("HKEY_LOCAL_MACHINE\\") + state::kSettingsKey; }
 
     // Stores every value of a complete first set-up.
     void storeAll() {
         store->createKey(key());
-        for (const auto &f : shell::SettingsReadOrder()) {
-            if (f.kind == shell::SettingField::Kind::Text)
+        for (const auto &f : state::SettingsReadOrder()) {
+            if (f.kind == state::SettingField::Kind::Text)
                 store->setValue(key(), f.name,
                                 registry::RegValue::fromString(std::string("t-") + f.name));
             else

@@ -15,7 +15,7 @@
 
 #include "platform/MessageBox.h"
 
-namespace shell {
+namespace state {
 
 inline constexpr int kInventoryPositions = 4;
 inline constexpr int kInventoryNameBytes = 254;
@@ -99,4 +99,4 @@ QString DeleteConfirmationText(const QString &name);
 inline const QString kInventoryMissingQuestion = QStringLiteral(
     "The camera inventory list file cannot be found, would you like to create a new one?");
 
-}  // namespace shell
+}  // namespace state

@@ -2,7 +2,7 @@
 
 #include <QTreeWidget>
 
-namespace shell {
+namespace window {
 
 QTreeWidgetItem *AddCameraListRow(QTreeWidget *grid, const QString &name, const QString &type,
                                   const QString &status, const QString &setup,
@@ -52,4 +52,4 @@ QTreeWidgetItem *CameraRowAt(QTreeWidget *grid, int position) {
     return nullptr;
 }
 
-}  // namespace shell
+}  // namespace window

@@ -12,7 +12,7 @@ namespace registry {
 class RegistryStore;
 }
 
-namespace shell {
+namespace state {
 
 inline constexpr const char *kSettingsKey = "SOFTWARE\\quen\\Tarvo\\";
 inline constexpr const char *kSettingsRoot = "HKEY_LOCAL_MACHINE";
@@ -103,4 +103,4 @@ void ReadSettings();
 // Writes every setting; the first failure stops the write and is reported.
 void WriteSettings();
 
-}  // namespace shell
+}  // namespace state

@@ -12,12 +12,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "Segments.h"
-#include "TarvoClass.h"
+#include "camera/Segments.h"
+#include "camera/TarvoClass.h"
 #include "platform/MessageBox.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 
-namespace camera {
+namespace cameraui {
+
+using namespace camera;
 
 namespace {
 
@@ -144,7 +146,7 @@ void TMemSeg::enableCustom() {
 }
 
 void TMemSeg::FormShow() {
-    const shell::TLumoregistry &reg = shell::Lumoreg();
+    const state::TLumoregistry &reg = state::Lumoreg();
     showFigures();
     SetMemSegCB->setCurrentIndex(EntryForSegments(reg.NumSegs));
     {
@@ -193,7 +195,7 @@ bool TMemSeg::lengthUsable() {
 }
 
 void TMemSeg::StoreSettings() {
-    shell::TLumoregistry &reg = shell::Lumoreg();
+    state::TLumoregistry &reg = state::Lumoreg();
     reg.AutoInc = AutoIncCB->isChecked();
     reg.NumSegs = SegmentsForEntry(SetMemSegCB->currentIndex());
     reg.CustomLen = NewRecordEdit->text().toStdString();
@@ -229,4 +231,4 @@ void TMemSeg::OKBtnClick() {
     accept();
 }
 
-}  // namespace camera
+}  // namespace cameraui

@@ -2,7 +2,7 @@
 
 #include "SettingsFixture.h"
 
-using namespace shell;
+using namespace state;
 using testsupport::MessageRecorder;
 using testsupport::SettingsStoreFixture;
 
@@ -10,9 +10,9 @@ namespace {
 
 TEST(SettingsOrder, ReadAndWriteOrdersAreTheDocumentedOnes) {
     std::vector<std::string> read, write;
-    for (const auto &f : SettingsReadOrder())
+    for (const auto &f : state::SettingsReadOrder())
         read.push_back(f.name);
-    for (const auto &f : SettingsWriteOrder())
+    for (const auto &f : state::SettingsWriteOrder())
         write.push_back(f.name);
     ASSERT_EQ(read.size(), 50u);
     EXPECT_EQ(read[0], "WBMode");
@@ -30,12 +30,12 @@ TEST(SettingsOrder, ReadAndWriteOrdersAreTheDocumentedOnes) {
 TEST(Settings, MissingKeyIsReportedAndLeavesEverythingUnset) {
     SettingsStoreFixture fx;
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0], "Cannot read keySOFTWARE\\quen\\Tarvo\\");
-    EXPECT_EQ(Lumoreg().DFPS, 0);
+    EXPECT_EQ(state::Lumoreg().DFPS, 0);
     // The first write then fails at its first value.
-    WriteSettings();
+    state::WriteSettings();
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_EQ(boxes.texts()[1], "Unable to write to registry.\rFailed to set data for 'WBMode'");
 }
@@ -50,10 +50,10 @@ TEST(Settings, CompleteKeyReadsSilentlyWithFallbacks) {
     fx.setInt("DFPS", 500);
     fx.setInt("Top", 0xFFFFFFFF);
     MessageRecorder boxes;
-    CustomTriggerPercent = 33;
-    ReadSettings();
+    state::CustomTriggerPercent = 33;
+    state::ReadSettings();
     EXPECT_TRUE(boxes.texts().empty());
-    const TLumoregistry &r = Lumoreg();
+    const state::TLumoregistry &r = state::Lumoreg();
     EXPECT_EQ(r.DFPS, 500);
     EXPECT_EQ(r.Top, -1);
     EXPECT_EQ(r.Beta, 0);
@@ -62,9 +62,9 @@ TEST(Settings, CompleteKeyReadsSilentlyWithFallbacks) {
     EXPECT_EQ(r.SpecialFeature, 0);
     EXPECT_EQ(r.CustomLen, "t-CustomLen");
     EXPECT_TRUE(r.ARUN);
-    EXPECT_EQ(CustomTriggerPercent, -1);
+    EXPECT_EQ(state::CustomTriggerPercent, -1);
     // Beta is written back as 0.
-    WriteSettings();
+    state::WriteSettings();
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(fx.stored("Beta")->dword, 0u);
     EXPECT_EQ(fx.stored("DefCamType")->dword, 1u);
@@ -76,10 +76,10 @@ TEST(Settings, MissingValueStopsTheReadThere) {
     fx.setInt("BackCol", 0x123456);
     fx.remove("dbpath");
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0], "Unable to read to registry.\rFailed to get data for 'dbpath'");
-    const TLumoregistry &r = Lumoreg();
+    const state::TLumoregistry &r = state::Lumoreg();
     EXPECT_TRUE(r.dbon);     // read before the gap
     EXPECT_EQ(r.FSIZE, 12);  // read before the gap
     EXPECT_EQ(r.Top, 0);     // after the gap: initial state
@@ -94,11 +94,11 @@ TEST(Settings, MistypedValueNamesTheTypeError) {
     fx.storeAll();
     fx.setText("NumSegs", "four");
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0], "Unable to read to registry.\rInvalid data type for 'NumSegs'");
-    EXPECT_TRUE(Lumoreg().AutoInc);
-    EXPECT_EQ(Lumoreg().NumSegs, 0);
+    EXPECT_TRUE(state::Lumoreg().AutoInc);
+    EXPECT_EQ(state::Lumoreg().NumSegs, 0);
 }
 
 TEST(Settings, WriteRoundTripsEveryFieldButTheReadOnlyOnes) {
@@ -106,11 +106,11 @@ TEST(Settings, WriteRoundTripsEveryFieldButTheReadOnlyOnes) {
     fx.storeAll();
     fx.setInt("CRRate", 77);
     MessageRecorder boxes;
-    ReadSettings();
-    Lumoreg().DSHUT = 2000;
-    Lumoreg().SavePath = "/data/saves";
-    Lumoreg().CRRate = 99;  // never written
-    WriteSettings();
+    state::ReadSettings();
+    state::Lumoreg().DSHUT = 2000;
+    state::Lumoreg().SavePath = "/data/saves";
+    state::Lumoreg().CRRate = 99;  // never written
+    state::WriteSettings();
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(fx.stored("DSHUT")->dword, 2000u);
     EXPECT_EQ(fx.stored("SavePath")->text, "/data/saves");
@@ -121,11 +121,11 @@ TEST(Settings, RefusedWriteStopsPartWay) {
     SettingsStoreFixture fx;
     fx.storeAll();
     MessageRecorder boxes;
-    ReadSettings();
+    state::ReadSettings();
     ::chmod(fx.path.c_str(), 0444);
     fx.store->reload();
-    Lumoreg().WBMode = 3;
-    WriteSettings();
+    state::Lumoreg().WBMode = 3;
+    state::WriteSettings();
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0], "Unable to write to registry.\rFailed to set data for 'WBMode'");
     EXPECT_EQ(fx.stored("WBMode")->dword, 1u);
@@ -142,8 +142,8 @@ TEST(Settings, CorruptStoreIsReportedAndLeftUntouched) {
     testsupport::writeFile(fx.path, garbage);
     fx.store->reload();
     MessageRecorder boxes;
-    ReadSettings();
-    WriteSettings();
+    state::ReadSettings();
+    state::WriteSettings();
     const auto texts = boxes.texts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_TRUE(texts[0].startsWith("The settings file cannot be read")) << texts[0].toStdString();

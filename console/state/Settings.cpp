@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "registry/RegistryStore.h"
 
-namespace shell {
+namespace state {
 
 int CustomTriggerPercent = 0;
 
@@ -243,4 +243,4 @@ void WriteSettings() {
     reg.CloseKey();
 }
 
-}  // namespace shell
+}  // namespace state

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace shell {
+namespace state {
 
 std::string RegistryReason(const char *format, const std::string &name) {
     const int n = std::snprintf(nullptr, 0, format, name.c_str());
@@ -96,4 +96,4 @@ void TRegistry::WriteString(const std::string &name, const std::string &v) {
     writeRaw(name, registry::RegValue::fromString(v));
 }
 
-}  // namespace shell
+}  // namespace state

@@ -15,8 +15,10 @@ class QPushButton;
 class QRadioButton;
 
 namespace camera {
-
 class TSonOfLumoCam;
+}
+
+namespace cameraui {
 
 // Number of segments of the list entries "1", "2", "4", "8", "16", "Custom".
 int SegmentsForEntry(int index);
@@ -29,7 +31,7 @@ class TMemSeg : public QDialog {
     // current: the current camera (null: none); camerasAdded: camera rows
     // exist; positionOneConnected: the camera in position 1 is connected;
     // applySegmentation re-divides every camera.
-    TMemSeg(TSonOfLumoCam *current, bool camerasAdded, bool positionOneConnected,
+    TMemSeg(camera::TSonOfLumoCam *current, bool camerasAdded, bool positionOneConnected,
             std::function<void()> applySegmentation, QWidget *parent = nullptr);
 
     void FormShow();
@@ -59,11 +61,11 @@ class TMemSeg : public QDialog {
     void enableCustom();
     bool lengthUsable();
 
-    TSonOfLumoCam *current_;
+    camera::TSonOfLumoCam *current_;
     bool camerasAdded_;
     bool positionOneConnected_;
     std::function<void()> applySegmentation_;
     QString lastGood_;
 };
 
-}  // namespace camera
+}  // namespace cameraui

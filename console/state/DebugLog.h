@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace shell {
+namespace state {
 
 // Appends one line. A log that cannot be written shows the error box (once
 // per run of failures, so a missing folder does not bury the user in boxes)
@@ -23,4 +23,4 @@ QString LogLine(const QDateTime &when, const QString &message);
 // The file the log goes to: dbpath, "/", "Tarvo.log".
 QString LogFilePath();
 
-}  // namespace shell
+}  // namespace state

@@ -10,7 +10,7 @@
 
 #include "registry/RegistryStore.h"
 
-namespace shell {
+namespace state {
 
 class RegistryError : public std::runtime_error {
   public:
@@ -68,4 +68,4 @@ class TRegistry {
 // "Failed to get data for '%s'" and the other reason texts.
 std::string RegistryReason(const char *format, const std::string &name);
 
-}  // namespace shell
+}  // namespace state

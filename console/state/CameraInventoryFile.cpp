@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace shell {
+namespace state {
 
 namespace {
 
@@ -175,4 +175,4 @@ QString DeleteConfirmationText(const QString &name) {
     return QStringLiteral("Delete ") + name + QStringLiteral(", are you sure?");
 }
 
-}  // namespace shell
+}  // namespace state

@@ -6,7 +6,7 @@
 #define TARVO_FILE_VERSION ""
 #endif
 
-namespace shell {
+namespace state {
 
 namespace {
 QString &folderOverride() {
@@ -36,4 +36,4 @@ QString ProgramFileVersion() {
     return QStringLiteral(TARVO_FILE_VERSION);
 }
 
-}  // namespace shell
+}  // namespace state

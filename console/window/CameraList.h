@@ -9,7 +9,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace shell {
+namespace window {
 
 enum CameraListColumn {
     NameColumn = 0,
@@ -42,4 +42,4 @@ std::vector<QTreeWidgetItem *> CameraRows(const QTreeWidget *grid);
 // The camera row whose position is position, or null.
 QTreeWidgetItem *CameraRowAt(QTreeWidget *grid, int position);
 
-}  // namespace shell
+}  // namespace window

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-namespace shell {
+namespace state {
 
 struct ProgramState {
     QString ProgramDir;          // folder of the program file, with a trailing '/'
@@ -27,4 +27,4 @@ void SetProgramFolderOverride(const QString &folder);
 // The program's file version, e.g. "1.0.0.0".
 QString ProgramFileVersion();
 
-}  // namespace shell
+}  // namespace state

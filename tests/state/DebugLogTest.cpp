@@ -5,18 +5,18 @@
 #include <QRegularExpression>
 
 #include "SettingsFixture.h"
-#include "shell/DebugLog.h"
+#include "state/DebugLog.h"
 
-using namespace shell;
+using namespace state;
 
 namespace {
 
 TEST(DebugLog, AppendsOneLinePerCallInOrder) {
     testsupport::SettingsStoreFixture fx;
     testsupport::MessageRecorder boxes;
-    Lumoreg().dbpath = fx.dir.path().toStdString();
-    ASSERT_TRUE(DebugLog("first"));
-    ASSERT_TRUE(DebugLog("second"));
+    state::Lumoreg().dbpath = fx.dir.path().toStdString();
+    ASSERT_TRUE(state::DebugLog("first"));
+    ASSERT_TRUE(state::DebugLog("second"));
     QFile f(fx.dir.filePath("Tarvo.log"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -28,7 +28,7 @@ TEST(DebugLog, AppendsOneLinePerCallInOrder) {
 
 TEST(DebugLog, LineHasShortDateLongTimeAndNoZone) {
     const QDateTime when(QDate(2026, 3, 4), QTime(13, 5, 9));
-    const QString line = LogLine(when, "msg");
+    const QString line = state::LogLine(when, "msg");
     EXPECT_TRUE(line.endsWith(" : msg"));
     EXPECT_TRUE(line.contains("05") && line.contains("09")) << line.toStdString();
     EXPECT_FALSE(line.contains(QDateTime::currentDateTime().timeZoneAbbreviation()) &&
@@ -40,14 +40,14 @@ TEST(DebugLog, LineHasShortDateLongTimeAndNoZone) {
 TEST(DebugLog, UnwritableLogShowsOneErrorAndGoesOn) {
     testsupport::SettingsStoreFixture fx;
     testsupport::MessageRecorder boxes;
-    Lumoreg().dbpath = fx.dir.filePath("no/such/folder").toStdString();
-    EXPECT_FALSE(DebugLog("a"));
-    EXPECT_FALSE(DebugLog("b"));
+    state::Lumoreg().dbpath = fx.dir.filePath("no/such/folder").toStdString();
+    EXPECT_FALSE(state::DebugLog("a"));
+    EXPECT_FALSE(state::DebugLog("b"));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].first, platform::MessageKind::Error);
     // Logging is not switched off: once the folder exists, lines arrive.
     QDir().mkpath(fx.dir.filePath("no/such/folder"));
-    EXPECT_TRUE(DebugLog("c"));
+    EXPECT_TRUE(state::DebugLog("c"));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "Settings.h"
 #include "platform/MessageBox.h"
 
-namespace shell {
+namespace state {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool DebugLog(const QString &message) {
     return false;
 }
 
-}  // namespace shell
+}  // namespace state

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <QTemporaryDir>
 
-#include "shell/UnitNtRegistry.h"
+#include "state/UnitNtRegistry.h"
 
-using namespace shell;
+using namespace state;
 
 namespace {
 
@@ -19,22 +19,23 @@ class RegistryKeyTest : public ::testing::Test {
 };
 
 TEST_F(RegistryKeyTest, AbsoluteAndRelativePathsAndCreateFlag) {
-    TRegistry reg(store);
+    state::TRegistry reg(store);
     reg.SetRootKey("HKEY_LOCAL_MACHINE");
-    EXPECT_EQ(reg.OpenKey("\\SOFTWARE\\quen", false), kErrorFileNotFound);
-    ASSERT_EQ(reg.OpenKey("\\SOFTWARE\\quen", true), kErrorSuccess);
+    EXPECT_EQ(reg.OpenKey("\\SOFTWARE\\quen", false), state::kErrorFileNotFound);
+    ASSERT_EQ(reg.OpenKey("\\SOFTWARE\\quen", true), state::kErrorSuccess);
     EXPECT_EQ(reg.CurrentPath(), "SOFTWARE\\quen");
-    ASSERT_EQ(reg.OpenKey("Tarvo\\", true), kErrorSuccess);  // relative to the current key
+    ASSERT_EQ(reg.OpenKey("Tarvo\\", true), state::kErrorSuccess);  // relative to the current key
     EXPECT_EQ(reg.CurrentPath(), "SOFTWARE\\quen\\Tarvo");
     EXPECT_TRUE(store->keyExists("HKEY_LOCAL_MACHINE\\SOFTWARE\\quen\\Tarvo"));
-    ASSERT_EQ(reg.OpenKey("\\SOFTWARE", false), kErrorSuccess);  // absolute again
+    ASSERT_EQ(reg.OpenKey("\\SOFTWARE", false), state::kErrorSuccess);  // absolute again
     EXPECT_EQ(reg.CurrentPath(), "SOFTWARE");
     reg.CloseKey();
-    ASSERT_EQ(reg.OpenKey("SOFTWARE\\quen\\Tarvo\\", false), kErrorSuccess);  // from the root
+    ASSERT_EQ(reg.OpenKey("SOFTWARE\\quen\\Tarvo\\", false),
+              state::kErrorSuccess);  // from the root
 }
 
 TEST_F(RegistryKeyTest, TypedReadsAndTheirReasons) {
-    TRegistry reg(store);
+    state::TRegistry reg(store);
     reg.SetRootKey("HKEY_LOCAL_MACHINE");
     ASSERT_EQ(reg.OpenKey("K", true), 0);
     reg.WriteInteger("Int", -7);
@@ -46,26 +47,27 @@ TEST_F(RegistryKeyTest, TypedReadsAndTheirReasons) {
     try {
         reg.ReadInteger("Nope");
         FAIL();
-    } catch (const RegistryError &e) {
+    } catch (const state::RegistryError &e) {
         EXPECT_STREQ(e.what(), "Failed to get data for 'Nope'");
     }
     try {
         reg.ReadString("Int");
         FAIL();
-    } catch (const RegistryError &e) {
+    } catch (const state::RegistryError &e) {
         EXPECT_STREQ(e.what(), "Invalid data type for 'Int'");
     }
 }
 
 TEST_F(RegistryKeyTest, ReadOnlyFallbackReadsButWritesFail) {
     {
-        TRegistry reg(store);
+        state::TRegistry reg(store);
         reg.SetRootKey("HKEY_LOCAL_MACHINE");
         ASSERT_EQ(reg.OpenKey("K", true), 0);
         reg.WriteInteger("A", 1);
     }
     ::chmod(dir.filePath("r.reg").toLocal8Bit().constData(), 0444);
-    TRegistry reg(std::make_shared<registry::RegistryStore>(dir.filePath("r.reg").toStdString()));
+    state::TRegistry reg(
+        std::make_shared<registry::RegistryStore>(dir.filePath("r.reg").toStdString()));
     reg.SetRootKey("HKEY_LOCAL_MACHINE");
     ASSERT_EQ(reg.OpenKey("K", false), 0);
     EXPECT_TRUE(reg.ReadOnly());
@@ -73,7 +75,7 @@ TEST_F(RegistryKeyTest, ReadOnlyFallbackReadsButWritesFail) {
     try {
         reg.WriteInteger("A", 2);
         FAIL();
-    } catch (const RegistryError &e) {
+    } catch (const state::RegistryError &e) {
         EXPECT_STREQ(e.what(), "Failed to set data for 'A'");
     }
 }

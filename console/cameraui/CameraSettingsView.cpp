@@ -1,0 +1,107 @@
+#include "CameraSettingsView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "camera/SegmentFile.h"
+#include "camera/Segments.h"
+#include "camera/TarvoClass.h"
+#include "platform/MessageBox.h"
+#include "state/Globals.h"
+#include "state/Settings.h"
+#include "window/CameraList.h"
+#include "window/MainWindowParts.h"
+
+namespace cameraui {
+
+using namespace camera;
+
+namespace {
+
+void selectEntry(QComboBox *combo, const QString &text) {
+    const int i = combo->findText(text);
+    if (i >= 0)
+        combo->setCurrentIndex(i);
+}
+
+}  // namespace
+
+void CheckWhiteBalanceItem(window::MainWindowParts &form, int whiteBalance) {
+    // Entries 0..3 check the item at that menu position; "User Defined" (4)
+    // checks none.
+    for (int i = 0; i < 4; ++i)
+        form.WBItems[i]->setChecked(i == whiteBalance);
+}
+
+void CheckGammaItem(window::MainWindowParts &form, int gammaIndex) {
+    for (int i = 0; i < 4; ++i)
+        form.GammaItems[i]->setChecked(i == gammaIndex);
+}
+
+void CheckGainItem(window::MainWindowParts &form, int gainIndex) {
+    for (int i = 0; i < 4; ++i)
+        form.GainItems[i]->setChecked(i == gainIndex);
+}
+
+void ShowRecordTime(window::MainWindowParts &form, const TSonOfLumoCam &cam) {
+    form.RecTimeEdit->setText(RecordTimeText(cam.Memory.SegmentLength, cam.FrameRate));
+}
+
+void ShowImageSize(window::MainWindowParts &form, const TSonOfLumoCam &cam) {
+    form.ImSize->setText(QString::number(cam.ImageWidth) + QStringLiteral(" x ") +
+                         QString::number(cam.ImageHeight));
+}
+
+void ShowCameraSettings(window::MainWindowParts &form, const TSonOfLumoCam &cam) {
+    selectEntry(form.FrameRateCombo, QString::number(cam.FrameRate));
+    selectEntry(form.ShutterCombo, QStringLiteral("1/") + QString::number(cam.Shutter));
+}
+
+void ApplySegmentation(window::MainWindowParts &form) {
+    if (state::State().CameraCount == 0)
+        return;
+    const state::TLumoregistry &reg = state::Lumoreg();
+    TSonOfLumoCam *shown = nullptr;
+    for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
+        TSonOfLumoCam *cam = CameraInSlot(window::RowSlot(row));
+        if (!cam)
+            continue;
+        const QString length = QString::fromStdString(reg.CustomLen).trimmed();
+        if (reg.NumSegs != 0)
+            cam->SegmentsByCount(reg.NumSegs);
+        else if (reg.CustomUnits)
+            cam->SegmentsBySeconds(length.toDouble());
+        else
+            cam->DivideSegments(length.toLongLong());
+        shown = cam;
+    }
+    if (TSonOfLumoCam *current = CameraInSlot(CurrentCamera()))
+        shown = current;
+    if (!shown)
+        return;
+    form.MemSegCB->clear();
+    for (int i = 1; i <= shown->SegmentCount(); ++i)
+        form.MemSegCB->addItem(QString::number(i));
+    form.MemSegCB->setCurrentIndex(0);
+    ShowRecordTime(form, *shown);
+}
+
+bool SaveSegmentTable(window::MainWindowParts &form) {
+    std::vector<CameraSegmentTable> tables;
+    for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
+        TSonOfLumoCam *cam = CameraInSlot(window::RowSlot(row));
+        if (cam && cam->Connected)
+            tables.push_back({cam->Position, cam->FrameRate, cam->Shutter, cam->Segments()});
+    }
+    QString why;
+    if (camera::SaveSegmentTable(state::State().ProgramDir + QStringLiteral("Segments.bin"), tables,
+                                 &why))
+        return true;
+    platform::ShowError(why, &form);
+    return false;
+}
+
+}  // namespace cameraui

@@ -1,0 +1,34 @@
+// A camera's settings shown on the main window: the segmentation of every
+// camera with its segment list, record time and image size, the frame-rate
+// and shutter lists, the Image Quality menu's check marks, and the segment
+// table of the connected rows.
+#pragma once
+
+namespace window {
+class MainWindowParts;
+}
+namespace camera {
+class TSonOfLumoCam;
+}
+
+namespace cameraui {
+
+// Divides every connected camera's memory by the segmentation settings and
+// refills the segment list.
+void ApplySegmentation(window::MainWindowParts &form);
+
+// The record time of a segment and the image size, for a camera.
+void ShowRecordTime(window::MainWindowParts &form, const camera::TSonOfLumoCam &cam);
+void ShowImageSize(window::MainWindowParts &form, const camera::TSonOfLumoCam &cam);
+
+// Writes "Segments.bin" for the connected rows of the list, in list order.
+bool SaveSegmentTable(window::MainWindowParts &form);
+
+// The window, frame rate and shutter lists and the menu check marks for a
+// camera's values.
+void ShowCameraSettings(window::MainWindowParts &form, const camera::TSonOfLumoCam &cam);
+void CheckWhiteBalanceItem(window::MainWindowParts &form, int whiteBalance);
+void CheckGammaItem(window::MainWindowParts &form, int gammaIndex);
+void CheckGainItem(window::MainWindowParts &form, int gainIndex);
+
+}  // namespace cameraui

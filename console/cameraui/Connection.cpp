@@ -1,0 +1,241 @@
+#include "Connection.h"
+
+#include "CameraSettingsView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "camera/InfoMemory.h"
+#include "camera/SegmentFile.h"
+#include "camera/TarvoClass.h"
+#include "cameraui/CameraPicture.h"
+#include "platform/ImageView.h"
+#include "platform/MessageBox.h"
+#include "platform/Pause.h"
+#include "playback/LayoutModes.h"
+#include "playback/ZoomFit.h"
+#include "state/DebugLog.h"
+#include "state/Globals.h"
+#include "state/Settings.h"
+#include "window/CameraList.h"
+#include "window/MainWindowParts.h"
+
+namespace cameraui {
+
+using namespace camera;
+
+namespace {
+
+// The identity read from the information memory. A head whose memory could
+// not be read keeps the newer timing scheme of a new object and shows no
+// made-up identity.
+void takeIdentity(TSonOfLumoCam &cam, const QString &rowColour) {
+    if (!cam.InfoRead) {
+        cam.ModelText = QStringLiteral("Unknown");
+        cam.SerialText.clear();
+        cam.ColourText = rowColour;
+        cam.BuildDate = QDate();
+        return;
+    }
+    cam.SerialText = InfoText(cam.InfoBytes, 1);
+    cam.ModelText = InfoText(cam.InfoBytes, 0);
+    cam.ColourText = InfoText(cam.InfoBytes, 2);
+    const auto date = InfoDate(cam.InfoBytes);
+    cam.BuildDate = date.value_or(QDate());
+    cam.NewTimingScheme = date ? UsesNewTimingScheme(*date) : true;
+}
+
+// Step 3 of the connect sequence for one row whose object was just created.
+void initialiseCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonOfLumoCam &cam,
+                      bool keepMemory) {
+    const state::TLumoregistry &reg = state::Lumoreg();
+    if (keepMemory)
+        cam.Recovering = true;
+    QPlainTextEdit *memo = form.DebugMemo;
+    cam.DebugMemo = [memo](const QString &line) {
+        if (memo)
+            memo->appendPlainText(line);
+    };
+    cam.CutResMode = reg.CR;
+
+    if (!cam.ReadInfoMemory()) {
+        platform::Pause(10);
+        platform::ProcessEvents();
+        cam.ConfigureSerial();
+        platform::Pause(10);
+        platform::ProcessEvents();
+        if (!cam.ReadInfoMemory())
+            platform::ShowError(QStringLiteral("Still cant read the info"), &form);
+    }
+    cam.DecideModel();
+
+    cam.SetModelDefaults();
+    cam.LoadDefaults();
+
+    ShowCameraSettings(form, cam);
+    form.PreGammaCombo->setCurrentIndex(1);
+    form.PostGammaCombo->setCurrentIndex(1);
+    cam.Gamma = 1.4;
+    form.GainCombo->setCurrentIndex(0);
+    cam.GainIndex = 0;
+    form.TRiggerCombo->setCurrentIndex(reg.TMode);
+
+    cam.Mono = row->text(window::ColorColumn) == QStringLiteral("Color") ? 0 : 1;
+    form.WBCombo->setCurrentIndex(cam.WhiteBalance);
+    CheckWhiteBalanceItem(form, cam.WhiteBalance);
+    CheckGammaItem(form, 1);
+    CheckGainItem(form, 0);
+    form.PostRecWB->setCurrentIndex(form.WBCombo->currentIndex());
+
+    cam.CutRes = 0;
+    state::LogIfOn(QStringLiteral("Setting Cam1 Timers"));
+    cam.ApplyMaxWindow();
+    cam.ProgramTiming();
+    cam.WriteAllDacs();
+    state::LogIfOn(QStringLiteral("Setting Cam1 MAXAOI"));
+    window::SetRowStatus(row, QStringLiteral("Initialising..."));
+    platform::ProcessEvents();
+
+    cam.SetGain(0);
+    form.Image1->setPicture(cam.BitmapCopy());
+    state::LogIfOn(QStringLiteral("Camera 1 Connected"));
+    window::SetRowStatus(row, QStringLiteral("Ready"));
+
+    cam.Zoom = playback::FitZoom(form.Image1->viewport()->width(), cam.ImageWidth);
+    form.Image1->setZoom(cam.Zoom);
+    cam.SetMasterSlave(row->text(window::SetupColumn) == QStringLiteral("Slave"));
+    cam.LoadDefaults();
+    cam.LowLight = false;
+    cam.ApplyBalance();
+    ShowRecordTime(form, cam);
+    ShowImageSize(form, cam);
+    form.preCB->clear();
+    form.preCB->addItems(cam.PresetSizes());
+    cam.Connected = true;
+}
+
+// Step 5.1: the recovering connection takes the stored segments back.
+bool recoverSegments(window::MainWindowParts &form) {
+    std::vector<CameraSegmentTable> tables;
+    std::vector<TSonOfLumoCam *> cams;
+    for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
+        TSonOfLumoCam *cam = CameraInSlot(window::RowSlot(row));
+        if (!cam || !cam->Connected)
+            continue;
+        cams.push_back(cam);
+        tables.push_back({cam->Position, cam->FrameRate, cam->Shutter, cam->Segments()});
+    }
+    QString why;
+    if (!LoadSegmentTable(state::State().ProgramDir + QStringLiteral("Segments.bin"), tables,
+                          &why)) {
+        platform::ShowError(why, &form);
+        return false;
+    }
+    for (size_t i = 0; i < cams.size(); ++i) {
+        // The stored frame rate and shutter are those the recordings were made
+        // with; the stored position replaces the camera's.
+        cams[i]->Position = tables[i].Position;
+        cams[i]->FrameRate = tables[i].FrameRate;
+        cams[i]->Shutter = tables[i].Shutter;
+        cams[i]->Segments() = tables[i].Segments;
+    }
+    return true;
+}
+
+void finishCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonOfLumoCam &cam,
+                  bool keepMemory) {
+    const state::TLumoregistry &reg = state::Lumoreg();
+    if (keepMemory) {
+        form.MemoryKept = true;
+        ShowCameraSettings(form, cam);
+        cam.SetWindow(reg.Left, reg.Top, reg.Right, reg.Bottom);
+        for (SegmentRecord &s : cam.Segments())
+            s.Recorded = 1;
+        cam.LowLight = false;
+        cam.ApplyBalance();
+        cam.CurrentFrame = cam.StartFrame;
+        cam.Recovering = false;
+    } else {
+        // A camera connected earlier may hold a recording: never snap over it.
+        cameraui::ShowSegmentOrSnap(form, cam);
+    }
+    form.Image1->setPicture(cam.BitmapCopy());
+    takeIdentity(cam, row->text(window::ColorColumn));
+}
+
+}  // namespace
+
+void ConnectCameras(window::MainWindowParts &form, bool keepMemory) {
+    state::ProgramState &st = state::State();
+    if (st.CameraCount == 0) {
+        platform::ShowError(QStringLiteral("No Cameras selected"), &form);
+        return;
+    }
+    if (st.BoardCount == 0)
+        return;
+
+    // Creation pass.
+    for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
+        if (window::RowStatus(row) != QStringLiteral("Offline"))
+            continue;
+        const int slot = window::RowSlot(row);
+        if (slot < 0)
+            continue;
+        platform::BusyCursor busy;
+        state::LogIfOn(QStringLiteral("Connecting"));
+        auto &held = Cameras()[static_cast<size_t>(slot)];
+        if (held) {
+            state::LogIfOn(QStringLiteral("Tarvo ~ Destroy"));
+            held.reset();
+            state::LogIfOn(QStringLiteral("Destroyed"));
+        }
+        window::SetRowStatus(row, QStringLiteral("Connecting..."));
+        platform::ProcessEvents();
+        held = std::make_unique<TSonOfLumoCam>(slot + 1);
+        held->CameraName = row->text(window::NameColumn);
+    }
+
+    // Initialisation pass.
+    for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
+        if (window::RowStatus(row) != QStringLiteral("Connecting..."))
+            continue;
+        platform::BusyCursor busy;
+        TSonOfLumoCam *cam = CameraInSlot(window::RowSlot(row));
+        if (!cam) {
+            platform::ShowError(QStringLiteral("Cannot Find Tarvo Camera Head. Please check "
+                                               "cables and power connections"),
+                                &form);
+            window::SetRowStatus(row, QStringLiteral("Offline"));
+            continue;
+        }
+        initialiseCamera(form, row, *cam, keepMemory);
+    }
+
+    ApplySegmentation(form);
+    form.InputGrid->setFocus();
+
+    // Finishing pass.
+    bool recovered = !keepMemory || recoverSegments(form);
+    for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
+        TSonOfLumoCam *cam = CameraInSlot(window::RowSlot(row));
+        if (!cam || !cam->Connected)
+            continue;
+        if (keepMemory && !recovered) {
+            // Without its table the memory cannot be taken back; the camera
+            // stays as connected, with nothing snapped over the recordings.
+            cam->Recovering = false;
+            takeIdentity(*cam, row->text(window::ColorColumn));
+            continue;
+        }
+        finishCamera(form, row, *cam, keepMemory);
+    }
+
+    playback::ChooseControlSet(form, state::Lumoreg().BasicView);
+}
+
+}  // namespace cameraui

@@ -1,0 +1,125 @@
+// The parts of the main window that several subsystems share: its named
+// components and the window state, without any behaviour. Subsystems take
+// the window as this type, so they depend on its parts and not on the shell
+// that builds and wires it.
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+
+namespace platform {
+class ImageView;
+}
+
+namespace window {
+
+// Acquisition mode shared by the subsystems.
+enum class CaptureModes { Idle = 0, View = 1, Arm = 2 };
+
+class MainWindowParts : public QMainWindow {
+  public:
+    using QMainWindow::QMainWindow;
+
+    // Window state shared by several subsystems.
+    CaptureModes CaptureMode = CaptureModes::Idle;
+    bool StopFlag = false;
+    bool Busy = false;
+    bool MemoryKept = false;
+    bool Warned = false;  // the unsaved-recording question was answered Yes
+    QString DistanceUnit = QStringLiteral("Pixels");
+    double DistanceFactor = 1.0;
+    QColor CrossHairColor;
+
+    // Components, named as in the original design.
+    QWidget *VideoPanel = nullptr;
+    platform::ImageView *Image1 = nullptr;
+    QWidget *SidePanel = nullptr;
+    QTabWidget *SidePC = nullptr;
+    QWidget *Selection = nullptr;
+    QWidget *Measure = nullptr;
+    QWidget *PixelAnalysis = nullptr;
+    QWidget *DebugPage = nullptr;
+    QPlainTextEdit *DebugMemo = nullptr;
+    QGroupBox *CamVidConGB = nullptr;
+    QTreeWidget *InputGrid = nullptr;
+    QPushButton *ConnectBut = nullptr;
+    QPushButton *editBtn = nullptr;
+    QPushButton *delBtn = nullptr;
+    QGroupBox *SaveOutGB = nullptr;
+    QGroupBox *RecInfoGB = nullptr;
+    QGroupBox *AOIGroup = nullptr;
+    QGroupBox *cutresradio = nullptr;
+    QRadioButton *CutResButtons[3] = {};
+    QComboBox *preCB = nullptr;
+    QLabel *PresetSizeLabel = nullptr;
+    QLabel *ImSize = nullptr;
+    QGroupBox *Calibrate = nullptr;
+    QGroupBox *GridGroup = nullptr;
+    QGroupBox *MeasureGB = nullptr;
+    QGroupBox *PixPeakGB = nullptr;
+    QGroupBox *PixValGB = nullptr;
+    QWidget *BottomPanel = nullptr;
+    QGroupBox *PlayGB = nullptr;
+    QGroupBox *ZoomGB = nullptr;
+    QGroupBox *ImgQuality = nullptr;
+    QGroupBox *RecordedInfoGB = nullptr;
+    QGroupBox *RecGroupBox = nullptr;
+    QComboBox *FrameRateCombo = nullptr;
+    QComboBox *ShutterCombo = nullptr;
+    QToolButton *CustShutBut = nullptr;
+    QComboBox *TRiggerCombo = nullptr;
+    QToolButton *BitBtn1 = nullptr;
+    QToolButton *LowLightSpeed = nullptr;
+    QComboBox *GainCombo = nullptr;
+    QComboBox *PreGammaCombo = nullptr;
+    QComboBox *WBCombo = nullptr;
+    QComboBox *MemSegCB = nullptr;
+    QLabel *SegmentLabel = nullptr;
+    QLineEdit *RecTimeEdit = nullptr;
+    QComboBox *PostRecWB = nullptr;
+    QComboBox *PostGammaCombo = nullptr;
+    QPushButton *SnapBut = nullptr;
+    QMenu *ImageQuality1 = nullptr;
+    QAction *GainItems[4] = {};   // N0db1 .. N18db1
+    QAction *GammaItems[4] = {};  // N11, N141, N181, N221
+    QAction *WBItems[4] = {};     // Off1, Tungsten1, Daylight1, UserDefined1
+    QLabel *BuffStatus = nullptr;
+    QPushButton *SettingsBtn = nullptr;
+    QPushButton *AboutBtn = nullptr;
+    QAction *OpenCamera1 = nullptr;
+    QAction *DefaultSettings1 = nullptr;
+    QAction *KeldaSettings1 = nullptr;
+    QAction *Close1 = nullptr;
+    QAction *WhatsNew1 = nullptr;
+    QAction *About1 = nullptr;
+    QTimer *Playtimer = nullptr;
+    QTimer *Autopilottimer = nullptr;
+
+    // Hooks later subsystems use to take part in the close sequence: each
+    // runs at its step and may be empty.
+    std::function<void()> StopAcquisition;   // step 1
+    std::function<void()> ReleaseCameras;    // step 3
+    std::function<void()> ReleaseReticle;    // step 4
+    std::function<void()> ReleaseVideos;     // step 5
+    std::function<void()> ReleaseAnalysis;   // step 6
+    std::function<void()> CloseReticleFile;  // step 7
+};
+
+}  // namespace window

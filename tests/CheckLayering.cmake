@@ -19,8 +19,9 @@ foreach(folder IN LISTS console_order)
   set(allowed_${folder} ${below} ${folder})
   list(APPEND below ${folder})
 endforeach()
-# The camera layer has no widgets and no main window.
-list(REMOVE_ITEM allowed_camera window)
+# The platform layer stands alone; the window's parts know no camera.
+set(allowed_platform platform)
+list(REMOVE_ITEM allowed_window camera)
 
 set(project_folders registry cadra lumopci ${console_order} setup)
 set(failures "")

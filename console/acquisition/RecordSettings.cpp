@@ -10,6 +10,7 @@
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraPicture.h"
 #include "cameraui/CameraSettingsView.h"
+#include "cameraui/DeviceFaults.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
@@ -77,7 +78,8 @@ void FrameRateComboChange(window::MainWindowParts &form, QObject *sender) {
         cam->Shutter = s;
         if (sender == form.FrameRateCombo)
             cam->ApplyMaxWindow();
-        cam->ProgramTiming();
+        cameraui::NoteDeviceOutcome(form, *cam, camera::DeviceOperation::Control,
+                                    cam->ProgramTiming() == 0);
         reg.TOFF = CustomTriggerFrames(cam->SegmentLength(), reg.TOFF, state::CustomTriggerPercent);
         form.Image1->setPicture(cam->BitmapCopy());
         cameraui::ShowRecordTime(form, *cam);
@@ -89,7 +91,7 @@ void FrameRateComboChange(window::MainWindowParts &form, QObject *sender) {
         if (!form.MemoryKept)
             cameraui::ApplySegmentation(form);
         state::WriteSettings();
-        window::SetRowStatus(row, QStringLiteral("Ready"));
+        window::SetRowStatus(row, cameraui::HealthStatus(*cam));
     }
     if (!form.MemoryKept)
         SnapButClick(form);

@@ -155,11 +155,16 @@ void TSonOfLumoCam::LoadDefaults() {
     WhiteBalance = reg.WBMode;
 }
 
-void TSonOfLumoCam::SnapFrame(int buffer) {
+bool TSonOfLumoCam::SnapFrame(int buffer) {
     if (Recovering)
-        return;
-    pxd_goSnap(UnitMask(), buffer);
+        return true;
+    const bool snapped = pxd_goSnap(UnitMask(), buffer) == 0;
     RenderBuffer(buffer);
+    return snapped;
+}
+
+bool TSonOfLumoCam::BoardPresent() const {
+    return pxd_goneLive(UnitMask(), 0) >= 0;
 }
 
 bool TSonOfLumoCam::RenderBuffer(int buffer) {

@@ -26,6 +26,14 @@ namespace camera {
 // Unit mask of a camera position 1..4 (1, 2, 4, 8); 0 for any other.
 int UnitMaskFor(int position);
 
+// What a camera's board and head last showed of themselves: working, its
+// board is not open in the grabber library, or the head gave no answer or
+// no picture.
+enum class DeviceState { Working, NoBoard, NotResponding };
+// The two kinds of operation a head can fail at: its control line (register
+// writes, information memory) and its pictures (snap, capture).
+enum class DeviceOperation { Control, Video };
+
 class TSonOfLumoCam {
   public:
     // Create(position): opens the grabber library when no camera has it open,
@@ -47,8 +55,10 @@ class TSonOfLumoCam {
     // the default frame rate, shutter and white balance.
     void LoadDefaults();
     // Snaps one frame into the buffer and renders it into Bitmap; nothing
-    // while Recovering.
-    void SnapFrame(int buffer);
+    // while Recovering. False when the board delivered no frame.
+    bool SnapFrame(int buffer);
+    // Whether the grabber library has this camera's board open.
+    bool BoardPresent() const;
     // Renders a buffer into Bitmap under the bitmap lock.
     bool RenderBuffer(int buffer);
     // A copy of Bitmap taken under its lock, for showing in a view.
@@ -140,6 +150,10 @@ class TSonOfLumoCam {
     std::vector<int> InfoBytes;
     double Zoom = 1.0;
     bool InfoRead = false;  // the last information-memory read worked
+    DeviceState Health = DeviceState::Working;
+    // The kind of operation whose failure set Health; only a success of the
+    // same kind clears it (a mute control line may still deliver pictures).
+    DeviceOperation HealthCause = DeviceOperation::Control;
 
     // Convenience views of the segment memory.
     std::int32_t BufferTotal() const { return Memory.BufferTotal; }

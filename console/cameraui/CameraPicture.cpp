@@ -1,5 +1,7 @@
 #include "CameraPicture.h"
 
+#include "DeviceFaults.h"
+
 #include <QComboBox>
 
 #include "camera/TarvoClass.h"
@@ -23,8 +25,9 @@ int SelectedSegmentFirstBuffer(window::MainWindowParts &form, camera::TSonOfLumo
 }
 
 void SnapCamera(window::MainWindowParts &form, camera::TSonOfLumoCam &cam) {
-    cam.SnapFrame(SelectedSegmentFirstBuffer(form, cam));
+    const bool snapped = cam.SnapFrame(SelectedSegmentFirstBuffer(form, cam));
     form.Image1->setPicture(cam.BitmapCopy());
+    NoteDeviceOutcome(form, cam, DeviceOperation::Video, snapped);
 }
 
 bool SelectedSegmentRecorded(window::MainWindowParts &form, camera::TSonOfLumoCam &cam) {

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "CameraSettingsView.h"
+#include "DeviceFaults.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -104,7 +105,9 @@ void initialiseCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonO
     cam.SetGain(0);
     form.Image1->setPicture(cam.BitmapCopy());
     state::LogIfOn(QStringLiteral("Camera 1 Connected"));
-    window::SetRowStatus(row, QStringLiteral("Ready"));
+    // A missing board or a head that never answered says so instead of "Ready".
+    TakeConnectHealth(cam);
+    window::SetRowStatus(row, HealthStatus(cam));
 
     cam.Zoom = playback::FitZoom(form.Image1->viewport()->width(), cam.ImageWidth);
     form.Image1->setZoom(cam.Zoom);

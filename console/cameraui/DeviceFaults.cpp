@@ -1,0 +1,80 @@
+#include "DeviceFaults.h"
+
+#include "platform/MessageBox.h"
+#include "window/CameraList.h"
+#include "window/MainWindowParts.h"
+
+namespace cameraui {
+
+using camera::DeviceState;
+
+namespace {
+
+QString cameraName(const camera::TSonOfLumoCam &cam) {
+    return cam.CameraName.isEmpty() ? QStringLiteral("%1").arg(cam.Position) : cam.CameraName;
+}
+
+}  // namespace
+
+QString HealthStatus(const camera::TSonOfLumoCam &cam) {
+    switch (cam.Health) {
+        case DeviceState::NoBoard:
+            return kNoBoardStatus;
+        case DeviceState::NotResponding:
+            return kNotRespondingStatus;
+        case DeviceState::Working:
+            break;
+    }
+    return QStringLiteral("Ready");
+}
+
+QString DeviceFaultText(const camera::TSonOfLumoCam &cam) {
+    if (cam.Health == DeviceState::NoBoard)
+        return QStringLiteral(
+                   "Camera %1: its frame grabber board %2 cannot be found. Please "
+                   "check board installation and device drivers.")
+            .arg(cameraName(cam))
+            .arg(cam.Position);
+    return QStringLiteral(
+               "Camera %1 on board %2 is not responding. Please check cables and "
+               "power connections.")
+        .arg(cameraName(cam))
+        .arg(cam.Position);
+}
+
+bool NoteDeviceOutcome(window::MainWindowParts &form, camera::TSonOfLumoCam &cam,
+                       DeviceOperation operation, bool worked) {
+    QTreeWidgetItem *row = window::CameraRowAt(form.InputGrid, cam.Position);
+    if (worked) {
+        if (cam.Health == DeviceState::NotResponding && cam.HealthCause == operation) {
+            cam.Health = DeviceState::Working;
+            if (row && (window::RowStatus(row) == kNotRespondingStatus))
+                window::SetRowStatus(row, HealthStatus(cam));
+        }
+        return true;
+    }
+    const DeviceState now = cam.BoardPresent() ? DeviceState::NotResponding : DeviceState::NoBoard;
+    const bool newLoss = cam.Health == DeviceState::Working;
+    if (newLoss || now == DeviceState::NoBoard) {
+        cam.Health = now;
+        cam.HealthCause = operation;
+    }
+    if (row)
+        window::SetRowStatus(row, HealthStatus(cam));
+    if (newLoss)
+        platform::ShowError(DeviceFaultText(cam), &form);
+    return false;
+}
+
+void TakeConnectHealth(camera::TSonOfLumoCam &cam) {
+    if (!cam.BoardPresent()) {
+        cam.Health = DeviceState::NoBoard;
+    } else if (!cam.InfoRead) {
+        cam.Health = DeviceState::NotResponding;
+        cam.HealthCause = DeviceOperation::Control;
+    } else {
+        cam.Health = DeviceState::Working;
+    }
+}
+
+}  // namespace cameraui

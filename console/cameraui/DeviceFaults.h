@@ -1,0 +1,37 @@
+// Failures of a camera's board or head as the operator sees them. The first
+// failure after the camera last worked shows one message naming the camera
+// and its board, and the camera's row says what is wrong; further failures
+// of the same loss add no message. A later success of the same kind of
+// operation puts "Ready" back.
+#pragma once
+
+#include <QString>
+
+#include "camera/TarvoClass.h"
+
+namespace window {
+class MainWindowParts;
+}
+
+namespace cameraui {
+
+inline const QString kNoBoardStatus = QStringLiteral("No Board");
+inline const QString kNotRespondingStatus = QStringLiteral("Not Responding");
+
+using camera::DeviceOperation;
+
+// The row status of a camera: "Ready" while it works, else its fault.
+QString HealthStatus(const camera::TSonOfLumoCam &cam);
+
+// The message for a camera that stopped working.
+QString DeviceFaultText(const camera::TSonOfLumoCam &cam);
+
+// Records the outcome of an operation on the camera; returns worked.
+bool NoteDeviceOutcome(window::MainWindowParts &form, camera::TSonOfLumoCam &cam,
+                       DeviceOperation operation, bool worked);
+
+// At connect: a camera whose board is not open or whose head never
+// answered keeps that as its state (connect has shown its own messages).
+void TakeConnectHealth(camera::TSonOfLumoCam &cam);
+
+}  // namespace cameraui

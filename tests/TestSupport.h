@@ -19,9 +19,20 @@ class MessageRecorder {
   public:
     explicit MessageRecorder(platform::MessageAnswer answer = platform::MessageAnswer::Yes)
         : answer_(answer) {
-        platform::SetMessageResponder([this](platform::MessageKind k, const QString &t) {
-            boxes.emplace_back(k, t);
-            return k == platform::MessageKind::Confirmation ? answer_ : platform::MessageAnswer::Ok;
+        platform::SetMessageResponder([this](const platform::MessageRequest &r) {
+            boxes.emplace_back(r.kind, r.text);
+            icons.push_back(r.icon);
+            switch (r.kind) {
+                case platform::MessageKind::Confirmation:
+                case platform::MessageKind::ConfirmationWithCancel:
+                    return answer_;
+                case platform::MessageKind::OkCancel:
+                    return answer_ == platform::MessageAnswer::Yes
+                               ? platform::MessageAnswer::Ok
+                               : platform::MessageAnswer::Cancel;
+                default:
+                    return platform::MessageAnswer::Ok;
+            }
         });
     }
     ~MessageRecorder() { platform::SetMessageResponder({}); }
@@ -36,6 +47,7 @@ class MessageRecorder {
     }
 
     std::vector<std::pair<platform::MessageKind, QString>> boxes;
+    std::vector<platform::MessageIcon> icons;  // one per box
 
   private:
     platform::MessageAnswer answer_;

@@ -37,7 +37,8 @@ void FrameRateComboChange(window::MainWindowParts &form, QObject *sender) {
     // Protect a recording that was not saved.
     const camera::SegmentRecord *segment = cameraui::SelectedSegment(form, *selected);
     if (!form.MemoryKept && !form.Warned && segment && segment->Recorded == 1) {
-        if (!platform::Confirm(QString::fromLatin1(kRateChangeQuestion), &form)) {
+        if (!platform::Confirm(QString::fromLatin1(kRateChangeQuestion), &form,
+                               platform::MessageIcon::Information)) {
             const int i = form.FrameRateCombo->findText(QString::number(selected->FrameRate));
             if (i >= 0)
                 form.FrameRateCombo->setCurrentIndex(i);

@@ -192,7 +192,7 @@ void TSonOfLumoCam::DecideModel() {
     ModelType = static_cast<std::uint8_t>(camera::DecideModel(InfoBytes));
     const QString warning = ModelWarning(ModelType, state::Lumoreg().DefCamType);
     if (!warning.isEmpty())
-        platform::ShowWarning(warning);
+        platform::ShowInformation(warning);
 }
 
 SensorGeometry TSonOfLumoCam::geometry() const {

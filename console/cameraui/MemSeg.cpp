@@ -154,8 +154,7 @@ void TMemSeg::FormShow() {
         (reg.CustomUnits ? SecondsRB : FramesRB)->setChecked(true);
     }
     AutoIncCB->setChecked(reg.AutoInc);
-    lastGood_ = QString::fromStdString(reg.CustomLen);
-    NewRecordEdit->setText(lastGood_);
+    NewRecordEdit->setText(QString::fromStdString(reg.CustomLen));
     enableCustom();
 }
 
@@ -170,15 +169,15 @@ void TMemSeg::NewRecordEditChange() {
             bad = true;
     }
     if (bad || points > 1) {
+        // The stored length comes back, not the text typed before the bad key.
         platform::ShowError(kNumberOnly, this);
-        NewRecordEdit->setText(lastGood_);
+        NewRecordEdit->setText(QString::fromStdString(state::Lumoreg().CustomLen));
         return;
     }
     if (points == 1 && FramesRB->isChecked()) {
         platform::ShowError(kNumberOnly, this);
         NewRecordEdit->setText(QStringLiteral("10"));
     }
-    lastGood_ = NewRecordEdit->text();
 }
 
 bool TMemSeg::lengthUsable() {
@@ -190,7 +189,6 @@ bool TMemSeg::lengthUsable() {
         return true;
     platform::ShowError(QStringLiteral("Please enter a record length greater than 0."), this);
     NewRecordEdit->setText(QStringLiteral("10"));
-    lastGood_ = NewRecordEdit->text();
     return false;
 }
 
@@ -223,7 +221,6 @@ void TMemSeg::OKBtnClick() {
         NewRecordEdit->text().toLongLong() <= 9) {
         platform::ShowError(QStringLiteral("The Minimum number of frames is 10."), this);
         NewRecordEdit->setText(QStringLiteral("10"));
-        lastGood_ = NewRecordEdit->text();
         return;
     }
     if (!lengthUsable())

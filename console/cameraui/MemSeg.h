@@ -65,7 +65,6 @@ class TMemSeg : public QDialog {
     bool camerasAdded_;
     bool positionOneConnected_;
     std::function<void()> applySegmentation_;
-    QString lastGood_;
 };
 
 }  // namespace cameraui

@@ -1,6 +1,5 @@
 #include "MessageBox.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 namespace platform {
@@ -12,9 +11,40 @@ MessageResponder &responder() {
     return r;
 }
 
-QString title() {
-    const QString t = QApplication::applicationDisplayName();
-    return t.isEmpty() ? QStringLiteral("Tarvo") : t;
+QString &applicationTitle() {
+    static QString title;
+    return title;
+}
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons buttonsOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Confirmation:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageKind::ConfirmationWithCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageKind::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageKind::Error:
+        case MessageKind::Information:
+            break;
+    }
+    return QMessageBox::Ok;
 }
 
 MessageAnswer fromButton(int b) {
@@ -30,24 +60,11 @@ MessageAnswer fromButton(int b) {
     }
 }
 
-MessageAnswer show(MessageKind kind, const QString &text, QWidget *parent) {
+MessageAnswer show(MessageKind kind, MessageIcon icon, const QString &text, QWidget *parent) {
     if (responder())
-        return responder()(kind, text);
-    switch (kind) {
-        case MessageKind::Error:
-            QMessageBox::critical(parent, title(), text);
-            return MessageAnswer::Ok;
-        case MessageKind::Warning:
-            QMessageBox::warning(parent, title(), text);
-            return MessageAnswer::Ok;
-        case MessageKind::Information:
-            QMessageBox::information(parent, title(), text);
-            return MessageAnswer::Ok;
-        case MessageKind::Confirmation:
-            break;
-    }
-    return fromButton(
-        QMessageBox::question(parent, title(), text, QMessageBox::Yes | QMessageBox::No));
+        return responder()({kind, icon, text});
+    QMessageBox box(qtIcon(icon), ApplicationTitle(), text, buttonsOf(kind), parent);
+    return fromButton(box.exec());
 }
 
 }  // namespace
@@ -56,27 +73,32 @@ void SetMessageResponder(MessageResponder r) {
     responder() = std::move(r);
 }
 
+void SetApplicationTitle(const QString &title) {
+    applicationTitle() = title;
+}
+
+QString ApplicationTitle() {
+    return applicationTitle().isEmpty() ? QStringLiteral("Tarvo") : applicationTitle();
+}
+
 void ShowError(const QString &text, QWidget *parent) {
-    show(MessageKind::Error, text, parent);
+    show(MessageKind::Error, MessageIcon::Error, text, parent);
 }
 
 void ShowInformation(const QString &text, QWidget *parent) {
-    show(MessageKind::Information, text, parent);
+    show(MessageKind::Information, MessageIcon::Information, text, parent);
 }
 
-void ShowWarning(const QString &text, QWidget *parent) {
-    show(MessageKind::Warning, text, parent);
-}
-
-bool Confirm(const QString &text, QWidget *parent) {
-    return show(MessageKind::Confirmation, text, parent) == MessageAnswer::Yes;
+bool Confirm(const QString &text, QWidget *parent, MessageIcon icon) {
+    return show(MessageKind::Confirmation, icon, text, parent) == MessageAnswer::Yes;
 }
 
 MessageAnswer ConfirmCancel(const QString &text, QWidget *parent) {
-    if (responder())
-        return responder()(MessageKind::Confirmation, text);
-    return fromButton(QMessageBox::question(
-        parent, title(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+    return show(MessageKind::ConfirmationWithCancel, MessageIcon::Question, text, parent);
+}
+
+bool ConfirmOk(const QString &text, QWidget *parent, MessageIcon icon) {
+    return show(MessageKind::OkCancel, icon, text, parent) == MessageAnswer::Ok;
 }
 
 }  // namespace platform

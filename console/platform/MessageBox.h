@@ -1,6 +1,6 @@
-// Modal message boxes of the three kinds the console uses, with a seam for
-// tests: an installed responder records and answers every box instead of
-// showing it, so no test ever blocks on a dialog.
+// Modal message boxes of the kinds the console uses, with a seam for tests:
+// an installed responder records and answers every box instead of showing
+// it, so no test ever blocks on a dialog.
 #pragma once
 
 #include <QString>
@@ -10,25 +10,40 @@ class QWidget;
 
 namespace platform {
 
-enum class MessageKind { Error, Information, Confirmation, Warning };
+// The buttons of a box: OK; Yes/No; Yes/No/Cancel; OK/Cancel.
+enum class MessageKind { Error, Information, Confirmation, ConfirmationWithCancel, OkCancel };
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
 
 // Answer codes (QMessageBox::StandardButton values).
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
-using MessageResponder = std::function<MessageAnswer(MessageKind, const QString &text)>;
+struct MessageRequest {
+    MessageKind kind;
+    MessageIcon icon;
+    QString text;
+};
+
+using MessageResponder = std::function<MessageAnswer(const MessageRequest &)>;
 
 // Installs a responder (empty function: show real boxes again).
 void SetMessageResponder(MessageResponder responder);
+
+// The title of every box: the application title (empty: "Tarvo").
+void SetApplicationTitle(const QString &title);
+QString ApplicationTitle();
 
 // Error icon, OK.
 void ShowError(const QString &text, QWidget *parent = nullptr);
 // Information icon, OK.
 void ShowInformation(const QString &text, QWidget *parent = nullptr);
-// Warning icon, OK.
-void ShowWarning(const QString &text, QWidget *parent = nullptr);
-// Question, Yes/No; true for Yes.
-bool Confirm(const QString &text, QWidget *parent = nullptr);
-// Question with Yes/No/Cancel.
+// Yes/No with the given icon; true for Yes.
+bool Confirm(const QString &text, QWidget *parent = nullptr,
+             MessageIcon icon = MessageIcon::Question);
+// Yes/No/Cancel, question icon.
 MessageAnswer ConfirmCancel(const QString &text, QWidget *parent = nullptr);
+// OK/Cancel with the given icon; true for OK.
+bool ConfirmOk(const QString &text, QWidget *parent = nullptr,
+               MessageIcon icon = MessageIcon::Error);
 
 }  // namespace platform

@@ -148,7 +148,7 @@ bool TCamInvForm::FormCreate() {
         case state::InventoryRead::NotFound:
             // Either answer opens an empty list; the file is written when
             // cameras are connected.
-            platform::Confirm(state::kInventoryMissingQuestion, this);
+            platform::Confirm(state::kInventoryMissingQuestion, this, platform::MessageIcon::Error);
             records_ = {};
             InputGrid2->clear();
             return true;

@@ -27,6 +27,7 @@
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
+#include "platform/TimeText.h"
 #include "platform/VideoLibrary.h"
 #include "playback/About.h"
 #include "playback/LayoutModes.h"
@@ -109,7 +110,7 @@ void TMasterForm::FormCreate() {
         platform::ShowError(QStringLiteral("Problem with Device Driver : ") + QString::number(rc),
                             this);
 
-    BuffStatus->setText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat) +
+    BuffStatus->setText(platform::LongTimeText(QTime::currentTime()) +
                         QStringLiteral(" Buffer: 1"));
     BuffStatus->setVisible(reg.AdvDebug == kServiceMode && reg.SStat);
 

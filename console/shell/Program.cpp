@@ -5,6 +5,7 @@
 
 #include "MainForm.h"
 #include "Splash.h"
+#include "platform/MessageBox.h"
 #include "platform/Pause.h"
 #include "playback/FullView.h"
 #include "saveout/Save.h"
@@ -22,7 +23,9 @@ std::unique_ptr<ProgramWindows> StartProgram() {
     splash.show();
     platform::ProcessEvents();
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Quen Tarvo Link"));
+    // The application title goes on the message boxes. It is not Qt's
+    // display name, which Qt would append to every window caption on Linux.
+    platform::SetApplicationTitle(QStringLiteral("Quen Tarvo Link"));
 
     auto windows = std::make_unique<ProgramWindows>();
     windows->MasterForm = std::make_unique<TMasterForm>();

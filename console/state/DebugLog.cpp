@@ -5,25 +5,11 @@
 
 #include "Settings.h"
 #include "platform/MessageBox.h"
+#include "platform/TimeText.h"
 
 namespace state {
 
 namespace {
-
-// The locale's long time format without its time-zone field.
-QString longTimeFormatWithoutZone() {
-    QString fmt = QLocale::system().timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false;
-    for (QChar c : fmt) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
-        out += c;
-    }
-    return out.simplified();
-}
 
 bool g_failureShown = false;
 
@@ -32,7 +18,7 @@ bool g_failureShown = false;
 QString LogLine(const QDateTime &when, const QString &message) {
     const QLocale loc = QLocale::system();
     return loc.toString(when.date(), QLocale::ShortFormat) + u' ' +
-           when.time().toString(longTimeFormatWithoutZone()) + QStringLiteral(" : ") + message;
+           platform::LongTimeText(when.time()) + QStringLiteral(" : ") + message;
 }
 
 QString LogFilePath() {

@@ -36,6 +36,7 @@ TEST_F(CamInventTest, FreshInstallationAsksOnceAndWritesTheFileOnConnect) {
     dlg.FormShow();
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0], state::kInventoryMissingQuestion);
+    EXPECT_EQ(boxes.icons[0], platform::MessageIcon::Error);
     EXPECT_EQ(dlg.InputGrid2->topLevelItemCount(), 0);
     EXPECT_EQ(dlg.CamPosCB->count(), 2);
     dlg.CamNameEB->setText("Left");

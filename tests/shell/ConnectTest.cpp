@@ -98,6 +98,7 @@ TEST(Connect, A512HeadOnAConsoleSetUpFor1280WarnsAndGets512Constants) {
     EXPECT_EQ(boxes.texts()[0],
               "This camera is a Tarvo 512. The software is currently configured for Tarvo "
               "1280s. Adding this camera may produce unexpected results");
+    EXPECT_EQ(boxes.boxes[0].first, platform::MessageKind::Information);
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->ModelType, 1);

@@ -48,14 +48,16 @@ TEST_P(ConnectWithFault, EndsWithAStatusThatSaysSo) {
     form.FormClose();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ConnectWithFault,
-    ::testing::Values(
-        ConnectFault{"MuteHead", "[global]\nboards=2\n[board2]\nanswers=0\n",
-                     {"Ready", "Not Responding"}, "Still cant read the info"},
-        ConnectFault{"MissingBoard", "[global]\nboards=2\n[board2]\npresent=0\n",
-                     {"Ready", "No Board"}, "can't configure"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, ConnectWithFault,
+                         ::testing::Values(ConnectFault{"MuteHead",
+                                                        "[global]\nboards=2\n[board2]\nanswers=0\n",
+                                                        {"Ready", "Not Responding"},
+                                                        "Still cant read the info"},
+                                           ConnectFault{"MissingBoard",
+                                                        "[global]\nboards=2\n[board2]\npresent=0\n",
+                                                        {"Ready", "No Board"},
+                                                        "can't configure"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DeviceFault, UnpluggedHeadIsReportedOnceByNameAndRecoversWhenPluggedBack) {
     ConnectFixture fx("[global]\nboards=1\n");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QRegularExpression>
+
 #include <lumopci.h>
 
 #include <QAction>
@@ -13,6 +16,7 @@
 
 #include "shell/BoardProbe.h"
 #include "shell/MainForm.h"
+#include "shell/Program.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/SettingsFixture.h"
@@ -129,6 +133,18 @@ TEST(MainForm, CaptionFollowsDefCamType) {
     }
 }
 
+// Qt appends an application display name to every window caption on Linux,
+// so the application title must reach the message boxes another way.
+TEST(MainForm, ProgramStartKeepsEveryCaptionExact) {
+    StartFixture fx(1);
+    MessageRecorder boxes;
+    auto windows = StartProgram();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(platform::ApplicationTitle(), "Quen Tarvo Link");
+    EXPECT_EQ(windows->MasterForm->windowTitle(), "Tarvo Camera Control - Tarvo 1280");
+    windows->MasterForm->FormClose();
+}
+
 TEST(MainForm, SmallFontSizeIsRaisedAndWrittenAtStart) {
     StartFixture fx(1);
     fx.setInt("FSIZE", 4);
@@ -177,7 +193,11 @@ TEST(MainForm, ServiceModeShowsBufferStatusAndKeldaNeedsSpecialFeature) {
     state::ReadSettings();
     TMasterForm form;
     EXPECT_FALSE(form.BuffStatus->isHidden());
-    EXPECT_TRUE(form.BuffStatus->text().endsWith(" Buffer: 1"));
+    // The long time without a time zone, e.g. "14:02:33 Buffer: 1".
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d( [AaPp][Mm])? Buffer: 1$")
+                    .match(form.BuffStatus->text())
+                    .hasMatch())
+        << form.BuffStatus->text().toStdString();
     EXPECT_TRUE(form.KeldaSettings1->isVisible());
     EXPECT_EQ(form.SettingsBtn->text(), "Default\n Settings");
     form.FormClose();

@@ -61,6 +61,16 @@ TEST_F(MemSegTest, RecordLengthAcceptsOnlyNumbersOfItsUnit) {
     }
 }
 
+TEST_F(MemSegTest, ABadKeyBringsBackTheStoredLengthNotTheLastTyped) {
+    MessageRecorder boxes;
+    TMemSeg dlg(nullptr, false, false, {});
+    dlg.NewRecordEdit->setText("12");
+    dlg.NewRecordEditChange();
+    dlg.NewRecordEdit->setText("12x");
+    dlg.NewRecordEditChange();
+    EXPECT_EQ(dlg.NewRecordEdit->text(), "2.5");
+}
+
 TEST_F(MemSegTest, OkRefusesTooFewFramesAndZeroSeconds) {
     MessageRecorder boxes;
     TMemSeg dlg(nullptr, false, false, {});

@@ -14,6 +14,7 @@
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
+#include "playback/SelectedSegment.h"
 #include "state/Settings.h"
 #include "window/CameraList.h"
 #include "window/MainWindowParts.h"
@@ -35,7 +36,7 @@ void FrameRateComboChange(window::MainWindowParts &form, QObject *sender) {
         return;
 
     // Protect a recording that was not saved.
-    const camera::SegmentRecord *segment = cameraui::SelectedSegment(form, *selected);
+    const camera::SegmentRecord *segment = playback::SelectedSegment(form, *selected);
     if (!form.MemoryKept && !form.Warned && segment && segment->Recorded == 1) {
         if (!platform::Confirm(QString::fromLatin1(kRateChangeQuestion), &form,
                                platform::MessageIcon::Information)) {

@@ -7,23 +7,12 @@ class MainWindowParts;
 }
 namespace camera {
 class TSonOfLumoCam;
-struct SegmentRecord;
-}  // namespace camera
+}
 
 namespace cameraui {
 
-// The camera's segment selected in the segment list, or null.
-camera::SegmentRecord *SelectedSegment(window::MainWindowParts &form, camera::TSonOfLumoCam &cam);
-
-// First buffer of the segment selected in the segment list (1 when the
-// camera has no segments yet).
-int SelectedSegmentFirstBuffer(window::MainWindowParts &form, camera::TSonOfLumoCam &cam);
-
 // Snaps the camera and shows its bitmap in the main image.
 void SnapCamera(window::MainWindowParts &form, camera::TSonOfLumoCam &cam);
-
-// Whether the segment selected in the segment list holds a recording.
-bool SelectedSegmentRecorded(window::MainWindowParts &form, camera::TSonOfLumoCam &cam);
 
 // Shows the camera's picture without capturing over a recording: the
 // selected segment's current frame when it holds a recording, a fresh snap

@@ -35,6 +35,8 @@ std::unique_ptr<ProgramWindows> StartProgram() {
         windows->MasterForm->move(r.topLeft());
     }
     windows->FullScreenForm = std::make_unique<playback::TFullScreenForm>();
+    windows->MasterForm->FullScreenWindow = windows->FullScreenForm.get();
+    windows->MasterForm->FullScreenImage = windows->FullScreenForm->Fullscreen;
     windows->SvForm = std::make_unique<saveout::TSvForm>(windows->MasterForm.get());
     return windows;
 }

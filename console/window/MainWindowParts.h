@@ -46,6 +46,11 @@ class MainWindowParts : public QMainWindow {
     QString DistanceUnit = QStringLiteral("Pixels");
     double DistanceFactor = 1.0;
     QColor CrossHairColor;
+    bool CrossHairOn = false;  // the cross-hair option of the tools
+    // The full-screen picture window and its image, set when the program
+    // creates them (absent in windows built on their own, as in tests).
+    QWidget *FullScreenWindow = nullptr;
+    platform::ImageView *FullScreenImage = nullptr;
 
     // Components, named as in the original design.
     QWidget *VideoPanel = nullptr;

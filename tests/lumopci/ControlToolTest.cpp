@@ -61,6 +61,43 @@ TEST_F(ControlTool, StatusShowsEveryBoard) {
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "in\n" << r.output;
 }
 
+// The lines of one board's block in the status output.
+std::string boardBlock(const std::string &status, int board) {
+    const std::string head = "board " + std::to_string(board) + "\n";
+    const auto at = status.find(head);
+    if (at == std::string::npos)
+        return "";
+    const auto next = status.find("\nboard ", at);
+    return status.substr(at, next == std::string::npos ? std::string::npos : next - at + 1);
+}
+
+TEST_F(ControlTool, StatusCountsSnapsAndRendersSinceOpening) {
+    ConfigFile cfg("[global]\nboards=2\n");
+    {
+        OpenLibrary lib;
+        ASSERT_EQ(lib.result, 0);
+        ASSERT_EQ(pxd_goSnap(1, 1), 0);
+        ASSERT_EQ(pxd_goSnap(3, 2), 0);            // one frame on each board
+        ASSERT_EQ(pxd_goSnap(1, 0), PXERBADPARM);  // refused: not served
+        for (int i = 0; i < 3; ++i)
+            lumotest::renderBuffer(2, 2, 64, 64);
+        int refused = 0;
+        lumotest::renderBuffer(2, 0, 64, 64, &refused);
+        ASSERT_EQ(refused, PXERBADPARM);
+        const CtlRun r = ctl("status");
+        ASSERT_EQ(r.exit, 0) << r.output;
+        const std::string one = boardBlock(r.output, 1), two = boardBlock(r.output, 2);
+        EXPECT_NE(one.find("  snaps served: 2\n  renders served: 0\n"), std::string::npos) << one;
+        EXPECT_NE(two.find("  snaps served: 1\n  renders served: 3\n"), std::string::npos) << two;
+    }
+    OpenLibrary again;
+    ASSERT_EQ(again.result, 0);
+    const CtlRun r = ctl("status");
+    EXPECT_NE(boardBlock(r.output, 1).find("  snaps served: 0\n  renders served: 0\n"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST_F(ControlTool, TriggerUnplugAndReplug) {
     OpenLibrary lib;
     EXPECT_EQ(ctl("trigger").exit, 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LumopciSupport.h"
+#include "control_commands.h"
 
 namespace {
 
@@ -138,6 +139,49 @@ TEST_F(ControlTool, ErrorsAreClearAndNonZero) {
     const CtlRun closed = ctl("status");
     EXPECT_EQ(closed.exit, 1);
     EXPECT_NE(closed.output.find("no simulation"), std::string::npos) << closed.output;
+}
+
+TEST(ControlRequests, OnlyWholeRequestsParseAndTheyFormatBack) {
+    using Kind = lumopci::ControlCommand::Kind;
+    const struct {
+        std::string line;
+        bool parses;
+        Kind kind;
+        int board;
+    } cases[] = {
+        {"status", true, Kind::Status, 1},
+        {"  trigger\t", true, Kind::Trigger, 1},
+        {"trigger 3", true, Kind::Trigger, 3},
+        {"unplug 4\r", true, Kind::Unplug, 4},
+        {"replug 2", true, Kind::Replug, 2},
+        {"ping", true, Kind::Ping, 1},
+        {std::string("trigger 1\0junk", 14), false, Kind::Ping, 0},  // not the number 1
+        {"trigger 01x", false, Kind::Ping, 0},
+        {"unplug 04", false, Kind::Ping, 0},  // only what lumopci-ctl sends
+        {"trigger +1", false, Kind::Ping, 0},
+        {"trigger 99999999999999999999", false, Kind::Ping, 0},
+        {"unplug", false, Kind::Ping, 0},
+        {"status 1", false, Kind::Ping, 0},
+        {"ping 1", false, Kind::Ping, 0},
+        {"trigger 1 2", false, Kind::Ping, 0},
+        {"Status", false, Kind::Ping, 0},
+        {"", false, Kind::Ping, 0},
+    };
+    for (const auto &c : cases) {
+        std::string error;
+        const auto parsed = lumopci::parseControlCommand(c.line, error);
+        ASSERT_EQ(parsed.has_value(), c.parses) << c.line;
+        if (!parsed) {
+            EXPECT_EQ(error.rfind("error: ", 0), 0u) << error;
+            continue;
+        }
+        EXPECT_EQ(parsed->kind, c.kind) << c.line;
+        EXPECT_EQ(parsed->board, c.board) << c.line;
+        const auto again =
+            lumopci::parseControlCommand(lumopci::controlRequestLine(*parsed), error);
+        ASSERT_TRUE(again) << c.line;
+        EXPECT_EQ(*again, *parsed) << c.line;
+    }
 }
 
 }  // namespace

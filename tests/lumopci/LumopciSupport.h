@@ -187,6 +187,20 @@ class HeadDriver {
     int unit_;
 };
 
+// AddressSanitizer keeps freed memory in quarantine, so the resident figures
+// of a sanitizer build say nothing about what the code holds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentFiguresHold = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kResidentFiguresHold = false;
+#else
+inline constexpr bool kResidentFiguresHold = true;
+#endif
+#else
+inline constexpr bool kResidentFiguresHold = true;
+#endif
+
 // Peak resident memory of this process since the last reset, in MiB; the
 // reset makes the peak the current figure.
 inline void resetPeakResident() {

@@ -1,6 +1,7 @@
 // Throughput of the simulated frame grabber:
 //   grabber-render          renders per second, 1280 x 1024 colour into BGR
-//   grabber-capture [W H]   frames captured against wall-clock time over 10 s
+//   grabber-capture [W H]   frames captured against wall-clock time over 10 s, then a
+//                           check that every buffer written holds its frame
 // Set LUMOPCI_CONFIG to pick the head model for the capture figure.
 #include <lumopci.h>
 
@@ -8,6 +9,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +44,13 @@ long residentKiB() {
     return -1;
 }
 
-uint32_t stampOf(const std::vector<unsigned char> &bgr, int width) {
+// The capture stamp from a rendered top-left corner: 32 blocks of 8 x 8
+// pixels, least significant bit first, perRow blocks to a row of the frame.
+uint32_t stampOf(const std::vector<unsigned char> &bgr, int width, int perRow) {
     uint32_t v = 0;
     for (int bit = 0; bit < 32; ++bit) {
-        const size_t at = (4 * static_cast<size_t>(width) + bit * 8 + 4) * 3 + 1;
-        if (bgr[at] >= 128)
+        const size_t x = (bit % perRow) * 8 + 4, y = (bit / perRow) * 8 + 4;
+        if (bgr[(y * width + x) * 3 + 1] >= 128)
             v |= 1u << bit;
     }
     return v;
@@ -82,11 +86,16 @@ int benchCapture(int width, int height) {
     const int ring = pxd_imageZdim();
     std::printf("frame memory: %d buffers of %d x %d, resident %ld KiB before capture\n", ring,
                 width, height, residentKiB());
-    std::vector<unsigned char> image(3 * static_cast<size_t>(width) * height);
-    pxd_dib dib{image.data(), width, height, 3 * width};
+    // Only the corner holding the stamp is rendered for the check.
+    const int perRow = std::max(1, width / 8);
+    const int cornerWidth = std::min(width, perRow * 8);
+    const int cornerHeight = std::min(height, (32 + perRow - 1) / perRow * 8);
+    std::vector<unsigned char> image(3 * static_cast<size_t>(cornerWidth) * cornerHeight);
+    pxd_dib dib{image.data(), cornerWidth, cornerHeight, 3 * cornerWidth};
     auto stampAt = [&](int buffer) {
-        pxd_renderStretchDIBits(1, buffer, 0, 0, -1, -1, 0, &dib, 0, 0, width, height, 0);
-        return stampOf(image, width);
+        pxd_renderStretchDIBits(1, buffer, 0, 0, cornerWidth, cornerHeight, 0, &dib, 0, 0,
+                                cornerWidth, cornerHeight, 0);
+        return stampOf(image, cornerWidth, perRow);
     };
     const auto t0 = Clock::now();
     if (pxd_goLiveSeqTrig(1, 1, ring, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 0, 0,
@@ -98,14 +107,26 @@ int benchCapture(int width, int height) {
     pxd_goUnLive(1);
     const double s = seconds(t0, Clock::now());
     // Capture numbers count from 1, so the newest stamp is the number of
-    // frames captured; the oldest frame of the ring must be ring - 1 older.
+    // frames captured. Going back from the newest buffer, every buffer
+    // written (all of the ring once it wrapped, else one per frame) holds
+    // the frame one older.
     const int newest = pxd_capturedBuffer(1);
-    const uint32_t newestStamp = stampAt(newest);
-    const uint32_t oldestStamp = stampAt(newest % ring + 1);
-    std::printf("captured %u frames in %.3f s: %.1f frames/s\n", newestStamp, s, newestStamp / s);
-    std::printf("ring check: newest %u, oldest %u (%s)\n", newestStamp, oldestStamp,
-                newestStamp - oldestStamp == static_cast<uint32_t>(ring - 1) ? "consecutive"
-                                                                             : "FRAMES MISSING");
+    const uint32_t frames = stampAt(newest);
+    std::printf("captured %u frames in %.3f s: %.1f frames/s\n", frames, s, frames / s);
+    const int written = static_cast<int>(std::min<uint32_t>(frames, ring));
+    const auto c0 = Clock::now();
+    int wrong = 0, firstWrong = 0;
+    for (int i = 0; i < written; ++i) {
+        const int buffer = ((newest - 1 - i) % ring + ring) % ring + 1;
+        if (stampAt(buffer) != frames - static_cast<uint32_t>(i) && wrong++ == 0)
+            firstWrong = buffer;
+    }
+    std::printf("ring check: %d buffers written, stamps %u..%u (%s)", written,
+                frames - static_cast<uint32_t>(written) + 1, frames,
+                wrong == 0 ? "consecutive" : "FRAMES MISSING");
+    if (wrong > 0)
+        std::printf(", %d wrong from buffer %d", wrong, firstWrong);
+    std::printf(", checked in %.1f s\n", seconds(c0, Clock::now()));
     std::printf("resident %ld KiB after capture\n", residentKiB());
     return 0;
 }

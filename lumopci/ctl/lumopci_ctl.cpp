@@ -10,7 +10,7 @@ namespace {
 int usage() {
     std::fprintf(
         stderr,
-        "usage: lumopci-ctl status\n"
+        "usage: lumopci-ctl status            window, timing, counters, snaps and renders served\n"
         "       lumopci-ctl trigger [BOARD]   change the trigger input (board 1 by default)\n"
         "       lumopci-ctl unplug BOARD      pull the head's cable\n"
         "       lumopci-ctl replug BOARD      plug the head back in\n");

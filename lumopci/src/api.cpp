@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <shared_mutex>
 #include <string>
 
@@ -45,6 +46,19 @@ bool fileExists(const char *path) {
     return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Runs f and turns what it throws into an error result: no exception may
+// cross the C interface into the caller.
+template <typename F>
+int guarded(F f) {
+    try {
+        return f();
+    } catch (const std::bad_alloc &) {
+        return PXERNOMEM;
+    } catch (...) {
+        return PXERROR;
+    }
+}
+
 // Runs f on the open simulation, or reports that the library is not open.
 template <typename F>
 int withSim(F f) {
@@ -52,24 +66,12 @@ int withSim(F f) {
     std::shared_lock g(l.lock);
     if (!l.sim)
         return PXERNOTOPEN;
-    return f(*l.sim);
+    return guarded([&] { return f(*l.sim); });
 }
 
 constexpr long kDefaultMemoryMiB = 4096;
 
-}  // namespace
-
-namespace lumopci {
-
-int withOpenSimulation(const std::function<int(Simulation &)> &f) {
-    return withSim(f);
-}
-
-}  // namespace lumopci
-
-extern "C" {
-
-int pxd_PIXCIopen(const char *driverparms, const char *, const char *formatfile) {
+int openLibrary(const char *driverparms, const char *formatfile) {
     Library &l = lib();
     std::unique_lock g(l.lock);
     if (l.sim)
@@ -99,9 +101,34 @@ int pxd_PIXCIopen(const char *driverparms, const char *, const char *formatfile)
     long memoryMiB = kDefaultMemoryMiB;
     if (driverOption(opts, "-IM", memoryMiB) && (memoryMiB < 1 || memoryMiB > 65536))
         return PXERBADPARM;
-    l.sim = std::make_unique<lumopci::Simulation>(*cfg, static_cast<int>(mask), memoryMiB);
-    l.control = std::make_unique<lumopci::ControlServer>(*l.sim, lumopci::controlSocketPath());
+    l.sim = lumopci::Simulation::open(*cfg, static_cast<int>(mask), memoryMiB, error);
+    if (!l.sim) {
+        std::fprintf(stderr, "lumopci: %s\n", error.c_str());
+        return PXERROR;
+    }
+    try {
+        l.control = std::make_unique<lumopci::ControlServer>(*l.sim, lumopci::controlSocketPath());
+    } catch (...) {
+        l.sim.reset();  // opened entirely or not at all
+        throw;
+    }
     return 0;
+}
+
+}  // namespace
+
+namespace lumopci {
+
+int withOpenSimulation(const std::function<int(Simulation &)> &f) {
+    return withSim(f);
+}
+
+}  // namespace lumopci
+
+extern "C" {
+
+int pxd_PIXCIopen(const char *driverparms, const char *, const char *formatfile) {
+    return guarded([&] { return openLibrary(driverparms, formatfile); });
 }
 
 int pxd_PIXCIclose(void) {
@@ -167,8 +194,14 @@ int pxd_goLiveSeqTrig(int unitmap, int startbuf, int endbuf, int incbuf, int num
 
 int pxd_renderStretchDIBits(int unitmap, int buffer, int ulx, int uly, int lrx, int lry, int,
                             pxd_dib *target, int nX, int nY, int nWidth, int nHeight, int) {
-    if (!target || !target->bits || target->width <= 0 || target->height <= 0 ||
-        target->stride < 3 * target->width || nWidth <= 0 || nHeight <= 0)
+    if (!target || !target->bits || target->width <= 0 || target->height <= 0 || nWidth <= 0 ||
+        nHeight <= 0)
+        return PXERBADPARM;
+    // A row of the target and the rectangle's far edges must be numbers an
+    // int holds; wrapped round, they would send the pixels elsewhere.
+    int rowBytes = 0, right = 0, bottom = 0;
+    if (__builtin_mul_overflow(target->width, 3, &rowBytes) || target->stride < rowBytes ||
+        __builtin_add_overflow(nX, nWidth, &right) || __builtin_add_overflow(nY, nHeight, &bottom))
         return PXERBADPARM;
     const lumopci::TargetImage t{target->bits, target->width, target->height, target->stride};
     return withSim([&](auto &s) {

@@ -35,16 +35,22 @@ BufferContent Board::content(int buffer) const {
     return memory.content(buffer);
 }
 
-void Board::endRun() {
+void Board::storeRunFrames() {
     if (!run)
         return;
-    const SequenceRun &r = *run;
-    const int64_t first = std::max<int64_t>(1, r.frames - r.ringLength() + 1);
+    SequenceRun &r = *run;
+    // Only the newest ring length of frames are still in the ring.
+    const int64_t first = std::max<int64_t>(r.stored + 1, r.frames - r.ringLength() + 1);
     for (int64_t f = first; f <= r.frames; ++f)
         memory.store(r.bufferOf(f),
                      FrameRecord{r.firstCapture + static_cast<uint32_t>(f - 1), r.settings,
                                  r.sceneStart + (f - 1 + r.missed) * r.period});
-    nextCapture = r.firstCapture + static_cast<uint32_t>(r.frames);
+    r.stored = r.frames;
+    counters().nextCapture = r.firstCapture + static_cast<uint32_t>(r.frames);
+}
+
+void Board::endRun() {
+    storeRunFrames();
     run.reset();
 }
 

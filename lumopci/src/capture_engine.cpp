@@ -41,8 +41,8 @@ void CaptureEngine::start(Boards &boards, const Start &s, Clock::time_point now)
         SequenceRun run;
         run.start = s.firstBuffer;
         run.end = s.lastBuffer;
-        run.firstCapture = board.nextCapture;
-        run.settings = board.memory.intern(board.shotSettings());
+        run.firstCapture = board.counters().nextCapture;
+        run.settings = board.shotSettings();
         run.sceneStart = s.sceneTime + s.period;
         run.period = s.period;
         run.frozen = !board.head.plugged();
@@ -65,7 +65,7 @@ void CaptureEngine::trigger(Boards &boards, Group &g, Clock::time_point at) {
         if (!inMask(g.mask, b) || !boards[b]->run)
             continue;
         const SequenceRun &r = *boards[b]->run;
-        boards[b]->lastTriggerCapture =
+        boards[b]->counters().lastTriggerCapture =
             r.firstCapture +
             static_cast<uint32_t>(std::max<int64_t>(1, triggerFrame - r.missed) - 1);
     }
@@ -85,8 +85,12 @@ void CaptureEngine::advance(Boards &boards, Clock::time_point now) {
             SequenceRun &r = *board.run;
             if (!r.frozen)
                 r.frames = std::max<int64_t>(0, n - r.missed);
+            // A memory that outlives the process holds every frame captured
+            // so far, before the counters point at it.
+            if (board.memory.persistent())
+                board.storeRunFrames();
             if (r.frames > 0)
-                board.capturedBuffer = r.bufferOf(r.frames);
+                board.counters().capturedBuffer = r.bufferOf(r.frames);
         }
     }
     dropFinished(boards, now);

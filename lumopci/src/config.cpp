@@ -1,8 +1,10 @@
 #include "config.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -35,12 +37,30 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool parseInt(const std::string &v, long &out) {
-    if (v.empty())
+// A decimal number within [min, max]; no sign but '-', no other base, no
+// value that does not fit.
+bool parseNumber(const std::string &v, long min, long max, long &out) {
+    long value = 0;
+    const char *end = v.data() + v.size();
+    const auto [ptr, ec] = std::from_chars(v.data(), end, value, 10);
+    if (v.empty() || ec != std::errc() || ptr != end || value < min || value > max)
         return false;
-    char *end = nullptr;
-    out = std::strtol(v.c_str(), &end, 0);
-    return end && *end == '\0';
+    out = value;
+    return true;
+}
+
+// The digits of a date part: only digits, count between minDigits and
+// maxDigits.
+bool datePart(const std::string &v, size_t minDigits, size_t maxDigits, int &out) {
+    if (v.size() < minDigits || v.size() > maxDigits)
+        return false;
+    out = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9')
+            return false;
+        out = out * 10 + (c - '0');
+    }
+    return true;
 }
 
 bool parseBool(const std::string &v, bool &out) {
@@ -69,13 +89,22 @@ bool parseHexBytes(const std::string &v, std::vector<uint8_t> &out) {
     return true;
 }
 
-// "YYYY-MM-DD"; the memory keeps two year digits, so 2000..2099.
+// "YYYY-MM-DD" (month and day may have one digit), a day that exists; the
+// memory keeps two year digits, so 2000..2099.
 bool parseDate(const std::string &v, HeadConfig &h) {
-    int y = 0, m = 0, d = 0;
-    char tail = 0;
-    if (std::sscanf(v.c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) != 3)
+    const size_t a = v.find('-');
+    const size_t b = a == std::string::npos ? a : v.find('-', a + 1);
+    if (b == std::string::npos)
         return false;
-    if (y < 2000 || y > 2099 || m < 1 || m > 12 || d < 1 || d > 31)
+    int y = 0, m = 0, d = 0;
+    if (!datePart(v.substr(0, a), 4, 4, y) || !datePart(v.substr(a + 1, b - a - 1), 1, 2, m) ||
+        !datePart(v.substr(b + 1), 1, 2, d))
+        return false;
+    if (y < 2000 || y > 2099 || m < 1 || m > 12 || d < 1)
+        return false;
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = y % 4 == 0;  // in 2000..2099 every fourth year, 2000 included
+    if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
         return false;
     h.year = y, h.month = m, h.day = d;
     return true;
@@ -103,12 +132,17 @@ std::string applyBoardKey(BoardConfig &b, const std::string &key, const std::str
     if (key == "answers")
         return parseBool(value, h.answers) ? "" : "answers must be 1 or 0";
     if (key == "memory_mib") {
-        if (!parseInt(value, n) || n < 1 || n > 65536)
+        if (!parseNumber(value, 1, 65536, n))
             return "memory_mib must be 1..65536";
         return b.memoryMiB = n, "";
     }
+    if (key == "memory_file") {
+        if (value.empty())
+            return "memory_file needs a path";
+        return b.memoryFile = value, "";
+    }
     if (key == "column_offset") {
-        if (!parseInt(value, n) || n < 0 || n > 63)
+        if (!parseNumber(value, 0, 63, n))
             return "column_offset must be 0..63";
         return h.columnOffset = static_cast<int>(n), "";
     }
@@ -123,7 +157,8 @@ std::string applyBoardKey(BoardConfig &b, const std::string &key, const std::str
         return h.serial = value, "";
     }
     if (key == "date")
-        return parseDate(value, h) ? "" : "date must be YYYY-MM-DD (2000..2099)";
+        return parseDate(value, h) ? ""
+                                   : "date must be YYYY-MM-DD, a day that exists in 2000..2099";
     if (key == "info_hex") {
         if (!parseHexBytes(value, h.rawInfo) || h.rawInfo.size() < kInfoBytesUsed ||
             h.rawInfo.size() > kInfoMemoryBytes)
@@ -137,7 +172,7 @@ std::string applyGlobalKey(SimConfig &cfg, const std::string &key, const std::st
                            bool &boardsGiven) {
     long n = 0;
     if (key == "boards") {
-        if (!parseInt(value, n) || n < 0 || n > kMaxBoards)
+        if (!parseNumber(value, 0, kMaxBoards, n))
             return "boards must be 0.." + std::to_string(kMaxBoards);
         for (int i = 0; i < kMaxBoards; ++i)
             cfg.boards[i].present = i < n;
@@ -153,12 +188,12 @@ std::string applyGlobalKey(SimConfig &cfg, const std::string &key, const std::st
         return "serial_timing must be instant or real";
     }
     if (key == "auto_trigger_ms") {
-        if (!parseInt(value, n) || n < 0 || n > 3600000)
+        if (!parseNumber(value, 0, 3600000, n))
             return "auto_trigger_ms must be 0..3600000";
         return cfg.autoTriggerMs = static_cast<int>(n), "";
     }
     if (key == "eeprom_write_ms") {
-        if (!parseInt(value, n) || n < 0 || n > 1000)
+        if (!parseNumber(value, 0, 1000, n))
             return "eeprom_write_ms must be 0..1000";
         return cfg.eepromWriteMs = static_cast<int>(n), "";
     }
@@ -211,7 +246,7 @@ std::optional<SimConfig> parseConfig(const std::string &text, std::string &error
             why = applyGlobalKey(cfg, key, value, boardsGiven);
         } else {
             long idx = 0;
-            if (!parseInt(section.substr(5), idx) || idx < 1 || idx > kMaxBoards)
+            if (!parseNumber(section.substr(5), 1, kMaxBoards, idx))
                 return fail("unknown section [" + section + "]");
             why = applyBoardKey(cfg.boards[idx - 1], key, value);
             if (why.empty() && key == "present")
@@ -240,8 +275,15 @@ std::optional<SimConfig> loadConfig(std::string &error) {
     std::stringstream ss;
     ss << f.rdbuf();
     auto cfg = parseConfig(ss.str(), error);
-    if (!cfg)
+    if (!cfg) {
         error = std::string(path) + ": " + error;
+        return cfg;
+    }
+    // Memory files named relative to the configuration live beside it.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (auto &b : cfg->boards)
+        if (!b.memoryFile.empty() && std::filesystem::path(b.memoryFile).is_relative())
+            b.memoryFile = (folder / b.memoryFile).string();
     return cfg;
 }
 

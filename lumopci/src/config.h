@@ -27,7 +27,8 @@ struct HeadConfig {
 
 struct BoardConfig {
     bool present = false;
-    long memoryMiB = 0;  // 0: as much as the driver option -IM asks for
+    long memoryMiB = 0;      // 0: as much as the driver option -IM asks for
+    std::string memoryFile;  // empty: the frame memory dies with the process
     HeadConfig head;
 };
 

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
+#include "control_commands.h"
 #include "control_socket.h"
 #include "simulation.h"
 
@@ -122,37 +122,7 @@ void ControlServer::answer(int client) {
 }
 
 std::string ControlServer::handle(Simulation &sim, const std::string &request) {
-    std::istringstream in(request);
-    std::string command, extra;
-    in >> command;
-    int board = 1;
-    bool boardGiven = false;
-    if (std::string arg; in >> arg) {
-        char *end = nullptr;
-        const long v = std::strtol(arg.c_str(), &end, 10);
-        if (*end != '\0' || v < 1 || v > 4)
-            return "error: board must be 1..4, not '" + arg + "'\n";
-        board = static_cast<int>(v);
-        boardGiven = true;
-    }
-    if (in >> extra)
-        return "error: too many arguments\n";
-    if (command == "ping")
-        return "ok\n";
-    if (command == "status")
-        return boardGiven ? "error: status takes no board\n" : "ok\n" + sim.statusText();
-    std::string why;
-    if (command == "trigger")
-        why = sim.toggleTrigger(board);
-    else if ((command == "unplug" || command == "replug") && !boardGiven)
-        return "error: " + command + " needs a board number\n";
-    else if (command == "unplug")
-        why = sim.unplug(board);
-    else if (command == "replug")
-        why = sim.replug(board);
-    else
-        return "error: unknown command '" + command + "'\n";
-    return why.empty() ? "ok\n" : "error: " + why + "\n";
+    return answerControlRequest(sim, request);
 }
 
 }  // namespace lumopci

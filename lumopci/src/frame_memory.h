@@ -2,19 +2,20 @@
 // shot (capture number, scene time, settings) and turned into pixels only
 // when someone looks at them; frames loaded from raw files keep their bytes.
 // So a 4 GiB memory costs only what was loaded into it.
+//
+// The contents live in a store (frame_store.h): in the process by default,
+// or in a memory file that outlives it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
-#include <vector>
+#include <string>
 
+#include "frame_store.h"
 #include "scene.h"
 
 namespace lumopci {
-
-using FrameBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 // What stays the same for all frames of one capture run.
 struct ShotSettings {
@@ -26,8 +27,8 @@ struct ShotSettings {
 };
 
 struct FrameRecord {
-    uint32_t capture = 0;  // 0: never captured
-    uint32_t settings = 0;
+    uint32_t capture = 0;
+    ShotSettings settings;
     double sceneTime = 0;
 };
 
@@ -39,28 +40,41 @@ struct BufferContent {
 
 class FrameMemory {
   public:
-    explicit FrameMemory(uint64_t bytes) : bytes_(bytes) {}
+    // Memory of the process, laid out by the first setFrameSize.
+    explicit FrameMemory(uint64_t bytes);
+    // Memory over a store; a store that kept contents brings their frame size.
+    FrameMemory(uint64_t bytes, std::unique_ptr<FrameStore> store);
 
     // A new frame size lays the memory out anew: earlier contents are gone.
-    void setFrameSize(int width, int height);
+    // The same size keeps them. false: the store could not take the new
+    // layout; the memory then holds no buffers until a size that fits.
+    bool setFrameSize(int width, int height);
+    bool laidOut() const { return width_ > 0; }
     int width() const { return width_; }
     int height() const { return height_; }
     size_t frameBytes() const { return static_cast<size_t>(width_) * height_; }
-    int bufferCount() const;
+    int bufferCount() const { return buffers_; }
+    // The number of buffers bytes of memory hold at a frame size.
+    static int buffersFor(uint64_t bytes, int width, int height);
 
-    uint32_t intern(const ShotSettings &s);
+    // buffer is in 1..bufferCount().
     void store(int buffer, const FrameRecord &r);
+    // Makes room for loaded bytes in buffers first..last; false: none.
+    bool reserveRaw(int first, int last) { return store_->reserveBytes(first, last); }
     void storeRaw(int buffer, FrameBytes bytes);
     BufferContent content(int buffer) const;
     BufferContent contentOf(const FrameRecord &r) const;
-    size_t rawBuffersHeld() const { return raw_.size(); }
+    size_t rawBuffersHeld() const { return store_->bytesHeldInProcess(); }
+
+    CaptureCounters &counters() { return store_->counters(); }
+    const CaptureCounters &counters() const { return store_->counters(); }
+    // true when the contents outlive the process (a memory file).
+    bool persistent() const { return store_->persistent(); }
 
   private:
     uint64_t bytes_;
-    int width_ = 0, height_ = 0;
-    std::vector<FrameRecord> records_;  // grows to the highest buffer written
-    std::unordered_map<int, FrameBytes> raw_;
-    std::vector<ShotSettings> settings_;
+    std::unique_ptr<FrameStore> store_;
+    int width_ = 0, height_ = 0, buffers_ = 0;
 };
 
 }  // namespace lumopci

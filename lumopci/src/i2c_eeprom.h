@@ -55,7 +55,6 @@ class I2cEeprom {
     bool deviceSda_ = true;
     Phase phase_ = Phase::Idle;
     Stage stage_ = Stage::DeviceAddress;
-    bool acking_ = false;  // the byte just received will be acknowledged
     bool reading_ = false;
     int bitCount_ = 0;
     uint8_t shift_ = 0;

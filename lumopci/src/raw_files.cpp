@@ -6,6 +6,9 @@
 
 #include <lumopci.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace lumopci {
 
 namespace {
@@ -24,6 +27,8 @@ class Fd {
   private:
     int fd_;
 };
+
+constexpr size_t kGatherBytes = 4 << 20;
 
 bool writeAll(int fd, const uint8_t *p, size_t n, off_t at) {
     while (n > 0) {
@@ -47,35 +52,58 @@ bool readAll(int fd, uint8_t *p, size_t n, off_t at) {
 
 }  // namespace
 
-int writeRawSlots(const std::string &path, long long firstSlot,
-                  const std::vector<FrameBytes> &frames) {
-    if (firstSlot < 1)
+bool slotBytes(long long firstSlot, long long count, size_t frameBytes, off_t &start, off_t &end) {
+    if (firstSlot < 1 || count < 1 || frameBytes == 0 ||
+        frameBytes > static_cast<size_t>(std::numeric_limits<off_t>::max()))
+        return false;
+    const auto bytes = static_cast<off_t>(frameBytes);
+    off_t length = 0;
+    return !__builtin_mul_overflow(static_cast<off_t>(firstSlot - 1), bytes, &start) &&
+           !__builtin_mul_overflow(static_cast<off_t>(count), bytes, &length) &&
+           !__builtin_add_overflow(start, length, &end);
+}
+
+int writeRawSlots(const std::string &path, long long firstSlot, int count, size_t frameBytes,
+                  const std::function<FrameBytes(int)> &frameAt) {
+    off_t start = 0, end = 0;
+    if (!slotBytes(firstSlot, count, frameBytes, start, end))
         return PXERBADPARM;
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         return PXERNOFILE;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const auto &f = *frames[i];
-        const off_t at = static_cast<off_t>(firstSlot - 1 + static_cast<long long>(i)) *
-                         static_cast<off_t>(f.size());
-        if (!writeAll(fd.get(), f.data(), f.size(), at))
+    // Small frames are gathered into one write.
+    const size_t gather = std::max(frameBytes, kGatherBytes);
+    std::vector<uint8_t> pending;
+    off_t at = start;
+    auto flush = [&] {
+        const bool ok = writeAll(fd.get(), pending.data(), pending.size(), at);
+        at += static_cast<off_t>(pending.size());
+        pending.clear();
+        return ok;
+    };
+    for (int i = 0; i < count; ++i) {
+        const FrameBytes f = frameAt(i);
+        if (!f || f->size() != frameBytes)
+            return PXERBADPARM;
+        if (pending.size() + frameBytes > gather && !flush())
             return PXERROR;
+        pending.insert(pending.end(), f->begin(), f->end());
     }
-    return 0;
+    return flush() ? 0 : PXERROR;
 }
 
 int readRawSlots(const std::string &path, long long firstSlot, int count, size_t frameBytes,
                  std::vector<FrameBytes> &frames) {
-    if (firstSlot < 1 || count < 1 || frameBytes == 0)
+    off_t start = 0, end = 0;
+    if (!slotBytes(firstSlot, count, frameBytes, start, end))
         return PXERBADPARM;
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return PXERNOFILE;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return PXERNOFILE;
-    const off_t start = static_cast<off_t>(firstSlot - 1) * static_cast<off_t>(frameBytes);
-    if (st.st_size < start + static_cast<off_t>(count) * static_cast<off_t>(frameBytes))
+    if (st.st_size < end)
         return PXERNOFILE;
     frames.clear();
     for (int i = 0; i < count; ++i) {

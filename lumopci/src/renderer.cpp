@@ -149,15 +149,23 @@ void render(const SourceFrame &src, const Area &area, const ChannelTables &table
     const int areaW = area.right - area.left, areaH = area.bottom - area.top;
     if (areaW <= 0 || areaH <= 0 || rect.width <= 0 || rect.height <= 0)
         return;
-    const int tx0 = std::max(0, -rect.x), tx1 = std::min(rect.width, dst.width - rect.x);
-    const int ty0 = std::max(0, -rect.y), ty1 = std::min(rect.height, dst.height - rect.y);
-    if (tx0 >= tx1 || ty0 >= ty1)
+    // The part of the rectangle inside the target, in rectangle coordinates;
+    // 64-bit, as the rectangle may reach far outside.
+    const int64_t x = rect.x, y = rect.y;
+    const int64_t left = std::max<int64_t>(0, -x),
+                  right = std::min<int64_t>(rect.width, dst.width - x);
+    const int64_t top = std::max<int64_t>(0, -y),
+                  bottom = std::min<int64_t>(rect.height, dst.height - y);
+    if (left >= right || top >= bottom)
         return;
+    // Now all within [0, rect size].
+    const int tx0 = static_cast<int>(left), tx1 = static_cast<int>(right);
+    const int ty0 = static_cast<int>(top), ty1 = static_cast<int>(bottom);
 
-    // Source column of every target column: the pixel under its centre.
-    std::vector<int> columns(rect.width);
-    for (int tx = 0; tx < rect.width; ++tx)
-        columns[tx] = static_cast<int>((2LL * tx + 1) * areaW / (2LL * rect.width));
+    // Source column of every visible target column: the pixel under its centre.
+    std::vector<int> columns(tx1 - tx0);
+    for (int tx = tx0; tx < tx1; ++tx)
+        columns[tx - tx0] = static_cast<int>((2LL * tx + 1) * areaW / (2LL * rect.width));
     RowDebayer debayer(src, tables, area.left, area.right);
     // Same size and whole rows visible: debayer straight into the target.
     const bool direct =
@@ -166,8 +174,8 @@ void render(const SourceFrame &src, const Area &area, const ChannelTables &table
     const uint8_t *bgr = nullptr;
     for (int ty = ty0; ty < ty1; ++ty) {
         const int sy = area.top + static_cast<int>((2LL * ty + 1) * areaH / (2LL * rect.height));
-        uint8_t *out = dst.bits + static_cast<size_t>(rect.y + ty) * dst.stride +
-                       3 * static_cast<size_t>(rect.x + tx0);
+        uint8_t *out =
+            dst.bits + static_cast<size_t>(y + ty) * dst.stride + 3 * static_cast<size_t>(x + tx0);
         if (direct) {
             debayer.row(sy, out);
             continue;
@@ -177,7 +185,7 @@ void render(const SourceFrame &src, const Area &area, const ChannelTables &table
             loadedRow = sy;
         }
         for (int tx = tx0; tx < tx1; ++tx, out += 3) {
-            const uint8_t *in = bgr + 3 * static_cast<size_t>(columns[tx]);
+            const uint8_t *in = bgr + 3 * static_cast<size_t>(columns[tx - tx0]);
             out[0] = in[0];
             out[1] = in[1];
             out[2] = in[2];

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "memory_file.h"
 #include "raw_files.h"
 
 namespace lumopci {
@@ -15,17 +16,45 @@ namespace {
 constexpr uint64_t kMiB = 1024 * 1024;
 }
 
-Simulation::Simulation(const SimConfig &config, int mask, long memoryMiB)
-    : config_(config), opened_(Clock::now()) {
+std::unique_ptr<Simulation> Simulation::open(const SimConfig &config, int mask, long memoryMiB,
+                                             std::string &error) {
+    Boards boards;
     for (int b = 0; b < kMaxBoards; ++b) {
         if (!((mask >> b) & 1))
             continue;
-        const long configured = config.boards[b].memoryMiB;
-        const long mib = configured > 0 ? std::min(configured, memoryMiB) : memoryMiB;
-        boards_[b] = std::make_unique<Board>(b, config, static_cast<uint64_t>(mib) * kMiB);
-        const ModelTraits &m = boards_[b]->head.traits();
-        boards_[b]->memory.setFrameSize(m.sensorWidth, m.sensorHeight);
+        const BoardConfig &bc = config.boards[b];
+        const long mib = bc.memoryMiB > 0 ? std::min(bc.memoryMiB, memoryMiB) : memoryMiB;
+        const uint64_t bytes = static_cast<uint64_t>(mib) * kMiB;
+        std::unique_ptr<FrameStore> store;
+        if (bc.memoryFile.empty()) {
+            store = std::make_unique<ProcessStore>();
+        } else {
+            std::string notice;
+            store = MemoryFile::open(bc.memoryFile, bytes, error, notice);
+            if (!store) {
+                error = "board " + std::to_string(b + 1) + ": " + error;
+                return nullptr;
+            }
+            if (!notice.empty())
+                std::fprintf(stderr, "lumopci: board %d: %s\n", b + 1, notice.c_str());
+        }
+        boards[b] = std::make_unique<Board>(b, config, FrameMemory(bytes, std::move(store)));
+        // A memory that kept its frames keeps their size; a new one starts at
+        // the whole sensor.
+        if (!boards[b]->memory.laidOut()) {
+            const ModelTraits &m = boards[b]->head.traits();
+            if (!boards[b]->memory.setFrameSize(m.sensorWidth, m.sensorHeight)) {
+                error = "board " + std::to_string(b + 1) + ": memory file " + bc.memoryFile +
+                        " cannot be laid out for full frames";
+                return nullptr;
+            }
+        }
     }
+    return std::unique_ptr<Simulation>(new Simulation(config, std::move(boards)));
+}
+
+Simulation::Simulation(const SimConfig &config, Boards boards)
+    : config_(config), opened_(Clock::now()), boards_(std::move(boards)) {
     ticker_ = std::thread([this] { tick(); });
 }
 
@@ -138,10 +167,15 @@ int Simulation::setVideoSize(int width, int height) {
     for (auto &b : boards_)
         if (b && b->run)
             return PXERBUSY;
+    int result = 0;
     for (auto &b : boards_)
-        if (b)
-            b->memory.setFrameSize(width, height);
-    return 0;
+        if (b && !b->memory.setFrameSize(width, height)) {
+            std::fprintf(stderr,
+                         "lumopci: board %d: the memory file has no room for frames of %d x %d\n",
+                         b->index + 1, width, height);
+            result = PXERNOMEM;
+        }
+    return result;
 }
 
 int Simulation::imageZdim() {
@@ -193,9 +227,12 @@ int Simulation::goSnap(int mask, int buffer) {
             result = PXERTIMEOUT;  // no video from an unplugged head
             continue;
         }
-        const uint32_t settings = b->memory.intern(b->shotSettings());
-        b->memory.store(buffer, FrameRecord{b->nextCapture++, settings, sceneTime(frameEnd)});
-        b->capturedBuffer = buffer;
+        CaptureCounters &c = b->counters();
+        // The frame first, then the counters that point at it.
+        b->memory.store(buffer, FrameRecord{c.nextCapture, b->shotSettings(), sceneTime(frameEnd)});
+        ++c.nextCapture;
+        c.capturedBuffer = buffer;
+        ++b->snapsServed;
     }
     return result;
 }
@@ -215,7 +252,7 @@ int Simulation::capturedBuffer(int mask) {
     if (int e = boardsOf(mask, boards))
         return e;
     engine_.advance(boards_, Clock::now());
-    return boards.front()->capturedBuffer;
+    return boards.front()->counters().capturedBuffer;
 }
 
 int Simulation::goneLive(int mask) {
@@ -298,6 +335,7 @@ int Simulation::render(int mask, int buffer, Area area, const TargetImage &targe
         tables = b->balanceLookup;
         colour = content.shot ? content.shot->colour : b->head.config().colour;
         boardIndex = b->index;
+        ++b->rendersServed;
     }
     const FrameBytes pixels = pixelsOf(content, boardIndex, width, height, cache_);
     lumopci::render(SourceFrame{pixels->data(), width, height, colour}, area, tables, target, rect);
@@ -327,7 +365,7 @@ int Simulation::setBalance(int mask, bool dark, const unsigned ref[3], const uns
 
 int Simulation::saveRaw(int mask, const std::string &path, int firstBuffer, int lastBuffer,
                         long long slot) {
-    std::vector<BufferContent> contents;
+    size_t frameBytes = 0;
     int width = 0, height = 0, boardIndex = 0;
     {
         std::lock_guard g(mutex_);
@@ -337,17 +375,26 @@ int Simulation::saveRaw(int mask, const std::string &path, int firstBuffer, int 
             return e;
         if (firstBuffer > lastBuffer || checkBuffer(*b, firstBuffer) || checkBuffer(*b, lastBuffer))
             return PXERBADPARM;
-        engine_.advance(boards_, Clock::now());
-        for (int i = firstBuffer; i <= lastBuffer; ++i)
-            contents.push_back(b->content(i));
         width = b->memory.width();
         height = b->memory.height();
+        frameBytes = b->memory.frameBytes();
         boardIndex = b->index;
     }
-    std::vector<FrameBytes> frames;
-    for (const auto &c : contents)
-        frames.push_back(pixelsOf(c, boardIndex, width, height, cache_));
-    return writeRawSlots(path, slot, frames);
+    // Each frame is looked up and made when its turn comes, so a save of the
+    // whole memory holds a few frames, not all of them.
+    return writeRawSlots(path, slot, lastBuffer - firstBuffer + 1, frameBytes, [&](int i) {
+        BufferContent content;
+        {
+            std::lock_guard g(mutex_);
+            int e = 0;
+            Board *b = singleBoard(mask, e);
+            if (!b || b->memory.frameBytes() != frameBytes)
+                return FrameBytes();  // size changed meanwhile
+            engine_.advance(boards_, Clock::now());
+            content = b->content(firstBuffer + i);
+        }
+        return pixelsOf(content, boardIndex, width, height, cache_);
+    });
 }
 
 int Simulation::loadRaw(int mask, const std::string &path, int firstBuffer, int lastBuffer,
@@ -376,6 +423,8 @@ int Simulation::loadRaw(int mask, const std::string &path, int firstBuffer, int 
         return PXERBUSY;
     if (b->memory.frameBytes() != frameBytes)
         return PXERBADPARM;  // size changed meanwhile
+    if (!b->memory.reserveRaw(firstBuffer, lastBuffer))
+        return PXERNOMEM;
     for (int i = firstBuffer; i <= lastBuffer; ++i)
         b->memory.storeRaw(i, std::move(frames[i - firstBuffer]));
     return 0;
@@ -450,9 +499,11 @@ std::vector<BoardStatus> Simulation::status() {
         s.answers = b.head.answers();
         s.slave = b.head.slave();
         s.live = b.run.has_value();
-        s.capturedBuffer = b.capturedBuffer;
+        s.capturedBuffer = b.counters().capturedBuffer;
         s.captureCount = b.captureCount();
-        s.lastTriggerCapture = b.lastTriggerCapture;
+        s.lastTriggerCapture = b.counters().lastTriggerCapture;
+        s.snapsServed = b.snapsServed;
+        s.rendersServed = b.rendersServed;
         s.triggerInput = b.gpin;
         s.timing = b.head.timing();
         s.timing.framePeriod = framePeriod(b);
@@ -464,6 +515,7 @@ std::vector<BoardStatus> Simulation::status() {
         s.frameHeight = b.memory.height();
         s.buffers = b.memory.bufferCount();
         s.rawBuffersHeld = b.memory.rawBuffersHeld();
+        s.memoryFile = b.memory.persistent();
         out.push_back(s);
     }
     return out;
@@ -485,6 +537,8 @@ std::string Simulation::statusText() {
         o << "  captured buffer: " << s.capturedBuffer << "\n";
         o << "  capture count: " << s.captureCount << "\n";
         o << "  last trigger capture: " << s.lastTriggerCapture << "\n";
+        o << "  snaps served: " << s.snapsServed << "\n";
+        o << "  renders served: " << s.rendersServed << "\n";
         o << "  trigger input: " << s.triggerInput << "\n";
         std::snprintf(line, sizeof line, "  window: columns %d-%d, rows %d-%d (%d x %d)\n",
                       t.firstColumn, t.endColumn - 1, t.firstRow, t.lastRow, t.columns(), t.rows());
@@ -501,7 +555,7 @@ std::string Simulation::statusText() {
             o << ' ' << s.dacCodes[k];
         o << "\n";
         o << "  frame memory: " << s.buffers << " buffers of " << s.frameWidth << " x "
-          << s.frameHeight << "\n";
+          << s.frameHeight << (s.memoryFile ? ", kept in its memory file" : "") << "\n";
     }
     return o.str();
 }

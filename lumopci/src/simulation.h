@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,8 @@ struct BoardStatus {
     int capturedBuffer = 0;
     uint32_t captureCount = 0;
     uint32_t lastTriggerCapture = 0;
+    uint64_t snapsServed = 0;
+    uint64_t rendersServed = 0;
     int triggerInput = 0;
     SensorTiming timing;
     int gainCode = 0;  // register 18
@@ -35,13 +38,19 @@ struct BoardStatus {
     std::array<uint8_t, 64> registers{};
     int frameWidth = 0, frameHeight = 0, buffers = 0;
     size_t rawBuffersHeld = 0;
+    bool memoryFile = false;
 };
 
 class Simulation {
   public:
     using Clock = std::chrono::steady_clock;
 
-    Simulation(const SimConfig &config, int mask, long memoryMiB);
+    // Opens the boards of mask with memoryMiB of frame memory each (less where
+    // the configuration says so). Null with the reason in error when a
+    // board's memory file cannot be used; notices about memory files that
+    // were laid out anew go to standard error.
+    static std::unique_ptr<Simulation> open(const SimConfig &config, int mask, long memoryMiB,
+                                            std::string &error);
     ~Simulation();
     Simulation(const Simulation &) = delete;
     Simulation &operator=(const Simulation &) = delete;
@@ -75,6 +84,7 @@ class Simulation {
     FrameBytes framePixels(int board, int buffer);
 
   private:
+    Simulation(const SimConfig &config, Boards boards);
     int boardsOf(int mask, std::vector<Board *> &out);
     Board *singleBoard(int mask, int &error);
     int checkBuffer(const Board &b, int buffer) const;

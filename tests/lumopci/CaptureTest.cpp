@@ -173,4 +173,22 @@ TEST(FrameMemory, FourGigabytesCostLittleUntilRawFilesAreLoaded) {
     EXPECT_EQ(statusOf(1).rawBuffersHeld, 0u);
 }
 
+TEST(FrameMemory, TheLastBufferOfATinyWindowCostsLittle) {
+    OpenLibrary lib;
+    ASSERT_EQ(pxd_setVideoSize(1, 1, 0, 1, 1, 0, 1), 0);
+    const int last = pxd_imageZdim();
+    ASSERT_EQ(last, INT32_MAX);  // 4 GiB of one-byte frames, as many as a buffer number counts
+    lumotest::resetPeakResident();
+    const long before = lumotest::peakResidentMiB();
+    ASSERT_EQ(pxd_goSnap(1, last), 0);
+    ASSERT_EQ(pxd_goSnap(1, last - 1), 0);
+    EXPECT_LT(lumotest::peakResidentMiB() - before, 64);
+    EXPECT_EQ(pxd_capturedBuffer(1), last - 1);
+    EXPECT_EQ(statusOf(1).captureCount, 2u);
+    lumopci::withOpenSimulation([&](lumopci::Simulation &sim) {
+        EXPECT_EQ(sim.framePixels(1, last)->size(), 1u);
+        return 0;
+    });
+}
+
 }  // namespace

@@ -94,4 +94,58 @@ TEST(Config, RejectsWhatItCannotRead) {
     }
 }
 
+TEST(Config, NumbersAndDatesOutsideTheirRangeNameTheKey) {
+    const struct {
+        const char *text;
+        const char *key;
+    } bad[] = {
+        {"[board1]\ndate=2006-02-31\n", "date"},
+        {"[board1]\ndate=2005-02-29\n", "date"},
+        {"[board1]\ndate=2006-04-31\n", "date"},
+        {"[board1]\ndate=2006-00-10\n", "date"},
+        {"[board1]\ndate=99999999999-01-01\n", "date"},
+        {"[board1]\ndate=2006-01-99999999999\n", "date"},
+        {"[board1]\ndate=2006-01-01x\n", "date"},
+        {"[board1]\ndate=2006-+1-01\n", "date"},
+        {"[board1]\ndate=2006-01\n", "date"},
+        {"[global]\nauto_trigger_ms=99999999999999999999\n", "auto_trigger_ms"},
+        {"[global]\nauto_trigger_ms=-1\n", "auto_trigger_ms"},
+        {"[global]\neeprom_write_ms=4294967296\n", "eeprom_write_ms"},
+        {"[global]\nboards=4294967297\n", "boards"},
+        {"[global]\nboards=1.0\n", "boards"},
+        {"[board1]\nmemory_mib=18446744073709551617\n", "memory_mib"},
+        {"[board1]\nmemory_mib=0x40\n", "memory_mib"},
+        {"[board1]\ncolumn_offset=64\n", "column_offset"},
+        {"[board1]\ncolumn_offset=\n", "column_offset"},
+        {"[board1]\nmemory_file=\n", "memory_file"},
+        {"[board4294967297]\npresent=1\n", "[board4294967297]"},
+    };
+    for (const auto &c : bad) {
+        std::string error;
+        EXPECT_FALSE(parseConfig(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.key), std::string::npos) << c.text << " gave " << error;
+    }
+}
+
+TEST(Config, LeapDaysAndDecimalNumbersAreRead) {
+    const struct {
+        const char *text;
+        int day, month, year;
+        int autoTriggerMs;
+    } good[] = {
+        {"[board1]\ndate=2004-02-29\n", 29, 2, 2004, 0},
+        {"[board1]\ndate=2000-2-29\n", 29, 2, 2000, 0},
+        {"[board1]\ndate=2099-12-31\n[global]\nauto_trigger_ms=010\n", 31, 12, 2099, 10},
+    };
+    for (const auto &c : good) {
+        std::string error;
+        const auto cfg = parseConfig(c.text, error);
+        ASSERT_TRUE(cfg) << c.text << ": " << error;
+        EXPECT_EQ(cfg->boards[0].head.day, c.day) << c.text;
+        EXPECT_EQ(cfg->boards[0].head.month, c.month) << c.text;
+        EXPECT_EQ(cfg->boards[0].head.year, c.year) << c.text;
+        EXPECT_EQ(cfg->autoTriggerMs, c.autoTriggerMs) << c.text;
+    }
+}
+
 }  // namespace

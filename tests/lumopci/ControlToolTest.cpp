@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LumopciSupport.h"
+#include "control_commands.h"
 
 namespace {
 
@@ -61,6 +62,43 @@ TEST_F(ControlTool, StatusShowsEveryBoard) {
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "in\n" << r.output;
 }
 
+// The lines of one board's block in the status output.
+std::string boardBlock(const std::string &status, int board) {
+    const std::string head = "board " + std::to_string(board) + "\n";
+    const auto at = status.find(head);
+    if (at == std::string::npos)
+        return "";
+    const auto next = status.find("\nboard ", at);
+    return status.substr(at, next == std::string::npos ? std::string::npos : next - at + 1);
+}
+
+TEST_F(ControlTool, StatusCountsSnapsAndRendersSinceOpening) {
+    ConfigFile cfg("[global]\nboards=2\n");
+    {
+        OpenLibrary lib;
+        ASSERT_EQ(lib.result, 0);
+        ASSERT_EQ(pxd_goSnap(1, 1), 0);
+        ASSERT_EQ(pxd_goSnap(3, 2), 0);            // one frame on each board
+        ASSERT_EQ(pxd_goSnap(1, 0), PXERBADPARM);  // refused: not served
+        for (int i = 0; i < 3; ++i)
+            lumotest::renderBuffer(2, 2, 64, 64);
+        int refused = 0;
+        lumotest::renderBuffer(2, 0, 64, 64, &refused);
+        ASSERT_EQ(refused, PXERBADPARM);
+        const CtlRun r = ctl("status");
+        ASSERT_EQ(r.exit, 0) << r.output;
+        const std::string one = boardBlock(r.output, 1), two = boardBlock(r.output, 2);
+        EXPECT_NE(one.find("  snaps served: 2\n  renders served: 0\n"), std::string::npos) << one;
+        EXPECT_NE(two.find("  snaps served: 1\n  renders served: 3\n"), std::string::npos) << two;
+    }
+    OpenLibrary again;
+    ASSERT_EQ(again.result, 0);
+    const CtlRun r = ctl("status");
+    EXPECT_NE(boardBlock(r.output, 1).find("  snaps served: 0\n  renders served: 0\n"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST_F(ControlTool, TriggerUnplugAndReplug) {
     OpenLibrary lib;
     EXPECT_EQ(ctl("trigger").exit, 0);
@@ -101,6 +139,49 @@ TEST_F(ControlTool, ErrorsAreClearAndNonZero) {
     const CtlRun closed = ctl("status");
     EXPECT_EQ(closed.exit, 1);
     EXPECT_NE(closed.output.find("no simulation"), std::string::npos) << closed.output;
+}
+
+TEST(ControlRequests, OnlyWholeRequestsParseAndTheyFormatBack) {
+    using Kind = lumopci::ControlCommand::Kind;
+    const struct {
+        std::string line;
+        bool parses;
+        Kind kind;
+        int board;
+    } cases[] = {
+        {"status", true, Kind::Status, 1},
+        {"  trigger\t", true, Kind::Trigger, 1},
+        {"trigger 3", true, Kind::Trigger, 3},
+        {"unplug 4\r", true, Kind::Unplug, 4},
+        {"replug 2", true, Kind::Replug, 2},
+        {"ping", true, Kind::Ping, 1},
+        {std::string("trigger 1\0junk", 14), false, Kind::Ping, 0},  // not the number 1
+        {"trigger 01x", false, Kind::Ping, 0},
+        {"unplug 04", false, Kind::Ping, 0},  // only what lumopci-ctl sends
+        {"trigger +1", false, Kind::Ping, 0},
+        {"trigger 99999999999999999999", false, Kind::Ping, 0},
+        {"unplug", false, Kind::Ping, 0},
+        {"status 1", false, Kind::Ping, 0},
+        {"ping 1", false, Kind::Ping, 0},
+        {"trigger 1 2", false, Kind::Ping, 0},
+        {"Status", false, Kind::Ping, 0},
+        {"", false, Kind::Ping, 0},
+    };
+    for (const auto &c : cases) {
+        std::string error;
+        const auto parsed = lumopci::parseControlCommand(c.line, error);
+        ASSERT_EQ(parsed.has_value(), c.parses) << c.line;
+        if (!parsed) {
+            EXPECT_EQ(error.rfind("error: ", 0), 0u) << error;
+            continue;
+        }
+        EXPECT_EQ(parsed->kind, c.kind) << c.line;
+        EXPECT_EQ(parsed->board, c.board) << c.line;
+        const auto again =
+            lumopci::parseControlCommand(lumopci::controlRequestLine(*parsed), error);
+        ASSERT_TRUE(again) << c.line;
+        EXPECT_EQ(*again, *parsed) << c.line;
+    }
 }
 
 }  // namespace

@@ -187,6 +187,34 @@ class HeadDriver {
     int unit_;
 };
 
+// AddressSanitizer keeps freed memory in quarantine, so the resident figures
+// of a sanitizer build say nothing about what the code holds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentFiguresHold = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kResidentFiguresHold = false;
+#else
+inline constexpr bool kResidentFiguresHold = true;
+#endif
+#else
+inline constexpr bool kResidentFiguresHold = true;
+#endif
+
+// Peak resident memory of this process since the last reset, in MiB; the
+// reset makes the peak the current figure.
+inline void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+inline long peakResidentMiB() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+
 // Renders a buffer of board unit into a BGR image of the given size.
 inline std::vector<uint8_t> renderBuffer(int unit, int buffer, int width, int height,
                                          int *result = nullptr) {

@@ -68,6 +68,16 @@ TEST(OpenClose, UnreadableConfigurationFailsWithAClearLine) {
     EXPECT_NE(pxd_PIXCIopen("", "", ""), 0);
 }
 
+TEST(OpenClose, ImpossibleDateFailsTheOpenNamingTheKey) {
+    ConfigFile cfg("[global]\nboards=1\n[board1]\ndate=2006-02-31\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pxd_PIXCIopen("", "", ""), PXERROR);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("lumopci: "), std::string::npos) << err;
+    EXPECT_NE(err.find("line 4: date must be"), std::string::npos) << err;
+    EXPECT_EQ(pxd_imageZdim(), PXERNOTOPEN);
+}
+
 TEST(OpenClose, CapturesNumberAfreshAfterReopening) {
     ASSERT_EQ(pxd_PIXCIopen("", "", ""), 0);
     ASSERT_EQ(pxd_goSnap(1, 1), 0);

@@ -2,7 +2,9 @@
 // that fail without touching memory.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <fstream>
 
 #include "LumopciSupport.h"
 #include "SimulationAccess.h"
@@ -70,6 +72,58 @@ TEST_F(RawFiles, SavedFramesCarryTheirStamps) {
     EXPECT_EQ(pxd_saveRawBuffers(1, path.c_str(), 1, 1, nullptr, 0, 0, 0), PXERBADPARM);
     EXPECT_EQ(pxd_saveRawBuffers(1, dir.file("no/such/dir.BIN").c_str(), 1, 1, nullptr, 1, 0, 0),
               PXERNOFILE);
+}
+
+TEST_F(RawFiles, SlotsPastTheLargestFileOffsetAreRefused) {
+    const long long frameBytes = 320 * 240;  // 75 x 2^10
+    const long long slots[] = {
+        (1LL << 54) + 1,             // offset 75 x 2^64: wrapped, it is slot 1
+        LLONG_MAX / frameBytes + 1,  // the slot starts in range but cannot end
+        LLONG_MAX / frameBytes + 2,  // starts past the largest offset
+        LLONG_MAX,
+    };
+    const auto buffer3 = pixels(3);
+    for (long long slot : slots) {
+        EXPECT_EQ(pxd_saveRawBuffers(1, path.c_str(), 2, 2, nullptr, slot, 0, 0), PXERBADPARM)
+            << slot;
+        EXPECT_EQ(pxd_loadRawBuffers(1, path.c_str(), 3, 3, nullptr, slot, 0, 0), PXERBADPARM)
+            << slot;
+        EXPECT_EQ(pxd_loadRawBuffers(1, path.c_str(), 3, 4, nullptr, slot, 0, 0), PXERBADPARM)
+            << slot;
+    }
+    EXPECT_EQ(pixels(3), buffer3) << "no load touched the buffer";
+    EXPECT_EQ(std::filesystem::file_size(path), 4u * frameBytes);
+    ASSERT_EQ(pxd_loadRawBuffers(1, path.c_str(), 1, 1, nullptr, 1, 0, 0), 0);
+    EXPECT_EQ(pixels(1), saved[0]) << "slot 1 kept its frame";
+}
+
+TEST(RawFileSave, WholeMemoryIsWrittenWithoutHoldingEveryFrame) {
+    ScratchDir dir;
+    const std::string path = dir.file("all.BIN");
+    OpenLibrary lib(" -IM 256 -DM 1");
+    const int buffers = pxd_imageZdim();
+    ASSERT_EQ(buffers, 204);
+    ASSERT_EQ(pxd_goLiveSeqTrig(1, 1, buffers, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0,
+                                0, 0, 0, 0, 0, 0),
+              0);
+    ASSERT_TRUE(lumotest::waitFor(
+        [&] { return lumotest::statusOf(1).captureCount >= static_cast<uint32_t>(buffers); }));
+    ASSERT_EQ(pxd_goUnLive(1), 0);
+    lumotest::resetPeakResident();
+    const long before = lumotest::peakResidentMiB();
+    ASSERT_EQ(pxd_saveRawBuffers(1, path.c_str(), 1, buffers, nullptr, 1, 0, 0), 0);
+    // 204 frames are 255 MiB; a few of them at a time is all a save needs.
+    if (lumotest::kResidentFiguresHold) {
+        EXPECT_LT(lumotest::peakResidentMiB() - before, 100);
+    }
+    const size_t frameBytes = 1280 * 1024;
+    ASSERT_EQ(std::filesystem::file_size(path), buffers * frameBytes);
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> slot(frameBytes);
+    for (int b = 1; b <= buffers; ++b) {
+        file.read(reinterpret_cast<char *>(slot.data()), static_cast<long>(frameBytes));
+        ASSERT_EQ(slot, pixels(b)) << "slot " << b;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // balance and gamma, stretching, and the stamp surviving all of it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <vector>
 
@@ -140,6 +141,51 @@ TEST(Render, RefusesBadArguments) {
     EXPECT_EQ(pxd_renderStretchDIBits(4, 1, 0, 0, -1, -1, 0, &dib, 0, 0, 10, 10, 0), PXERBADUNIT);
     // A rectangle partly outside the target is clipped, not refused.
     EXPECT_EQ(pxd_renderStretchDIBits(1, 1, 0, 0, -1, -1, 0, &dib, -5, -5, 20, 20, 0), 0);
+}
+
+TEST(Render, TargetsAndRectanglesWhoseEdgesOverflowAreRefused) {
+    OpenLibrary lib;
+    loadFrame(quadrants());
+    // A 64 x 4 target, then guard bytes no call may reach.
+    constexpr size_t kTarget = 3 * 64 * 4;
+    const struct {
+        int width, stride, x, y, w, h;
+        int result;
+    } cases[] = {
+        {0x55555556, 192, 0, 0, 100, 4, PXERBADPARM},      // 3 x width wraps round to 2
+        {64, 192, INT_MAX - 5, 0, 10, 4, PXERBADPARM},     // right edge past INT_MAX
+        {64, 192, 0, INT_MAX - 1, 10, 4, PXERBADPARM},     // bottom edge past INT_MAX
+        {64, 192, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0},  // ends left of and above the target
+        {64, 192, 70, 0, INT_MAX - 70, 4, 0},              // starts right of it
+    };
+    for (const auto &c : cases) {
+        std::vector<uint8_t> img(kTarget + 4096, 7);
+        pxd_dib dib{img.data(), c.width, 4, c.stride};
+        EXPECT_EQ(pxd_renderStretchDIBits(1, 1, 0, 0, -1, -1, 0, &dib, c.x, c.y, c.w, c.h, 0),
+                  c.result)
+            << c.width << " " << c.x << "," << c.y << " " << c.w << " x " << c.h;
+        EXPECT_TRUE(img == std::vector<uint8_t>(kTarget + 4096, 7))
+            << "nothing drawn for " << c.x << "," << c.y;
+    }
+}
+
+TEST(Render, HugeStretchDrawsOnlyItsVisiblePart) {
+    OpenLibrary lib;
+    loadFrame(quadrants());
+    std::vector<uint8_t> img(3 * 64 * 4, 7);
+    pxd_dib dib{img.data(), 64, 4, 3 * 64};
+    lumotest::resetPeakResident();
+    const long before = lumotest::peakResidentMiB();
+    // Only the last 64 of INT_MAX columns fall into the target: the right
+    // edge of the frame, green above and white below.
+    ASSERT_EQ(
+        pxd_renderStretchDIBits(1, 1, 0, 0, -1, -1, 0, &dib, -(INT_MAX - 64), 0, INT_MAX, 4, 0), 0);
+    EXPECT_LT(lumotest::peakResidentMiB() - before, 64);
+    for (int x = 0; x < 64; ++x) {
+        const Bgr top = at(img, 64, x, 1), bottom = at(img, 64, x, 2);
+        ASSERT_TRUE(top.b == 0 && top.g == 200 && top.r == 0) << x;
+        ASSERT_TRUE(bottom.b == 200 && bottom.g == 200 && bottom.r == 200) << x;
+    }
 }
 
 }  // namespace

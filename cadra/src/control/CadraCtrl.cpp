@@ -137,11 +137,12 @@ void CadraCtrl::fire(Fire fireOne) {
     // and keep the control alive until every sink has been called.
     const auto sinks = sinks_;
     AddRef();
-    for (const auto &[cookie, sink] : sinks) {
-        const bool stillConnected = std::any_of(sinks_.begin(), sinks_.end(),
-                                                [&](const auto &s) { return s.first == cookie; });
+    for (const auto &entry : sinks) {
+        const std::uint32_t cookie = entry.first;
+        const bool stillConnected = std::any_of(
+            sinks_.begin(), sinks_.end(), [cookie](const auto &s) { return s.first == cookie; });
         if (stillConnected)
-            fireOne(sink);
+            fireOne(entry.second);
     }
     Release();
 }

@@ -1,5 +1,6 @@
 #include "control/CadraCtrl.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
 
@@ -192,7 +193,7 @@ HRESULT CadraCtrl::Load(const unsigned char *data, std::uint32_t size) {
         return E_FAIL;
     const auto w = static_cast<LONG>(getU32(data + 4));
     const auto h = static_cast<LONG>(getU32(data + 8));
-    if (w < 0 || h < 0)
+    if (!extentFits(w, h))
         return E_INVALIDARG;
     SetExtent(w, h);
     model_.setModified(false);
@@ -211,8 +212,14 @@ HRESULT CadraCtrl::GetExtent(LONG *width, LONG *height) {
     return S_OK;
 }
 
+bool CadraCtrl::extentFits(LONG width, LONG height) {
+    // A saved extent is the size of a window, so never more than a window
+    // can take; anything else is not data of this control.
+    return width >= 0 && height >= 0 && width <= QWIDGETSIZE_MAX && height <= QWIDGETSIZE_MAX;
+}
+
 HRESULT CadraCtrl::SetExtent(LONG width, LONG height) {
-    if (width < 0 || height < 0)
+    if (!extentFits(width, height))
         return E_INVALIDARG;
     extentWidth_ = width;
     extentHeight_ = height;

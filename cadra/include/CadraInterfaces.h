@@ -204,11 +204,13 @@ class ICadraControl : public IUnknown {
     // buffer is missing or too small (*size then says how much is needed).
     virtual HRESULT Save(unsigned char *buffer, std::uint32_t capacity, std::uint32_t *size,
                          BOOL clearDirty) = 0;
-    // E_INVALIDARG for short data, E_FAIL for another version.
+    // E_INVALIDARG for short data or an extent SetExtent refuses, E_FAIL for
+    // another version.
     virtual HRESULT Load(const unsigned char *data, std::uint32_t size) = 0;
     // S_OK when modified since creation or the last clearing save, else S_FALSE.
     virtual HRESULT IsDirty() = 0;
-    // Extent in pixels.
+    // Extent in pixels. SetExtent refuses (E_INVALIDARG) sizes below 0 or
+    // above the largest window size, 16777215.
     virtual HRESULT GetExtent(LONG *width, LONG *height) = 0;
     virtual HRESULT SetExtent(LONG width, LONG height) = 0;
 

@@ -123,6 +123,28 @@ TEST_F(CadraControlObject, LoadRefusesForeignOrShortData) {
     EXPECT_EQ(window->size(), QSize(kWidth, kHeight));
 }
 
+// Widths and heights no window can take: data that cannot come from a saved
+// control (this width came from fuzzing the loader).
+TEST_F(CadraControlObject, RefusesExtentsNoWindowCanTake) {
+    const unsigned char tooWide[12] = {0x00, 0x00, 0x01, 0x00, 0x6b, 0xfe,
+                                       0x24, 0x27, 0x00, 0x9a, 0x00, 0x00};
+    EXPECT_EQ(control->Load(tooWide, 12), cadra::E_INVALIDARG);
+    EXPECT_EQ(control->SetExtent(QWIDGETSIZE_MAX + 1, 40), cadra::E_INVALIDARG);
+    EXPECT_EQ(control->SetExtent(40, QWIDGETSIZE_MAX + 1), cadra::E_INVALIDARG);
+    EXPECT_EQ(window->size(), QSize(kWidth, kHeight));
+
+    // The largest window loads, and what is saved then loads back.
+    const unsigned char largest[12] = {0x00, 0x00, 0x01, 0x00, 0xff, 0xff,
+                                       0xff, 0x00, 0x28, 0x00, 0x00, 0x00};
+    ASSERT_EQ(control->Load(largest, 12), cadra::S_OK);
+    EXPECT_EQ(window->width(), QWIDGETSIZE_MAX);
+    unsigned char saved[12] = {};
+    std::uint32_t size = 0;
+    ASSERT_EQ(control->Save(saved, sizeof saved, &size, cadra::kFalse), cadra::S_OK);
+    EXPECT_EQ(std::vector<unsigned char>(saved, saved + 12),
+              std::vector<unsigned char>(largest, largest + 12));
+}
+
 struct SetterCase {
     const char *name;
     void (*set)(cadra::_DCadra *);

@@ -42,4 +42,35 @@ INSTANTIATE_TEST_SUITE_P(
                     ListCase{"NegativeFrame", "0:-12", {{0, -12}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct BoundCase {
+    const char *name;
+    std::vector<cadra::EventMark> (*parse)(const std::string &);
+    const char *piece;  // one piece; the list repeats it with a running number
+};
+
+class CadraEventListBound : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(CadraEventListBound, KeepsTheFirstMarksUpToTheBound) {
+    const size_t max = cadra::kMaxEventMarks;
+    std::string text;
+    for (size_t i = 0; i < max + 100; ++i)
+        text += GetParam().piece + std::to_string(i) + " ";
+    const auto marks = GetParam().parse(text);
+    ASSERT_EQ(marks.size(), max);
+    EXPECT_EQ(marks.front().frame, 0);
+    EXPECT_EQ(marks.back().frame, static_cast<std::int32_t>(max - 1));
+
+    // Exactly at the bound nothing is lost.
+    text.clear();
+    for (size_t i = 0; i < max; ++i)
+        text += GetParam().piece + std::to_string(i) + " ";
+    EXPECT_EQ(GetParam().parse(text).size(), max);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CadraEventListBound,
+                         testing::Values(BoundCase{"Plain", cadra::ParsePlainEventList, ""},
+                                         BoundCase{"BlockAndFrame", cadra::ParseBlockEventList,
+                                                   "3:"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -213,7 +213,7 @@ TEST_F(CadraSliderModel, EventListTextsAndResults) {
 TEST_F(CadraSliderModel, BlocksAndTheirRemoval) {
     EXPECT_TRUE(model.setBlockInfo(0, "2/0 040101120000 0 0 0.99/1 040101120010 0 0 0.49"));
     EXPECT_TRUE(slider().blockMode());
-    EXPECT_EQ(slider().blocks().type, 2);
+    EXPECT_EQ(slider().blocks().type(), 2);
     EXPECT_TRUE(slider().eventMarksEnabled());
     EXPECT_FALSE(model.setEventFrameList2("0:10 1:20"));
     EXPECT_EQ(slider().events().size(), 2u);
@@ -222,10 +222,10 @@ TEST_F(CadraSliderModel, BlocksAndTheirRemoval) {
     EXPECT_TRUE(model.setBlockInfo(1, ""));
     EXPECT_TRUE(slider().blockMode());
     EXPECT_TRUE(slider().events().empty());
-    EXPECT_EQ(slider().blocks().type, 1);
+    EXPECT_EQ(slider().blocks().type(), 1);
     model.setEventFrameList("3");
     EXPECT_FALSE(slider().blockMode());
-    EXPECT_EQ(slider().blocks().count, 0);
+    EXPECT_EQ(slider().blocks().count(), 0);
 }
 
 TEST_F(CadraSliderModel, BlockTypeTwoKeepsTheTriggerPosition) {

@@ -53,6 +53,18 @@ TEST(CadraSliderGeometry, PixelToPositionTruncatesAndIsNotClamped) {
     EXPECT_EQ(layoutFor(5, 5).pixelToPosition(200), 5);
 }
 
+// Found by fuzzing: a block far past the range put its trigger mark at a
+// pixel no int holds.
+TEST(CadraSliderGeometry, PositionsFarOutsideTheRangeStayFarOffTheBar) {
+    const BarLayout l = layoutFor(0, 100);
+    EXPECT_EQ(l.positionToPixel(INT32_MAX), 11 + (1 << 24));
+    EXPECT_EQ(l.positionToPixel(INT32_MIN), 11 - (1 << 24));
+    EXPECT_EQ(l.positionToPixel(1000), 3011);  // not near the limit: unchanged
+    const BarRect mark = cadra::MarkRect(l, INT32_MAX, 2, MarkAlign::Centred);
+    EXPECT_GT(mark.left, 323);
+    EXPECT_EQ(mark.width(), 2);
+}
+
 TEST(CadraSliderGeometry, MarksSitBelowTheThumb) {
     const BarLayout l = layoutFor(0, 100);
     EXPECT_EQ(cadra::MarkRect(l, 50, 8, MarkAlign::RightEdgeAtX), (BarRect{153, 17, 161, 38}));

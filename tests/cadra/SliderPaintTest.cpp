@@ -97,6 +97,25 @@ TEST_F(CadraBlockPaint, ThumbToolTipNamesTheBlock) {
     EXPECT_EQ(bar->toolTip()->hideDelay(), 300);
 }
 
+// Found by fuzzing: the trigger of a block the range does not cover lies far
+// off the bar and must not be painted on it.
+TEST_F(CadraSliderPaint, TriggerOfABlockFarPastTheRangeStaysOffTheBar) {
+    ASSERT_TRUE(ctrl->SetBlockInfo(0, "2/0 040101120000 0 0 0.9999999999/1 040101120010 0 0 0.49"));
+    ctrl->SetFrameRange(0, 99);
+    ctrl->SetSubRange(0, 99);
+    ASSERT_TRUE(ctrl->SetTrigger(0));
+    const QImage img = picture();
+    std::vector<int> triggerLefts;
+    for (const auto &m : bar->drawnMarks())
+        if (m.kind == MarkPicture::Trigger)
+            triggerLefts.push_back(m.rect.left);
+    ASSERT_EQ(triggerLefts.size(), 2u);
+    EXPECT_EQ(triggerLefts[0], px(0) - 1);
+    EXPECT_GT(triggerLefts[1], kWidth);
+    for (int x = px(0) + 2; x < kWidth; ++x)
+        EXPECT_NE(img.pixelColor(x, 20), QColor(255, 0, 0)) << x;
+}
+
 TEST_F(CadraSliderPaint, MissingPicturesGiveRedSubRangeMarksAndNoEventMarks) {
     ctrl->SetFrameRange(0, 100);
     ctrl->SetSubRange(20, 80);

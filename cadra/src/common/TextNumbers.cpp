@@ -20,7 +20,7 @@ std::int16_t SaturateInt16(long long v) {
     return static_cast<std::int16_t>(v);
 }
 
-std::optional<std::int32_t> ReadInt(const std::string &text, size_t &pos) {
+std::optional<std::int32_t> ReadInt(std::string_view text, size_t &pos) {
     size_t i = pos;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
                                text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
@@ -42,25 +42,17 @@ std::optional<std::int32_t> ReadInt(const std::string &text, size_t &pos) {
     return SaturateInt32(negative ? -value : value);
 }
 
-std::int32_t ReadLeadingInt(const std::string &text) {
+std::int32_t ReadLeadingInt(std::string_view text) {
     size_t pos = 0;
     return ReadInt(text, pos).value_or(0);
 }
 
 std::vector<std::string> SplitRuns(const std::string &text, char separator) {
     std::vector<std::string> pieces;
-    std::string piece;
-    for (char c : text) {
-        if (c == separator) {
-            if (!piece.empty())
-                pieces.push_back(std::move(piece));
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty())
-        pieces.push_back(std::move(piece));
+    ForEachPiece(text, separator, [&](std::string_view piece) {
+        pieces.emplace_back(piece);
+        return true;
+    });
     return pieces;
 }
 

@@ -45,8 +45,12 @@ std::atomic<UsrMiscLog *> g_moduleLog{nullptr};
 }  // namespace
 
 LogSettings ReadLogSettings(const std::string &iniPath) {
-    LogSettings s;
     std::ifstream in(iniPath);
+    return ParseLogSettings(in);
+}
+
+LogSettings ParseLogSettings(std::istream &in) {
+    LogSettings s;
     std::string line, section;
     while (std::getline(in, line)) {
         line = trim(line);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <mutex>
 #include <string>
 
@@ -18,6 +19,8 @@ struct LogSettings {
 // Reads section "LOG" ("LOGMAX", "BACKUPNUM") of an ini file; missing or
 // non-positive values fall back to the defaults.
 LogSettings ReadLogSettings(const std::string &iniPath);
+// The same from the file's text.
+LogSettings ParseLogSettings(std::istream &ini);
 
 class UsrMiscLog {
   public:

@@ -1,5 +1,6 @@
 #include "control/CadraCtrl.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
 
@@ -137,11 +138,12 @@ void CadraCtrl::fire(Fire fireOne) {
     // and keep the control alive until every sink has been called.
     const auto sinks = sinks_;
     AddRef();
-    for (const auto &[cookie, sink] : sinks) {
-        const bool stillConnected = std::any_of(sinks_.begin(), sinks_.end(),
-                                                [&](const auto &s) { return s.first == cookie; });
+    for (const auto &entry : sinks) {
+        const std::uint32_t cookie = entry.first;
+        const bool stillConnected = std::any_of(
+            sinks_.begin(), sinks_.end(), [cookie](const auto &s) { return s.first == cookie; });
         if (stillConnected)
-            fireOne(sink);
+            fireOne(entry.second);
     }
     Release();
 }
@@ -191,7 +193,7 @@ HRESULT CadraCtrl::Load(const unsigned char *data, std::uint32_t size) {
         return E_FAIL;
     const auto w = static_cast<LONG>(getU32(data + 4));
     const auto h = static_cast<LONG>(getU32(data + 8));
-    if (w < 0 || h < 0)
+    if (!extentFits(w, h))
         return E_INVALIDARG;
     SetExtent(w, h);
     model_.setModified(false);
@@ -210,8 +212,14 @@ HRESULT CadraCtrl::GetExtent(LONG *width, LONG *height) {
     return S_OK;
 }
 
+bool CadraCtrl::extentFits(LONG width, LONG height) {
+    // A saved extent is the size of a window, so never more than a window
+    // can take; anything else is not data of this control.
+    return width >= 0 && height >= 0 && width <= QWIDGETSIZE_MAX && height <= QWIDGETSIZE_MAX;
+}
+
 HRESULT CadraCtrl::SetExtent(LONG width, LONG height) {
-    if (width < 0 || height < 0)
+    if (!extentFits(width, height))
         return E_INVALIDARG;
     extentWidth_ = width;
     extentHeight_ = height;

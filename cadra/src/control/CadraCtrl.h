@@ -92,6 +92,8 @@ class CadraCtrl final : public _DCadra, public ICadraControl, private ModelEvent
 
   private:
     static BOOL truth(bool b) { return b ? kTrue : kFalse; }
+    // Neither negative nor larger than a window can be.
+    static bool extentFits(LONG width, LONG height);
     template <typename Fire>
     void fire(Fire fire);
     void changeFrame(std::int32_t frame) override;

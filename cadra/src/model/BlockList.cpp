@@ -6,59 +6,87 @@
 
 namespace cadra {
 
+std::optional<std::int32_t> LaidBlock::positionOf(std::int32_t frame) const {
+    if (frame < firstFrame || frame > lastFrame)
+        return std::nullopt;
+    return SaturateInt32(start + frame - firstFrame);
+}
+
 void BlockList::clear() {
-    count = 0;
-    records.clear();
+    count_ = 0;
+    records_.clear();
+    laid_.clear();
+    byNumber_.clear();
+}
+
+void BlockList::layOut() {
+    laid_.clear();
+    long long start = 0;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        const BlockRecord &b = records_[i];
+        if (!b.isValid())
+            continue;
+        laid_.push_back({b.number, b.firstFrame, b.lastFrame, start, i});
+        start += b.length();
+    }
+    // Stable, so the first block of a number in array order stays first.
+    byNumber_ = laid_;
+    std::stable_sort(byNumber_.begin(), byNumber_.end(),
+                     [](const LaidBlock &a, const LaidBlock &b) { return a.number < b.number; });
+    byNumber_.erase(
+        std::unique(byNumber_.begin(), byNumber_.end(),
+                    [](const LaidBlock &a, const LaidBlock &b) { return a.number == b.number; }),
+        byNumber_.end());
+
+    std::int32_t smallest = 15, largest = 0;
+    if (!byNumber_.empty()) {
+        smallest = std::min<std::int32_t>(smallest, byNumber_.front().number);
+        largest = std::max<std::int32_t>(largest, byNumber_.back().number);
+    }
+    smallestNumber_ = static_cast<std::int16_t>(smallest);
+    largestNumber_ = static_cast<std::int16_t>(largest);
+}
+
+const LaidBlock *BlockList::firstByNumber(std::int32_t number) const {
+    const auto it =
+        std::lower_bound(byNumber_.begin(), byNumber_.end(), number,
+                         [](const LaidBlock &b, std::int32_t n) { return b.number < n; });
+    return it != byNumber_.end() && it->number == number ? &*it : nullptr;
 }
 
 const BlockRecord *BlockList::findValid(std::int32_t number) const {
-    for (const auto &b : records)
-        if (b.isValid() && b.number == number)
-            return &b;
-    return nullptr;
+    const LaidBlock *b = firstByNumber(number);
+    return b ? &records_[b->record] : nullptr;
 }
 
 std::optional<std::int32_t> BlockList::positionOf(std::int32_t number, std::int32_t frame) const {
-    if (count <= 0)
+    if (count_ <= 0)
         return std::nullopt;
-    long long sum = 0;
-    for (const auto &b : records) {
-        if (!b.isValid())
-            continue;
-        if (b.number == number) {
-            if (frame < b.firstFrame || frame > b.lastFrame)
-                return std::nullopt;
-            return SaturateInt32(sum + frame - b.firstFrame);
-        }
-        sum += b.length();
-    }
-    return std::nullopt;
+    const LaidBlock *b = firstByNumber(number);
+    return b ? b->positionOf(frame) : std::nullopt;
 }
 
 std::pair<std::int32_t, std::int32_t> BlockList::blockAt(std::int32_t pos) const {
-    long long p = pos;
-    const BlockRecord *lastValid = nullptr;
-    for (const auto &b : records) {
-        if (!b.isValid())
-            continue;
-        lastValid = &b;
-        if (p - (static_cast<long long>(b.lastFrame) - b.firstFrame) <= 0)
-            return {b.number, SaturateInt32(b.firstFrame + p)};
-        p -= b.length();
-    }
-    const std::int32_t number = records.empty() ? 0 : records.back().number;
+    // The first block whose last position is not before `pos`.
+    const auto it = std::lower_bound(laid_.begin(), laid_.end(), static_cast<long long>(pos),
+                                     [](const LaidBlock &b, long long p) { return b.end() < p; });
+    if (it != laid_.end())
+        return {it->number, SaturateInt32(it->firstFrame + (pos - it->start))};
+    const std::int32_t number = records_.empty() ? 0 : records_.back().number;
     // With no valid block the position itself is the frame.
-    if (!lastValid)
+    if (laid_.empty())
         return {number, pos};
-    return {number, SaturateInt32(static_cast<long long>(lastValid->lastFrame) + 1 + p)};
+    // Past the last valid block: counting on from its end.
+    const LaidBlock &last = laid_.back();
+    return {number, SaturateInt32(static_cast<long long>(last.lastFrame) + (pos - last.end()))};
 }
 
 namespace {
 
 // Reads one block piece; false when it is incomplete and so not laid out.
 // Throws AbsTime::Invalid_arg when its time is out of range.
-bool parseBlockPiece(const std::string &piece, BlockRecord &out) {
-    const auto fields = SplitRuns(piece, ' ');
+bool parseBlockPiece(std::string_view piece, BlockRecord &out) {
+    const auto fields = SplitRuns(std::string(piece), ' ');
     if (fields.size() < 5)
         return false;
     const std::string &span = fields[4];
@@ -71,7 +99,7 @@ bool parseBlockPiece(const std::string &piece, BlockRecord &out) {
         return false;
     out.number = SaturateInt16(ReadLeadingInt(fields[0]));
     out.start = AbsTime::fromTexts(fields[1], fields[2], fields[3]);
-    out.firstFrame = ReadLeadingInt(span.substr(0, dot));
+    out.firstFrame = ReadLeadingInt(std::string_view(span).substr(0, dot));
     out.lastFrame = *last;
     return true;
 }
@@ -80,33 +108,28 @@ bool parseBlockPiece(const std::string &piece, BlockRecord &out) {
 
 void ParseBlockInfo(const std::string &text, BlockList &list) {
     list.clear();
-    const auto pieces = SplitRuns(text, '/');
-    const std::int32_t n = pieces.empty() ? 0 : ReadLeadingInt(pieces[0]);
-    if (n > 1 && list.type != 1)
-        list.type = 2;
-    if (n > 0) {
-        for (std::int32_t i = 1; i <= n && static_cast<size_t>(i) < pieces.size(); ++i) {
+    long long n = 0;  // the count piece; pieces 1..n follow
+    long long index = 0;
+    ForEachPiece(text, '/', [&](std::string_view piece) {
+        if (index == 0) {
+            n = ReadLeadingInt(piece);
+            if (n > 1 && list.type_ != 1)
+                list.type_ = 2;
+            n = std::min<long long>(n, BlockList::kMaxBlocks);
+        } else {
             BlockRecord record;
             try {
-                if (!parseBlockPiece(pieces[static_cast<size_t>(i)], record))
-                    continue;
+                if (parseBlockPiece(piece, record))
+                    list.records_.push_back(record);
             } catch (const AbsTime::Invalid_arg &) {
-                continue;  // dropped; the time module has logged it
+                // dropped; the time module has logged it
             }
-            list.records.push_back(record);
         }
-    }
+        return ++index <= n;
+    });
     // The count follows the blocks actually kept.
-    list.count = static_cast<std::int16_t>(std::min<size_t>(list.records.size(), INT16_MAX));
-    std::int32_t smallest = 15, largest = 0;
-    for (const auto &b : list.records) {
-        if (!b.isValid())
-            continue;
-        smallest = std::min<std::int32_t>(smallest, b.number);
-        largest = std::max<std::int32_t>(largest, b.number);
-    }
-    list.smallestNumber = static_cast<std::int16_t>(smallest);
-    list.largestNumber = static_cast<std::int16_t>(largest);
+    list.count_ = static_cast<std::int16_t>(list.records_.size());
+    list.layOut();
 }
 
 }  // namespace cadra

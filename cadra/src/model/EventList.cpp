@@ -6,15 +6,17 @@ namespace cadra {
 
 std::vector<EventMark> ParsePlainEventList(const std::string &text) {
     std::vector<EventMark> marks;
-    for (const auto &piece : SplitRuns(text, ' '))
+    ForEachPiece(text, ' ', [&](std::string_view piece) {
         marks.push_back({0, ReadLeadingInt(piece)});
+        return marks.size() < kMaxEventMarks;
+    });
     return marks;
 }
 
 std::vector<EventMark> ParseBlockEventList(const std::string &text) {
     std::vector<EventMark> marks;
     EventMark last;
-    for (const auto &piece : SplitRuns(text, ' ')) {
+    ForEachPiece(text, ' ', [&](std::string_view piece) {
         // Like "%d:%d": stops at the first part that does not match.
         size_t pos = 0;
         if (auto block = ReadInt(piece, pos)) {
@@ -26,7 +28,8 @@ std::vector<EventMark> ParseBlockEventList(const std::string &text) {
             }
         }
         marks.push_back(last);
-    }
+        return marks.size() < kMaxEventMarks;
+    });
     return marks;
 }
 

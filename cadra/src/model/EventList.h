@@ -2,6 +2,7 @@
 // frame pairs ("0:5 1:17").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ struct EventMark {
     std::int32_t frame = 0;
     bool operator==(const EventMark &) const = default;
 };
+
+// Far more marks than a recording has events, and more than a bar has
+// pixels to show them apart; pieces beyond are ignored.
+inline constexpr size_t kMaxEventMarks = 65536;
 
 // Each space-separated piece read leniently as a frame (0 when not a number).
 std::vector<EventMark> ParsePlainEventList(const std::string &text);

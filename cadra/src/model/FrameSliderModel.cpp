@@ -92,7 +92,7 @@ bool FrameSliderModel::setTrigger(std::int32_t frame) {
         triggerShown_ = true;
         // Type-2 blocks draw one trigger per block instead. A type left over
         // from blocks that are gone no longer stops the plain trigger mark.
-        if (blocks_.type != 2 || !blockMode())
+        if (blocks_.type() != 2 || !blockMode())
             triggerPosition_ = t;
         window_->refresh();
         return true;
@@ -129,7 +129,7 @@ void FrameSliderModel::setEventFrameList2(const std::string &text) {
 
 void FrameSliderModel::setBlockInfo(std::int16_t type, const std::string &text) {
     events_.clear();
-    blocks_.type = type;
+    blocks_.setType(type);
     if (text.empty())
         return;
     ParseBlockInfo(text, blocks_);

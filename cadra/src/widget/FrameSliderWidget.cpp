@@ -96,12 +96,10 @@ void FrameSliderWidget::paintEvent(QPaintEvent *event) {
                 if (pos && *pos < model_.rangeEnd())
                     drawMark(p, *pos, MarkPicture::Event, MarkAlign::Centred);
             }
-            // The end of the last block lies at the range end and gets none.
-            for (int b = blocks.smallestNumber; b <= blocks.largestNumber; ++b) {
-                const BlockRecord *block = blocks.findValid(b);
-                if (!block)
-                    continue;
-                const auto pos = blocks.positionOf(b, block->lastFrame);
+            // One per block number, by rising number; the end of the last
+            // block lies at the range end and gets none.
+            for (const LaidBlock &block : blocks.firstBlocksByNumber()) {
+                const auto pos = block.positionOf(block.lastFrame);
                 if (pos && *pos < model_.rangeEnd())
                     drawMark(p, *pos, MarkPicture::BlockEnd, MarkAlign::Centred);
             }
@@ -112,10 +110,8 @@ void FrameSliderWidget::paintEvent(QPaintEvent *event) {
         if (!model_.blockMode()) {
             drawMark(p, model_.triggerPosition(), MarkPicture::Trigger, MarkAlign::Centred);
         } else {
-            for (int b = blocks.smallestNumber; b <= blocks.largestNumber; ++b) {
-                if (!blocks.findValid(b))
-                    continue;
-                if (const auto pos = blocks.positionOf(b, 0))
+            for (const LaidBlock &block : blocks.firstBlocksByNumber()) {
+                if (const auto pos = block.positionOf(0))
                     drawMark(p, *pos, MarkPicture::Trigger, MarkAlign::Centred);
             }
         }

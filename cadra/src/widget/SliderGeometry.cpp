@@ -1,5 +1,6 @@
 #include "widget/SliderGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,11 @@ namespace {
 double spanOf(std::int32_t min, std::int32_t max) {
     return std::fabs(static_cast<double>(max) - static_cast<double>(min));
 }
+
+// Positions far outside the range (blocks the host's range does not cover)
+// land this far off the channel at most: beyond every pixel a window can
+// have, and small enough for any sum made from it.
+constexpr double kFarPixels = 1 << 24;
 
 }  // namespace
 
@@ -35,8 +41,8 @@ int BarLayout::positionToPixel(std::int32_t pos) const {
     if (span == 0)
         return channel.left + half;
     const double usable = channel.right - channel.left - thumbWidth;
-    return channel.left + half +
-           static_cast<int>(std::trunc(usable / span * (static_cast<double>(pos) - min)));
+    const double offset = std::trunc(usable / span * (static_cast<double>(pos) - min));
+    return channel.left + half + static_cast<int>(std::clamp(offset, -kFarPixels, kFarPixels));
 }
 
 std::int32_t BarLayout::pixelToPosition(int x) const {

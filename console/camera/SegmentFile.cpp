@@ -79,6 +79,21 @@ QString RecordingMisfit(int number, const SegmentRecord &s) {
     return {};
 }
 
+// The whole file; a missing or unreadable file fails with the reason.
+bool ReadWholeFile(const QString &path, QByteArray &data, QString *error) {
+    QFile file(path);
+    if (!file.exists()) {
+        SetError(error, QStringLiteral("File not found"));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    data = file.readAll();
+    return true;
+}
+
 }  // namespace
 
 QByteArray SegmentTableBytes(const std::vector<CameraSegmentTable> &cameras) {
@@ -151,16 +166,8 @@ bool SegmentTableFromBytes(const QByteArray &data, std::vector<CameraSegmentTabl
 
 bool LoadSegmentTable(const QString &path, std::vector<CameraSegmentTable> &cameras,
                       QString *error) {
-    QFile file(path);
-    if (!file.exists()) {
-        SetError(error, QStringLiteral("File not found"));
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    return SegmentTableFromBytes(file.readAll(), cameras, error);
+    QByteArray data;
+    return ReadWholeFile(path, data, error) && SegmentTableFromBytes(data, cameras, error);
 }
 
 QString SegmentTableMisfit(const CameraSegmentTable &table, const SegmentTableFit &fit) {
@@ -199,8 +206,8 @@ QString SegmentTableMisfit(const CameraSegmentTable &table, const SegmentTableFi
     return {};
 }
 
-bool LoadCheckedSegmentTable(const QString &path, std::vector<CameraSegmentTable> &cameras,
-                             const std::vector<SegmentTableFit> &fits, QString *error) {
+bool CheckedSegmentTableFromBytes(const QByteArray &data, std::vector<CameraSegmentTable> &cameras,
+                                  const std::vector<SegmentTableFit> &fits, QString *error) {
     if (fits.size() != cameras.size()) {
         SetError(error, QStringLiteral("The segment table cannot be read: %1 tables for %2 cameras")
                             .arg(Number(static_cast<std::int64_t>(cameras.size())),
@@ -208,7 +215,7 @@ bool LoadCheckedSegmentTable(const QString &path, std::vector<CameraSegmentTable
         return false;
     }
     std::vector<CameraSegmentTable> read = cameras;
-    if (!LoadSegmentTable(path, read, error))
+    if (!SegmentTableFromBytes(data, read, error))
         return false;
     for (std::size_t i = 0; i < read.size(); ++i) {
         const QString why = SegmentTableMisfit(read[i], fits[i]);
@@ -221,6 +228,13 @@ bool LoadCheckedSegmentTable(const QString &path, std::vector<CameraSegmentTable
     }
     cameras = std::move(read);
     return true;
+}
+
+bool LoadCheckedSegmentTable(const QString &path, std::vector<CameraSegmentTable> &cameras,
+                             const std::vector<SegmentTableFit> &fits, QString *error) {
+    QByteArray data;
+    return ReadWholeFile(path, data, error) &&
+           CheckedSegmentTableFromBytes(data, cameras, fits, error);
 }
 
 }  // namespace camera

@@ -71,10 +71,15 @@ bool LoadSegmentTable(const QString &path, std::vector<CameraSegmentTable> &came
 // TriggerBuffer + frame stays a valid 32-bit number.
 QString SegmentTableMisfit(const CameraSegmentTable &table, const SegmentTableFit &fit);
 
-// LoadSegmentTable for the cameras of fits (one per table), then every table
-// checked against its camera. Nothing changes unless all of them fit; a
+// SegmentTableFromBytes for the cameras of fits (one per table), then every
+// table checked against its camera. Nothing changes unless all of them fit; a
 // table that does not fit fails with an error naming the camera and what is
 // wrong.
+bool CheckedSegmentTableFromBytes(const QByteArray &data, std::vector<CameraSegmentTable> &cameras,
+                                  const std::vector<SegmentTableFit> &fits,
+                                  QString *error = nullptr);
+
+// CheckedSegmentTableFromBytes over the file; a missing file fails too.
 bool LoadCheckedSegmentTable(const QString &path, std::vector<CameraSegmentTable> &cameras,
                              const std::vector<SegmentTableFit> &fits, QString *error = nullptr);
 

@@ -39,7 +39,19 @@ bool DacTable::LoadDacFile(const QString &path, int entryCount) {
     }
     const qsizetype needed =
         kDacHeaderBytes + static_cast<qsizetype>(std::max(entryCount, 0)) * kDacEntryBytes;
-    const QByteArray data = file.read(needed);
+    return takeBytes(file.read(needed), path, entryCount);
+}
+
+bool DacTable::LoadDacBytes(const QByteArray &data, const QString &path, int entryCount) {
+    if (attempted_)
+        return available_;
+    attempted_ = true;
+    return takeBytes(data, path, entryCount);
+}
+
+bool DacTable::takeBytes(const QByteArray &data, const QString &path, int entryCount) {
+    const qsizetype needed =
+        kDacHeaderBytes + static_cast<qsizetype>(std::max(entryCount, 0)) * kDacEntryBytes;
     if (data.size() < needed) {
         platform::ShowError(QStringLiteral("Read beyond end of file"));
         return false;

@@ -48,6 +48,9 @@ class DacTable {
     // is refused with an error box and leaves no table. A later call does not
     // read or report again and returns the same answer.
     bool LoadDacFile(const QString &path, int entryCount);
+    // LoadDacFile for the bytes read from the file at path (named in the
+    // error about unusable values), with the same checks and messages.
+    bool LoadDacBytes(const QByteArray &data, const QString &path, int entryCount);
 
     bool DacLoaded() const { return attempted_; }
     bool Available() const { return available_; }
@@ -66,6 +69,8 @@ class DacTable {
     int DacCode(int channel, const DacGeometry &g) const;
 
   private:
+    bool takeBytes(const QByteArray &data, const QString &path, int entryCount);
+
     bool attempted_ = false;
     bool available_ = false;
     double fullScale_ = 0;

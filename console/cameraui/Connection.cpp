@@ -122,9 +122,25 @@ void initialiseCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonO
     cam.Connected = true;
 }
 
-// Step 5.1: the recovering connection takes the stored segments back.
+// The frame buffers the grabber memory holds at the window the recordings
+// were made with (the stored window, which the recovering connection
+// restores). The camera keeps its own window and memory division.
+std::int32_t buffersAtStoredWindow(TSonOfLumoCam &cam) {
+    const state::TLumoregistry &reg = state::Lumoreg();
+    const TWindowRect own{cam.AoiLeft, cam.AoiTop, cam.AoiRight, cam.AoiBottom};
+    const SegmentMemory memory = cam.Memory;
+    cam.SetWindow(reg.Left, reg.Top, reg.Right, reg.Bottom);
+    const std::int32_t buffers = cam.BufferTotal();
+    cam.SetWindow(own.Left, own.Top, own.Right, own.Bottom);
+    cam.Memory = memory;
+    return buffers;
+}
+
+// Step 5.1: the recovering connection takes the stored segments back, when
+// they fit every camera's memory; otherwise nothing changes.
 bool recoverSegments(window::MainWindowParts &form) {
     std::vector<CameraSegmentTable> tables;
+    std::vector<SegmentTableFit> fits;
     std::vector<TSonOfLumoCam *> cams;
     for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
         TSonOfLumoCam *cam = CameraInSlot(window::RowSlot(row));
@@ -132,10 +148,11 @@ bool recoverSegments(window::MainWindowParts &form) {
             continue;
         cams.push_back(cam);
         tables.push_back({cam->Position, cam->FrameRate, cam->Shutter, cam->Segments()});
+        fits.push_back({cam->CameraName, cam->Position, buffersAtStoredWindow(*cam)});
     }
     QString why;
-    if (!LoadSegmentTable(state::State().ProgramDir + QStringLiteral("Segments.bin"), tables,
-                          &why)) {
+    if (!LoadCheckedSegmentTable(state::State().ProgramDir + QStringLiteral("Segments.bin"), tables,
+                                 fits, &why)) {
         platform::ShowError(why, &form);
         return false;
     }
@@ -157,8 +174,11 @@ void finishCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonOfLum
         form.MemoryKept = true;
         ShowCameraSettings(form, cam);
         cam.SetWindow(reg.Left, reg.Top, reg.Right, reg.Bottom);
+        // Segments stored empty stay empty: their frame fields describe no
+        // recording.
         for (SegmentRecord &s : cam.Segments())
-            s.Recorded = 1;
+            if (s.Recorded != 0)
+                s.Recorded = 1;
         cam.LowLight = false;
         cam.ApplyBalance();
         cam.CurrentFrame = cam.StartFrame;

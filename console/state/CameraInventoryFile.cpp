@@ -29,20 +29,9 @@ QByteArray NameBytes(const QString &name) {
 
 }  // namespace
 
-InventoryRead ReadCameraInventory(const QString &path, CameraInventory &records, QString *error) {
-    QFile file(path);
-    if (!file.exists())
-        return InventoryRead::NotFound;
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, file.errorString());
-        return InventoryRead::Failed;
-    }
-    const QByteArray data = file.read(kInventoryFileBytes);
-    if (data.size() < kInventoryFileBytes) {
-        SetError(error, QStringLiteral("Read beyond end of file"));
-        return InventoryRead::Failed;
-    }
-
+bool CameraInventoryFromBytes(const QByteArray &data, CameraInventory &records) {
+    if (data.size() < kInventoryFileBytes)
+        return false;
     for (int i = 0; i < kInventoryPositions; ++i) {
         const qsizetype at = static_cast<qsizetype>(i) * kInventoryRecordBytes;
         TCamInvRecord &r = records[static_cast<std::size_t>(i)];
@@ -55,10 +44,10 @@ InventoryRead ReadCameraInventory(const QString &path, CameraInventory &records,
         r.Reserved = static_cast<std::uint8_t>(data[at + 257]);
         r.InUse = static_cast<std::uint8_t>(data[at + 258]);
     }
-    return InventoryRead::Read;
+    return true;
 }
 
-bool WriteCameraInventory(const QString &path, const CameraInventory &records, QString *error) {
+QByteArray CameraInventoryBytes(const CameraInventory &records) {
     QByteArray data(kInventoryFileBytes, '\0');
     for (int i = 0; i < kInventoryPositions; ++i) {
         const qsizetype at = static_cast<qsizetype>(i) * kInventoryRecordBytes;
@@ -71,7 +60,26 @@ bool WriteCameraInventory(const QString &path, const CameraInventory &records, Q
         data[at + 257] = 0;
         data[at + 258] = static_cast<char>(r.InUse);
     }
+    return data;
+}
 
+InventoryRead ReadCameraInventory(const QString &path, CameraInventory &records, QString *error) {
+    QFile file(path);
+    if (!file.exists())
+        return InventoryRead::NotFound;
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetError(error, file.errorString());
+        return InventoryRead::Failed;
+    }
+    if (!CameraInventoryFromBytes(file.read(kInventoryFileBytes), records)) {
+        SetError(error, QStringLiteral("Read beyond end of file"));
+        return InventoryRead::Failed;
+    }
+    return InventoryRead::Read;
+}
+
+bool WriteCameraInventory(const QString &path, const CameraInventory &records, QString *error) {
+    const QByteArray data = CameraInventoryBytes(records);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         SetError(error, file.errorString());

@@ -7,6 +7,7 @@
 // slave flag, the colour flag, a reserved byte written 0 and the in-use flag.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -35,6 +36,14 @@ struct TCamInvRecord {
 using CameraInventory = std::array<TCamInvRecord, kInventoryPositions>;
 
 enum class InventoryRead { Read, NotFound, Failed };
+
+// The four records in the first 1036 bytes of data; false, leaving the
+// records as they were, when data is shorter.
+bool CameraInventoryFromBytes(const QByteArray &data, CameraInventory &records);
+
+// The 1036 bytes of the file for the four records. Names are stored as UTF-8
+// and kept to 254 bytes, cut on a character boundary.
+QByteArray CameraInventoryBytes(const CameraInventory &records);
 
 // Reads the four records. A missing file is NotFound; a file shorter than
 // 1036 bytes, or one that cannot be read, is Failed with the reason in

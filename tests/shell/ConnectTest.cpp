@@ -153,8 +153,11 @@ TEST(Connect, RecoveringConnectionSnapsNothingAndTakesTheStoredSegmentsBack) {
     seg.FirstBuffer = 1;
     seg.LastBuffer = 100;
     seg.TriggerBuffer = 51;
+    seg.Recorded = 1;
     seg.FirstFrame = -50;
     seg.LastFrame = 49;
+    seg.OldestBuffer = 1;
+    seg.NewestBuffer = 100;
     stored.Segments = {seg};
     ASSERT_TRUE(camera::SaveSegmentTable(fx.dir.filePath("Segments.bin"), {stored}));
     TMasterForm form;
@@ -169,6 +172,123 @@ TEST(Connect, RecoveringConnectionSnapsNothingAndTakesTheStoredSegmentsBack) {
     EXPECT_EQ(cam->Segments()[0].TriggerBuffer, 51);
     EXPECT_EQ(cam->Segments()[0].MarkIn, -50);
     EXPECT_EQ(cam->Segments()[0].MarkOut, 49);
+    form.FormClose();
+}
+
+TEST(Connect, RecoveringConnectionKeepsSegmentsStoredEmptyEmpty) {
+    ConnectFixture fx("[global]\nboards=1\n");
+    fx.storeInventory({{1, "Left"}});
+    fx.setInt("NumSegs", 2);
+    MessageRecorder boxes;
+    state::ReadSettings();
+    // A recording in the first segment; the second was armed and stopped
+    // before a trigger came.
+    camera::SegmentRecord recorded;
+    recorded.FirstBuffer = 1;
+    recorded.LastBuffer = 100;
+    recorded.TriggerBuffer = 51;
+    recorded.Recorded = 2;
+    recorded.FirstFrame = -50;
+    recorded.LastFrame = 49;
+    recorded.OldestBuffer = 1;
+    recorded.NewestBuffer = 100;
+    camera::SegmentRecord armed;
+    armed.FirstBuffer = 101;
+    armed.LastBuffer = 200;
+    armed.TriggerBuffer = -999;
+    ASSERT_TRUE(camera::SaveSegmentTable(fx.dir.filePath("Segments.bin"),
+                                         {{1, 500, 1000, {recorded, armed}}}));
+    TMasterForm form;
+    fx.connect(form, "recover");
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0].toStdString();
+    ASSERT_EQ(cam->Segments().size(), 2u);
+    EXPECT_EQ(cam->Segments()[0].Recorded, 1);
+    EXPECT_EQ(cam->Segments()[0].TriggerBuffer, 51);
+    EXPECT_EQ(cam->Segments()[1].Recorded, 0) << "an empty segment became a recording";
+    EXPECT_EQ(cam->Segments()[1].FirstBuffer, 101);
+    form.FormClose();
+}
+
+TEST(Connect, RecoveringChecksTheStoredTableAgainstTheMemoryOfTheRecordedWindow) {
+    ConnectFixture fx("[global]\nboards=1\n");
+    fx.storeInventory({{1, "Left"}});
+    // Recorded with a window of a quarter of the sensor's rows: four times
+    // the buffers of the full window the connection starts with, which
+    // could not hold the stored segment.
+    fx.setInt("Top", 0);
+    fx.setInt("Bottom", 255);
+    fx.setInt("Left", 0);
+    fx.setInt("Right", 1280);
+    MessageRecorder boxes;
+    state::ReadSettings();
+    camera::SegmentRecord seg;
+    seg.FirstBuffer = 1;
+    seg.LastBuffer = 12000;
+    seg.Recorded = 1;
+    seg.NewestBuffer = 9000;
+    seg.TriggerBuffer = 3000;
+    seg.OldestBuffer = 9001;
+    seg.FirstFrame = -5999;
+    seg.LastFrame = 6000;
+    ASSERT_TRUE(camera::SaveSegmentTable(fx.dir.filePath("Segments.bin"), {{1, 500, 1000, {seg}}}));
+    TMasterForm form;
+    fx.connect(form, "recover");
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(form.MemoryKept);
+    ASSERT_EQ(cam->Segments().size(), 1u);
+    EXPECT_EQ(cam->Segments()[0].LastBuffer, 12000);
+    EXPECT_EQ(cam->Segments()[0].TriggerBuffer, 3000);
+    form.FormClose();
+}
+
+TEST(Connect, RecoveringWithAStoredTableThatDoesNotFitKeepsTheCamerasAsConnected) {
+    ConnectFixture fx("[global]\nboards=1\n");
+    fx.storeInventory({{1, "Left"}});
+    MessageRecorder boxes;
+    state::ReadSettings();
+    // A damaged table: its trigger buffer lies far outside the memory.
+    camera::SegmentRecord seg;
+    seg.FirstBuffer = 1;
+    seg.LastBuffer = 100;
+    seg.TriggerBuffer = 2147483647;
+    seg.Recorded = 1;
+    seg.FirstFrame = -50;
+    seg.LastFrame = 49;
+    seg.OldestBuffer = 1;
+    seg.NewestBuffer = 100;
+    ASSERT_TRUE(
+        camera::SaveSegmentTable(fx.dir.filePath("Segments.bin"), {{1, 1000, 2000, {seg}}}));
+    TMasterForm form;
+    fx.connect(form, "recover");
+
+    EXPECT_EQ(boxes.texts(),
+              std::vector<QString>{
+                  "Left (position 1): the stored segment table does not fit this camera, segment "
+                  "1 has its trigger buffer 2147483647 outside its buffers 1 to 100. Its "
+                  "recordings cannot be recovered."});
+    EXPECT_EQ(fx.statuses(form), QStringList{"Ready"});
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(cam->Connected);
+    EXPECT_FALSE(cam->Recovering);
+    EXPECT_FALSE(form.MemoryKept);
+    // The camera keeps its own settings and the division of its memory.
+    EXPECT_EQ(cam->Position, 1);
+    EXPECT_EQ(cam->FrameRate, state::Lumoreg().DFPS);
+    const int length = cam->SegmentLength();
+    ASSERT_GT(length, 0);
+    ASSERT_EQ(cam->Segments().size(), static_cast<std::size_t>(cam->SegmentCount()));
+    for (int i = 0; i < cam->SegmentCount(); ++i) {
+        camera::SegmentRecord divided;
+        divided.FirstBuffer = i * length + 1;
+        divided.LastBuffer = (i + 1) * length;
+        divided.TriggerBuffer = i * length + 2;
+        EXPECT_EQ(cam->Segments()[static_cast<std::size_t>(i)], divided) << i;
+    }
     form.FormClose();
 }
 

@@ -5,6 +5,7 @@
 //                    1 ms timer fires, as percentiles, against the same timer
 //                    with no live view running.
 #include <lumopci.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +22,12 @@
 #include "window/MainWindowParts.h"
 
 namespace {
+
+double cpuSeconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
 
 struct Latency {
     double p50 = 0, p90 = 0, p99 = 0, max = 0;
@@ -94,13 +101,25 @@ int benchLive(int seconds) {
     painted = 0;
     QElapsedTimer t;
     t.start();
+    const double process0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double window0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     live.Start(1, width, height, 1, 1, true);
     const Latency busy = timerLateness(seconds * 1000);
     const double s = t.elapsed() / 1000.0;
     const int shown = painted;
+    const quint64 steps = live.Thread() ? live.Thread()->Steps() : 0;
+    const double window = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - window0;
+    const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
     live.Stop();
     std::printf("frames shown (painted) in VIEW: %d in %.2f s = %.1f frames/s\n", shown, s,
                 shown / s);
+    std::printf("grab steps (snap, render, cross-hair): %llu = %.1f steps/s\n",
+                static_cast<unsigned long long>(steps), steps / s);
+    std::printf(
+        "CPU: window thread %.2f ms per shown frame, the rest of the process (grab\n"
+        "thread, grabber) %.2f ms per grab step; machine load counts in the wall figures\n",
+        shown ? 1000 * window / shown : 0.0,
+        steps ? 1000 * (process - window) / double(steps) : 0.0);
     printLatency("event latency, live view running", busy);
     std::printf("last status line: %s\n", form.BuffStatus->text().toLocal8Bit().constData());
     QTimer::singleShot(200, qApp, [] { qApp->exit(0); });

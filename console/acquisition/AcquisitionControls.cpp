@@ -58,6 +58,13 @@ void BuildAcquisitionControls(window::MainWindowParts &form) {
     form.ArmingProgress->setTextVisible(false);
     form.ArmingProgress->setMaximumWidth(90);
     form.ArmingProgress->setVisible(false);
+    // Blinking and showing the progress bar do not move the other controls.
+    for (QWidget *w :
+         {static_cast<QWidget *>(form.TrigImage), static_cast<QWidget *>(form.ArmingProgress)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     auto *lights = new QVBoxLayout;
     lights->setSpacing(0);

@@ -104,6 +104,7 @@ void TFrameGrabThread::GrabStep() {
         if (!status_->pending.exchange(true))
             emit statusReady();
     }
+    ++steps_;
     busy_ = false;
 }
 

@@ -60,6 +60,8 @@ class TFrameGrabThread : public QThread {
     int BoardNumber() const { return board_; }
     bool SnapsEachFrame() const { return snapEachFrame_; }
     int SnapBuffer() const { return snapBuffer_; }
+    // Grab steps done so far (for measurements).
+    quint64 Steps() const { return steps_; }
 
     // One grab step (the thread body runs it until terminated).
     void GrabStep();
@@ -92,6 +94,7 @@ class TFrameGrabThread : public QThread {
     std::atomic<QRgb> crossHairColour_{0xffff0000};
     std::atomic<bool> drawToFullScreen_{false};
     std::atomic<bool> busy_{false};
+    std::atomic<quint64> steps_{0};
     bool lastSnapWorked_ = true;
     int lastSnapBoard_ = 0;
 };

@@ -176,6 +176,47 @@ TEST(TwoCameras, RecordTheSameFramesInLockStep) {
     form.FormClose();
 }
 
+TEST(TwoCameras, SelectingTheOtherRowPointsTheLiveViewAtIt) {
+    RecordFixture fx("[global]\nboards=2\n");
+    fx.storeInventory({{1, "Left"}, {2, "Right", true, true}});
+    MessageRecorder boxes;
+    state::ReadSettings();
+    shell::TMasterForm form;
+    fx.start(form);
+    form.InputGrid->setCurrentItem(form.InputGrid->topLevelItem(0));
+    form.VABut->click();
+    acquisition::LiveView &live = form.Acquisition().Live();
+    ASSERT_TRUE(live.Running());
+    EXPECT_EQ(live.Thread()->BoardNumber(), 1);
+    EXPECT_EQ(live.Thread()->priority(), QThread::LowPriority);  // "CPri" 1
+
+    form.InputGrid->setCurrentItem(form.InputGrid->topLevelItem(1));
+    ASSERT_TRUE(live.Running()) << "selecting a row stopped the live view";
+    EXPECT_EQ(live.Thread()->BoardNumber(), 2);
+    EXPECT_EQ(fx.statuses(form), (QStringList{"VIEW", "VIEW"}));
+    const long long before = testsupport::boardStatus(2, "capture count");
+    EXPECT_TRUE(fx.waitFor([&] {
+        return testsupport::boardStatus(2, "capture count") > before + 2;
+    })) << "board 2 is not snapped";
+    form.StopBut->click();
+    EXPECT_EQ(fx.statuses(form), (QStringList{"Ready", "Ready"}));
+    form.FormClose();
+}
+
+TEST(AutoRun, ConnectsAndArms) {
+    RecordFixture fx("[global]\nboards=1\n");
+    fx.storeInventory({{1, "Left"}});
+    fx.setInt("ARUN", 1);
+    MessageRecorder boxes;
+    state::ReadSettings();
+    shell::TMasterForm form;
+    fx.whenArmed(form, [] { testsupport::steer({"trigger", "1"}); });
+    form.show();
+    EXPECT_TRUE(fx.waitFor([&] { return fx.statuses(form) == QStringList{"RECORDED"}; }))
+        << fx.statuses(form).join(',').toStdString();
+    form.FormClose();
+}
+
 TEST(DiagnosticLog, TellsTheSequenceInOrder) {
     RecordFixture fx("[global]\nboards=1\n");
     fx.storeInventory({{1, "Left"}});
@@ -256,7 +297,7 @@ TEST(AutoDownload, WithSpaceTheRecordingStaysShownAndNothingReArms) {
     fx.waitFor([] { return false; }, 200);  // a posted re-arm would run here
     EXPECT_EQ(form.CaptureMode, CaptureModes::Idle);
     EXPECT_EQ(fx.statuses(form), QStringList{"RECORDED"});
-    EXPECT_FALSE(form.SnapBut->isEnabled());  // the playback state
+    EXPECT_FALSE(form.SnapBut->isEnabled());   // the playback state
     for (const QString &text : boxes.texts())  // (dbon adds the timing boxes)
         EXPECT_FALSE(text.startsWith("There is only")) << text.toStdString();
     QFile log(fx.dir.filePath("Tarvo.log"));

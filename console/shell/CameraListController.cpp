@@ -151,7 +151,7 @@ void CameraListController::editBtnClick() {
     form_.PostRecWB->setCurrentIndex(cam->WhiteBalance);
     cam->SetMasterSlave(row->text(window::SetupColumn) == QStringLiteral("Slave"));
     cam->ApplyBalance();
-    if (cam->Connected)
+    if (cam->Connected && !form_.Acquisition().Live().Running())
         cameraui::SnapCamera(form_, *cam);
 }
 

@@ -27,4 +27,21 @@ void ChooseControlSet(window::MainWindowParts &form, bool basic) {
     }
 }
 
+void SetToolPanels(window::MainWindowParts &form, bool enabled, bool videoReview) {
+    for (const char *name :
+         {"PixPeakGB",   "PixValGB",   "GridGroup",      "MeasureGB",      "Calibrate",
+          "CamVidConGB", "SaveOutGB",  "RecInfoGB",      "RecGroupBox",    "AOIGroup",
+          "ZoomGB",      "ImgQuality", "Measure",        "PixelAnalysis",  "ZoomInBut",
+          "ZoomOutBut",  "NoZoomBut",  "MeasuringSpeed", "CalibrateSpeed", "ReticleSpeed"}) {
+        if (auto *w = form.findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setEnabled(enabled);
+    }
+    if (!videoReview)
+        return;
+    for (const char *name : {"CamVidConGB", "VABut", "ZoomGB", "ZoomInBut", "ZoomOutBut"}) {
+        if (auto *w = form.findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setEnabled(true);
+    }
+}
+
 }  // namespace playback

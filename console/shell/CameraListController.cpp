@@ -10,6 +10,7 @@
 #include "AddForm.h"
 #include "CamInvent.h"
 #include "MainForm.h"
+#include "acquisition/AcquisitionController.h"
 #include "acquisition/RecordSettings.h"
 #include "acquisition/SnapCommand.h"
 #include "camera/TarvoClass.h"
@@ -95,8 +96,10 @@ void CameraListController::ConnectButClick() {
     }
 
     acquisition::FrameRateComboChange(form_, form_.FrameRateCombo);
-    if (state::Lumoreg().ARUN)
+    if (state::Lumoreg().ARUN) {
         platform::Pause(1000);
+        form_.Acquisition().AutoRunArm();
+    }
 }
 
 void CameraListController::InputGridSelectItem() {
@@ -120,7 +123,10 @@ void CameraListController::InputGridSelectItem() {
     form_.GainCombo->setCurrentIndex(cam->GainIndex);
     form_.WBCombo->setCurrentIndex(cam->WhiteBalance);
     form_.PostRecWB->setCurrentIndex(cam->WhiteBalance);
-    cameraui::ShowSegmentOrSnap(form_, *cam);
+    // A running live view follows the camera; otherwise its recording or a
+    // snap is shown, unless playback runs.
+    if (!form_.Acquisition().CameraRowSelected(*cam, row) && !form_.Playtimer->isActive())
+        cameraui::ShowSegmentOrSnap(form_, *cam);
 }
 
 void CameraListController::editBtnClick() {
@@ -145,12 +151,13 @@ void CameraListController::editBtnClick() {
     form_.PostRecWB->setCurrentIndex(cam->WhiteBalance);
     cam->SetMasterSlave(row->text(window::SetupColumn) == QStringLiteral("Slave"));
     cam->ApplyBalance();
-    if (cam->Connected)
+    if (cam->Connected && !form_.Acquisition().Live().Running())
         cameraui::SnapCamera(form_, *cam);
 }
 
 void CameraListController::destroyCameraOfRow(int slot) {
     state::LogIfOn(QStringLiteral("terminate Capture thread if live"));
+    form_.Acquisition().StopCaptureThread();
     state::LogIfOn(QStringLiteral("terminate grab thread if live"));
     platform::ProcessEvents();
     state::LogIfOn(QStringLiteral("Go Un Live"));

@@ -18,6 +18,7 @@
 #include "BoardProbe.h"
 #include "CameraListController.h"
 #include "KeldaForm.h"
+#include "acquisition/AcquisitionController.h"
 #include "acquisition/RecordLists.h"
 #include "acquisition/RecordSettings.h"
 #include "acquisition/SnapCommand.h"
@@ -57,6 +58,8 @@ QString captionSuffix(int defCamType) {
 
 TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     buildLayout();
+    acquisition_ = new acquisition::AcquisitionController(*this);
+    StopAcquisition = [this] { acquisition_->StopButClick(); };
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });

@@ -5,6 +5,10 @@
 
 #include "window/MainWindowParts.h"
 
+namespace acquisition {
+class AcquisitionController;
+}
+
 namespace shell {
 
 using window::CaptureModes;
@@ -35,6 +39,8 @@ class TMasterForm : public window::MainWindowParts {
     // Basic or Expert control set.
     void ChooseControlSet(bool basic);
 
+    acquisition::AcquisitionController &Acquisition() { return *acquisition_; }
+
   signals:
     void autoRunConnect();
 
@@ -53,6 +59,7 @@ class TMasterForm : public window::MainWindowParts {
     void buildImageQualityMenu();
 
     CameraListController *cameraList_ = nullptr;
+    acquisition::AcquisitionController *acquisition_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
 };

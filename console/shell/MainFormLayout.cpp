@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "MainForm.h"
+#include "acquisition/AcquisitionControls.h"
 #include "acquisition/RecordLists.h"
 #include "platform/ImageView.h"
 
@@ -327,6 +328,7 @@ void TMasterForm::buildLayout() {
     centreSplit->setSizes({760, 320});
 
     BottomPanel = buildBottomPanel();
+    acquisition::BuildAcquisitionControls(*this);
     auto *mainSplit = named(new QSplitter(Qt::Vertical), "MainSplitter");
     mainSplit->addWidget(centreSplit);
     mainSplit->addWidget(BottomPanel);

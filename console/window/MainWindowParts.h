@@ -19,6 +19,7 @@ class QRadioButton;
 class QToolButton;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
@@ -125,6 +126,24 @@ class MainWindowParts : public QMainWindow {
     std::function<void()> ReleaseVideos;     // step 5
     std::function<void()> ReleaseAnalysis;   // step 6
     std::function<void()> CloseReticleFile;  // step 7
+
+    // Acquisition
+    QPushButton *VABut = nullptr;  // "View/Arm"; its image in the property "image"
+    QPushButton *TriggerBut = nullptr;
+    QPushButton *StopBut = nullptr;
+    QLabel *ViewLabel = nullptr;  // indicators, lit by enabling them
+    QLabel *ArmLabel = nullptr;
+    QLabel *TrigLabel = nullptr;
+    QLabel *TrigImage = nullptr;  // picture Wait or Good; its name in the property "picture"
+    QProgressBar *ArmingProgress = nullptr;
+    QMenu *Control1 = nullptr;
+    QAction *View2 = nullptr;
+    QAction *Arm1 = nullptr;
+    QAction *Trigger1 = nullptr;
+    QTimer *DelayForArm = nullptr;
+    // Loads the frame slider from a camera's selected segment; empty until the
+    // slider is hosted.
+    std::function<void(int slot)> LoadSliderFromSegment;
 };
 
 }  // namespace window

@@ -1,0 +1,715 @@
+#include "AcquisitionController.h"
+
+#include <lumopci.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <optional>
+
+#include "AcquisitionControls.h"
+#include "ArmArithmetic.h"
+#include "DiskSpace.h"
+#include "IndicatorPictures.h"
+#include "RecordSettings.h"
+#include "camera/FrameNumbering.h"
+#include "camera/TarvoClass.h"
+#include "cameraui/CameraSettingsView.h"
+#include "cameraui/DeviceFaults.h"
+#include "platform/ImageView.h"
+#include "platform/MessageBox.h"
+#include "platform/Pause.h"
+#include "playback/FrameDisplay.h"
+#include "playback/LayoutModes.h"
+#include "playback/SelectedSegment.h"
+#include "state/DebugLog.h"
+#include "state/Globals.h"
+#include "state/Settings.h"
+#include "window/CameraList.h"
+#include "window/MainWindowParts.h"
+
+namespace acquisition {
+
+using camera::TSonOfLumoCam;
+using window::CaptureModes;
+
+namespace {
+
+// The playback buttons (Rewind .. To End), found by name once they exist.
+constexpr const char *kPlaybackButtons[] = {"RewindBtn", "StepBBut", "PlayBackBut",
+                                            "PlayBut",   "StepFBut", "EndBut"};
+
+TSonOfLumoCam *connectedCamera(const QTreeWidgetItem *row) {
+    TSonOfLumoCam *cam = camera::CameraInSlot(window::RowSlot(row));
+    return cam && cam->Connected ? cam : nullptr;
+}
+
+// The camera of every camera row, in list order; empty when a row has no
+// connected camera (the operation ends there).
+std::vector<TSonOfLumoCam *> listedCameras(QTreeWidget *grid, bool &complete) {
+    std::vector<TSonOfLumoCam *> cams;
+    complete = true;
+    for (QTreeWidgetItem *row : window::CameraRows(grid)) {
+        TSonOfLumoCam *cam = connectedCamera(row);
+        if (!cam) {
+            complete = false;
+            break;
+        }
+        cams.push_back(cam);
+    }
+    return cams;
+}
+
+// Runs pending window events, then rests a moment so a polling loop does not
+// take a whole core from the live view and the grabbers.
+void processEventsAndRest() {
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+}
+
+void log(const QString &line) {
+    state::LogIfOn(line);
+}
+
+}  // namespace
+
+AcquisitionController::AcquisitionController(window::MainWindowParts &form)
+    : QObject(&form), form_(form), live_(form) {
+    form.installEventFilter(this);
+    connect(form.VABut, &QPushButton::clicked, this, [this] { VAButClick(); });
+    connect(form.TriggerBut, &QPushButton::clicked, this, [this] { TriggerButClick(); });
+    connect(form.StopBut, &QPushButton::clicked, this, [this] { StopButClick(); });
+    connect(form.View2, &QAction::triggered, this, [this] { View2Click(); });
+    connect(form.Arm1, &QAction::triggered, this, [this] { Arm1Click(); });
+    connect(form.Trigger1, &QAction::triggered, this, [this] { Trigger1Click(); });
+    connect(form.DelayForArm, &QTimer::timeout, this, [this] { DelayForArmTimer(); });
+    form.TriggerBut->setEnabled(true);
+}
+
+bool AcquisitionController::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == &form_ && event->type() == QEvent::Close)
+        closing_ = true;
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- View/Arm ------------------------------------------------------------
+
+void AcquisitionController::VAButClick() {
+    if (state::State().CameraCount == 0)
+        return;
+    switch (form_.CaptureMode) {
+        case CaptureModes::Idle:
+            enterView();
+            break;
+        case CaptureModes::View:
+            form_.LowLightSpeed->setChecked(false);
+            arm();
+            break;
+        case CaptureModes::Arm:
+            break;
+    }
+}
+
+void AcquisitionController::View2Click() {
+    if (form_.CaptureMode == CaptureModes::Idle)
+        VAButClick();
+}
+
+void AcquisitionController::Arm1Click() {
+    form_.StopBut->click();
+    if (state::State().CameraCount == 0)
+        return;  // nothing to arm: the window stays idle
+    form_.CaptureMode = CaptureModes::View;
+    VAButClick();
+}
+
+void AcquisitionController::Trigger1Click() {
+    // The menu follows the button: no trigger before the ring is ready.
+    if (form_.TriggerBut->isEnabled())
+        TriggerButClick();
+}
+
+void AcquisitionController::AutoRunArm() {
+    QTimer::singleShot(0, this, [this] {
+        if (!closing_)
+            Arm1Click();
+    });
+}
+
+// Asks before a recording that was not saved is overwritten; false keeps it.
+bool AcquisitionController::keepsUnsavedRecording(const std::vector<TSonOfLumoCam *> &cams) {
+    if (form_.Warned)
+        return false;
+    for (TSonOfLumoCam *cam : cams) {
+        const camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
+        if (seg && seg->Recorded == 1) {
+            if (!platform::Confirm(QString::fromLatin1(kRateChangeQuestion), &form_,
+                                   platform::MessageIcon::Information))
+                return true;
+            form_.Warned = true;
+            return false;
+        }
+    }
+    return false;
+}
+
+void AcquisitionController::enterView() {
+    log(QStringLiteral("VA Clicked"));
+    QTreeWidget *grid = form_.InputGrid;
+    QTreeWidgetItem *focused = grid->currentItem();
+    if (!window::IsCameraRow(focused))
+        focused = window::CameraRowAt(grid, camera::CurrentCamera() + 1);
+    if (TSonOfLumoCam *cam = focused ? connectedCamera(focused) : nullptr)
+        if (keepsUnsavedRecording({cam}))
+            return;
+
+    ++session_;
+    form_.StopFlag = false;
+    for (QTreeWidgetItem *row : window::CameraRows(grid)) {
+        TSonOfLumoCam *cam = connectedCamera(row);
+        if (!cam)
+            return;
+        if (row == focused) {
+            log(QStringLiteral("Setting View Mode"));
+            camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
+            if (seg)
+                seg->Recorded = 0;  // the live view snaps into its first buffer
+            form_.SidePC->setCurrentIndex(0);
+            form_.Image1->setPicture(cam->BitmapCopy());
+            form_.CaptureMode = CaptureModes::View;
+            setVAButImage(kVAButViewImage);
+            form_.ViewLabel->setEnabled(true);
+            camera::CurrentCamera() = window::RowSlot(row);
+            form_.repaint();
+            log(QStringLiteral("Create Cap Thread"));
+            cam->ApplyBalance();
+            live_.Start(cam->Position, cam->ImageWidth, cam->ImageHeight,
+                        playback::SelectedSegmentFirstBuffer(form_, *cam), 1, true);
+        }
+        window::SetRowStatus(row, QStringLiteral("VIEW"));
+    }
+    grid->setFocus();
+    setPlaybackButtons(false);
+    form_.RecGroupBox->setEnabled(true);
+    form_.AOIGroup->setEnabled(false);
+}
+
+// ---- Arming --------------------------------------------------------------
+
+void AcquisitionController::arm() {
+    bool complete = false;
+    const std::vector<TSonOfLumoCam *> listed = listedCameras(form_.InputGrid, complete);
+    if (keepsUnsavedRecording(listed)) {
+        if (!live_.Running())
+            form_.CaptureMode = CaptureModes::Idle;
+        return;
+    }
+    const int session = ++session_;
+    form_.StopFlag = false;
+    state::TLumoregistry &reg = state::Lumoreg();
+
+    // 1. and 2.
+    log(QStringLiteral("VA Clicked"));
+    form_.repaint();
+    enableByName("DownloadConvertBut", false);
+    if (auto *burnIn = form_.findChild<QAbstractButton *>(QStringLiteral("RetBurnCB")))
+        burnIn->setChecked(false);
+    setPlaybackButtons(false);
+    form_.AOIGroup->setEnabled(false);
+    std::optional<platform::BusyCursor> busy(std::in_place);
+    live_.Stop();
+    log(QStringLiteral("Capture Thread terminated"));
+    playback::SetToolPanels(form_, false, false);
+    form_.CaptureMode = CaptureModes::Arm;
+    setVAButImage(kVAButArmImage);
+    form_.ViewLabel->setEnabled(false);
+    form_.ArmLabel->setEnabled(true);
+
+    // 3. What a recovering connection needs to find the recordings again.
+    if (TSonOfLumoCam *selected = camera::CameraInSlot(camera::CurrentCamera())) {
+        reg.Top = selected->AoiTop;
+        reg.Bottom = selected->AoiBottom;
+        reg.Left = selected->AoiLeft;
+        reg.Right = selected->AoiRight;
+        reg.BufferCount = selected->SegmentLength();
+    }
+    state::WriteSettings();
+    log(QStringLiteral("Saved out restore information"));
+
+    // 4. Every listed camera must be there.
+    if (!complete || listed.empty()) {
+        stopAndRestore();
+        return;
+    }
+    armed_ = Armed{};
+    armed_.cams = listed;
+    for (TSonOfLumoCam *cam : listed)
+        if (cam->Health != camera::DeviceState::Working)
+            armed_.lostAtStart.push_back(cam);
+    std::vector<int> positions;
+    std::vector<CameraRole> roles;
+    for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
+        positions.push_back(window::RowPosition(row));
+        roles.push_back({window::RowSlot(row), row->text(window::SetupColumn)});
+    }
+    armed_.allMask = AllCamerasUnitMask(positions);
+
+    // 5. and 6.
+    log(QStringLiteral("Setting Timers"));
+    armed_.master = camera::CameraInSlot(MasterSlot(roles));
+    if (!armed_.master || !armed_.master->Connected)
+        armed_.master = listed.front();
+    for (TSonOfLumoCam *cam : listed) {
+        if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam)) {
+            seg->TriggerBuffer = -999;
+            seg->Recorded = 0;  // the ring capture overwrites it from here on
+        }
+        cam->LowLight = false;
+        cam->ApplyBalance();
+        cameraui::NoteDeviceOutcome(form_, *cam, camera::DeviceOperation::Control,
+                                    cam->ProgramTiming() == 0);
+        log(QStringLiteral("Cam%1 Buffer Count : %2").arg(cam->Position).arg(cam->SegmentLength()));
+    }
+    for (const char *line : {"Setup sync settings", "Exit Low Light Mode", "Setting Arm Mode",
+                             "Calculating trigger offset"})
+        log(QString::fromLatin1(line));
+
+    // 7. and 8.
+    camera::SegmentRecord *masterSeg = playback::SelectedSegment(form_, *armed_.master);
+    if (!masterSeg) {
+        stopAndRestore();
+        return;
+    }
+    armed_.n = camera::SegmentBuffers(*masterSeg);
+    armed_.d = PostTriggerCount(form_.TRiggerCombo->currentIndex(), armed_.n, reg.TOFF);
+    for (TSonOfLumoCam *cam : listed) {
+        camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
+        if (!seg)
+            continue;
+        seg->GrabberDelay = armed_.d;
+        seg->TriggerDelay = NumberingDelay(armed_.d, seg->FirstBuffer);
+        log(QStringLiteral("Cam%1 Trigger Delay : %2").arg(cam->Position).arg(seg->TriggerDelay));
+    }
+
+    // 9. and 10.
+    if (!goLive(session))
+        return;
+    preTriggerTime_ = PreTriggerTimeMs(armed_.n, armed_.d, armed_.master->FrameRate);
+    if (!waitForArmDelay(session))
+        return;
+
+    // 11. to 14.
+    setTrigPicture(TrigPicture::Good, true);
+    form_.TriggerBut->setEnabled(true);
+    log(QStringLiteral("Set ARMED mode"));
+    if (TSonOfLumoCam *selected = camera::CameraInSlot(camera::CurrentCamera());
+        selected && selected->Connected) {
+        selected->ApplyBalance();
+        selected->SnapFrame(selected->CurrentBuffer);
+        log(QStringLiteral("Create Screen Updater - with picture"));
+        live_.Start(selected->Position, selected->ImageWidth, selected->ImageHeight,
+                    playback::SelectedSegmentFirstBuffer(form_, *selected), 2, !reg.ArmView);
+    }
+    for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
+        window::SetRowStatus(row, QStringLiteral("ARMED"));
+        if (TSonOfLumoCam *cam = connectedCamera(row))
+            if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam))
+                seg->Recorded = 0;
+    }
+    // The selected segment is empty now: the slider shows the range 0..0.
+    // MarkinEdit and Markoutedit ("0000000") arrive with playback.
+    if (form_.LoadSliderFromSegment)
+        form_.LoadSliderFromSegment(camera::CurrentCamera());
+
+    // 15.
+    log(QStringLiteral("ARMED Complete"));
+    form_.StopFlag = false;
+    triggerShown_ = false;
+    busy.reset();  // the wait for the trigger runs with the default cursor
+    triggered(session);
+}
+
+bool AcquisitionController::sessionAlive(int session) const {
+    return session == session_ && !form_.StopFlag && !closing_;
+}
+
+bool AcquisitionController::goLive(int session) {
+    const camera::SegmentRecord *seg = playback::SelectedSegment(form_, *armed_.master);
+    const int first = seg->FirstBuffer, last = seg->LastBuffer;
+    std::vector<TSonOfLumoCam *> silent;
+    for (int attempt = 0; attempt < kGoingLiveAttempts; ++attempt) {
+        setTrigPicture(TrigPicture::Wait, true);
+        form_.TriggerBut->setEnabled(false);
+        log(QStringLiteral("All bit is ") + QString::number(armed_.allMask));
+        log(QStringLiteral("Gone Un Live"));
+        pxd_goUnLive(armed_.allMask);
+        log(QStringLiteral("Going Live"));
+        pxd_goLiveSeqTrig(armed_.allMask, first, last, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                          2, 1, armed_.d, 0, 0, 0, 0, 0, 0);
+        // Every camera must deliver a first frame of the ring.
+        std::vector<int> before;
+        for (TSonOfLumoCam *cam : armed_.cams)
+            before.push_back(pxd_capturedBuffer(cam->UnitMask()));
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kGoingLiveAttemptMs) {
+            processEventsAndRest();
+            if (!sessionAlive(session))
+                return false;
+            silent.clear();
+            for (size_t i = 0; i < armed_.cams.size(); ++i)
+                if (pxd_capturedBuffer(armed_.cams[i]->UnitMask()) == before[i])
+                    silent.push_back(armed_.cams[i]);
+            if (silent.empty())
+                return true;
+        }
+    }
+    failArming(silent);
+    return false;
+}
+
+void AcquisitionController::failArming(const std::vector<TSonOfLumoCam *> &silent) {
+    stopAndRestore();
+    for (TSonOfLumoCam *cam : silent) {
+        // One message for the failed arming: the first failure of a head that
+        // still worked when arming began shows it; a head already known to be
+        // lost gets it here.
+        const bool lostBefore = std::find(armed_.lostAtStart.begin(), armed_.lostAtStart.end(),
+                                          cam) != armed_.lostAtStart.end();
+        cameraui::NoteDeviceOutcome(form_, *cam, camera::DeviceOperation::Video, false);
+        if (lostBefore)
+            platform::ShowError(cameraui::DeviceFaultText(*cam), &form_);
+        log(QStringLiteral("Cam%1 delivered no frames; arming abandoned").arg(cam->Position));
+    }
+}
+
+bool AcquisitionController::waitForArmDelay(int session) {
+    armElapsed_ = 0;
+    armWaitDone_ = false;
+    form_.DelayForArm->start();
+    while (!armWaitDone_) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (!sessionAlive(session)) {
+            form_.DelayForArm->stop();
+            return false;
+        }
+    }
+    form_.DelayForArm->stop();
+    return true;
+}
+
+void AcquisitionController::DelayForArmTimer() {
+    armElapsed_ += form_.DelayForArm->interval();
+    if (armElapsed_ < preTriggerTime_) {
+        form_.TrigImage->setVisible(!form_.TrigImage->isVisible());
+        if (armElapsed_ == form_.DelayForArm->interval()) {
+            form_.ArmingProgress->setRange(0, preTriggerTime_);
+            form_.ArmingProgress->setValue(0);
+            form_.ArmingProgress->setVisible(true);
+        } else {
+            form_.ArmingProgress->setValue(armElapsed_);
+        }
+        return;
+    }
+    form_.DelayForArm->stop();
+    armWaitDone_ = true;
+    form_.ArmingProgress->setVisible(false);
+    form_.TrigImage->setVisible(true);
+}
+
+// ---- Trigger and the end of capture --------------------------------------
+
+void AcquisitionController::triggered(int session) {
+    const int u = armed_.master->UnitMask();
+    const int firstLevel = pxd_getGPIn(u, 0);
+    int live = 1;
+    do {
+        processEventsAndRest();
+        if (!sessionAlive(session))
+            return;  // Stop (or closing) has restored the window already
+        if (!triggerShown_ && pxd_getGPIn(u, 0) != firstLevel)
+            showTriggeredState();
+        live = pxd_goneLive(u, 0);
+    } while (live > 0);
+    if (live < 0) {
+        // The master's board went away: nothing was recorded.
+        TSonOfLumoCam *master = armed_.master;
+        stopAndRestore();
+        cameraui::NoteDeviceOutcome(form_, *master, camera::DeviceOperation::Video, false);
+        return;
+    }
+    finishRecording();
+}
+
+void AcquisitionController::showTriggeredState() {
+    triggerShown_ = true;
+    form_.TrigLabel->setEnabled(true);
+    setTrigPicture(TrigPicture::None, false);
+    setVAButImage(kVAButIdleImage);
+    form_.ViewLabel->setEnabled(false);
+    form_.ArmLabel->setEnabled(false);
+}
+
+void AcquisitionController::finishRecording() {
+    state::TLumoregistry &reg = state::Lumoreg();
+    form_.Warned = false;
+    showTriggeredState();
+    form_.CaptureMode = CaptureModes::Idle;
+    const auto rows = window::CameraRows(form_.InputGrid);
+    for (QTreeWidgetItem *row : rows)
+        window::SetRowStatus(row, QStringLiteral("REC"));
+    live_.Stop();
+    form_.repaint();
+
+    for (QTreeWidgetItem *row : rows) {
+        TSonOfLumoCam *cam = connectedCamera(row);
+        if (!cam)
+            return;
+        camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
+        if (!seg)
+            return;
+        const RecordInfo info =
+            ComputeRecordInfo(pxd_capturedBuffer(cam->UnitMask()), seg->FirstBuffer,
+                              seg->LastBuffer, seg->GrabberDelay);
+        StoreRecordInfo(*seg, info);
+        cam->FirstFrame = seg->FirstFrame;
+        cam->LastFrame = seg->LastFrame;
+        cam->MarkIn = seg->MarkIn;
+        cam->MarkOut = seg->MarkOut;
+        cam->CurrentFrame = cam->StartFrame;
+        const int segmentNumber = form_.MemSegCB->currentIndex() + 1;
+        for (const QString &line : RecordLogLines(cam->Position, segmentNumber, *seg))
+            log(line);
+        // MarkinEdit and Markoutedit show the marks once playback has them.
+        if (form_.LoadSliderFromSegment)
+            form_.LoadSliderFromSegment(cam->Position - 1);
+        window::SetRowStatus(row, QStringLiteral("RECORDED"));
+    }
+
+    enableByName("DownloadConvertBut", true);
+    state::WriteSettings();
+    cameraui::SaveSegmentTable(form_);
+
+    // 7. The next segment is armed from the event queue, so a long series of
+    // automatic re-arms never nests.
+    if (reg.AutoInc && form_.MemSegCB->currentIndex() < form_.MemSegCB->count() - 1) {
+        postReArm();
+        return;
+    }
+    showRecording();
+
+    // 8. Automatic download once the last segment holds a recording.
+    if (reg.AutoDownload && !rows.empty()) {
+        TSonOfLumoCam *last = camera::CameraInSlot(window::RowSlot(rows.back()));
+        if (last && !last->Segments().empty() && last->Segments().back().Recorded == 1) {
+            const auto free = FreeMegabytes(QString::fromStdString(reg.SavePath));
+            if (!free || *free < kDownloadMinimumMB) {
+                platform::ShowInformation(LowDiskSpaceText(free.value_or(0)), &form_);
+                showRecording();
+            } else {
+                log(
+                    QStringLiteral("Auto Download is not available in this version: the "
+                                   "recordings stay in the grabber memory"));
+            }
+        }
+    }
+    enterPlaybackState();
+}
+
+void AcquisitionController::postReArm() {
+    form_.MemSegCB->setCurrentIndex(form_.MemSegCB->currentIndex() + 1);
+    if (form_.LoadSliderFromSegment)
+        form_.LoadSliderFromSegment(camera::CurrentCamera());
+    form_.TrigLabel->setEnabled(false);
+    const int session = session_;
+    QTimer::singleShot(0, this, [this, session] {
+        // Stop, closing or any other arming since cancels the re-arm.
+        if (session != session_ || closing_ || form_.CaptureMode != CaptureModes::Idle)
+            return;
+        form_.CaptureMode = CaptureModes::View;
+        VAButClick();
+    });
+}
+
+void AcquisitionController::showRecording() {
+    const int slot = camera::CurrentCamera();
+    TSonOfLumoCam *cam = camera::CameraInSlot(slot);
+    if (!cam)
+        return;
+    // Loading the slider shows nothing by itself; the current frame is then
+    // shown once.
+    if (form_.LoadSliderFromSegment)
+        form_.LoadSliderFromSegment(slot);
+    cam->CurrentFrame = cam->StartFrame;
+    playback::ShowFrame(form_, slot);
+}
+
+void AcquisitionController::enterPlaybackState() {
+    form_.TrigLabel->setEnabled(false);
+    form_.SnapBut->setEnabled(false);
+    form_.GainCombo->setEnabled(false);
+    form_.PreGammaCombo->setEnabled(false);
+    playback::SetToolPanels(form_, true, false);
+    setPlaybackButtons(true);
+}
+
+void AcquisitionController::TriggerButClick() {
+    if (state::State().CameraCount == 0)
+        return;
+    if (form_.CaptureMode == CaptureModes::Arm)
+        softTrigger();
+    else
+        jumpToTriggerFrame();
+}
+
+void AcquisitionController::softTrigger() {
+    if (!armed_.master)
+        return;
+    platform::BusyCursor busy;
+    form_.TrigLabel->setEnabled(true);
+    form_.ArmLabel->setEnabled(false);
+    form_.TrigLabel->repaint();
+    form_.ArmLabel->repaint();
+    const camera::SegmentRecord *seg = playback::SelectedSegment(form_, *armed_.master);
+    if (!seg)
+        return;
+    const int u = armed_.master->UnitMask();
+    const int c = pxd_capturedBuffer(u);
+    softTriggerBuffer_ = c;
+    // Waits for d more frames, counted as they come, so a poll that misses a
+    // buffer does not wait a whole ring longer; a capture that ends on its own
+    // (the trigger input came first) or never moves on ends the wait too.
+    const double rate = armed_.master->FrameRate > 0 ? armed_.master->FrameRate : 1;
+    const qint64 limitMs = static_cast<qint64>(2000.0 * armed_.d / rate) + 1000;
+    QElapsedTimer waited;
+    waited.start();
+    int previous = c, advanced = 0;
+    while (advanced < armed_.d && pxd_goneLive(u, 0) > 0 && waited.elapsed() < limitMs) {
+        const int now = pxd_capturedBuffer(u);
+        advanced += BuffersAdvanced(previous, now, seg->FirstBuffer, seg->LastBuffer);
+        previous = now;
+    }
+    pxd_goUnLive(armed_.allMask);
+    platform::ProcessEvents();
+}
+
+void AcquisitionController::jumpToTriggerFrame() {
+    for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
+        TSonOfLumoCam *cam = connectedCamera(row);
+        if (!cam)
+            return;
+        if (playback::SelectedSegmentRecorded(form_, *cam))
+            cam->CurrentFrame = 0;
+    }
+    // The slider's CurrentFrame follows once the slider is hosted; its frame
+    // change shows the frame, as here, only while the window is idle.
+    const int slot = camera::CurrentCamera();
+    TSonOfLumoCam *cam = camera::CameraInSlot(slot);
+    if (cam && form_.CaptureMode == CaptureModes::Idle &&
+        playback::SelectedSegmentRecorded(form_, *cam))
+        playback::ShowFrame(form_, slot);
+}
+
+// ---- Stop ----------------------------------------------------------------
+
+void AcquisitionController::StopButClick() {
+    live_.Stop();
+    ++session_;
+    form_.DelayForArm->stop();
+    for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
+        // A row without its camera is passed over: Stop always ends in Ready.
+        TSonOfLumoCam *cam = connectedCamera(row);
+        if (!cam)
+            continue;
+        pxd_goUnLive(cam->UnitMask());
+        form_.StopFlag = true;
+        form_.VABut->setEnabled(true);
+        form_.Playtimer->stop();
+        playback::SetToolPanels(form_, true, false);
+        window::SetRowStatus(row, cameraui::HealthStatus(*cam));
+    }
+    platform::Pause(500);
+    platform::ProcessEvents();
+    form_.CaptureMode = CaptureModes::Idle;
+    setVAButImage(kVAButIdleImage);
+    form_.ViewLabel->setEnabled(false);
+    form_.ArmLabel->setEnabled(false);
+    form_.TrigLabel->setEnabled(false);
+    setTrigPicture(TrigPicture::None, false);
+    form_.TrigImage->setVisible(true);
+    form_.ArmingProgress->setVisible(false);
+    form_.TriggerBut->setEnabled(true);
+    form_.SnapBut->setEnabled(true);
+    form_.GainCombo->setEnabled(true);
+    form_.PreGammaCombo->setEnabled(true);
+    setPlaybackButtons(true);
+    form_.AOIGroup->setEnabled(true);
+}
+
+void AcquisitionController::stopAndRestore() {
+    if (armed_.allMask != 0)
+        pxd_goUnLive(armed_.allMask);
+    StopButClick();
+}
+
+void AcquisitionController::StopCaptureThread() {
+    live_.Stop();
+}
+
+// ---- Camera list ---------------------------------------------------------
+
+bool AcquisitionController::CameraRowSelected(TSonOfLumoCam &cam, QTreeWidgetItem *row) {
+    form_.VABut->setEnabled(true);
+    form_.TriggerBut->setEnabled(form_.CaptureMode != CaptureModes::Arm ||
+                                 form_.TrigImage->property("picture") == QStringLiteral("Good"));
+    if (auto *zoom = form_.findChild<QLabel *>(QStringLiteral("ZoomLabel")))
+        zoom->setText(QString::number(cam.Zoom * 100, 'f', 0) + u'%');
+    if (!live_.Running()) {
+        if (form_.CaptureMode == CaptureModes::Idle)
+            playback::SetToolPanels(form_, true, false);
+        return false;
+    }
+    live_.PointAt(cam.Position, cam.ImageWidth, cam.ImageHeight);
+    window::SetRowStatus(row, form_.CaptureMode == CaptureModes::View ? QStringLiteral("VIEW")
+                                                                      : QStringLiteral("ARM"));
+    return true;
+}
+
+// ---- Indicators ----------------------------------------------------------
+
+void AcquisitionController::setVAButImage(int image) {
+    form_.VABut->setIcon(VAButPicture(image));
+    form_.VABut->setProperty("image", image);
+}
+
+void AcquisitionController::setTrigPicture(TrigPicture picture, bool hint) {
+    form_.TrigImage->setPixmap(TrigImagePicture(picture));
+    form_.TrigImage->setProperty("picture", picture == TrigPicture::Wait   ? QStringLiteral("Wait")
+                                            : picture == TrigPicture::Good ? QStringLiteral("Good")
+                                                                           : QString());
+    form_.TrigImage->setToolTip(hint ? QString::fromLatin1(kTrigImageHint) : QString());
+}
+
+void AcquisitionController::setPlaybackButtons(bool enabled) {
+    for (const char *name : kPlaybackButtons)
+        enableByName(name, enabled);
+}
+
+void AcquisitionController::enableByName(const char *name, bool enabled) {
+    if (auto *w = form_.findChild<QWidget *>(QString::fromLatin1(name)))
+        w->setEnabled(enabled);
+}
+
+}  // namespace acquisition

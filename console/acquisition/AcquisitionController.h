@@ -1,0 +1,107 @@
+// The view / arm / trigger / record sequence of the main window: entering
+// the live view, arming every listed camera into its selected memory segment,
+// waiting for the trigger (the master board's trigger input or the Trigger
+// button), turning the ring into a numbered recording, and Stop.
+//
+// Arming and the wait for the end of capture are loops in the window's
+// thread that keep processing window events, so Stop, Trigger and closing
+// the window stay usable. Each arming is a session: Stop, closing the window
+// or a newer arming ends the loops of an older one, which then touch nothing.
+#pragma once
+
+#include <QObject>
+#include <vector>
+
+#include "IndicatorPictures.h"
+#include "LiveView.h"
+
+class QTreeWidgetItem;
+
+namespace window {
+class MainWindowParts;
+}
+namespace camera {
+class TSonOfLumoCam;
+struct SegmentRecord;
+}  // namespace camera
+
+namespace acquisition {
+
+class AcquisitionController : public QObject {
+    Q_OBJECT
+  public:
+    explicit AcquisitionController(window::MainWindowParts &form);
+
+    void VAButClick();
+    void View2Click();
+    void Arm1Click();
+    void Trigger1Click();
+    void TriggerButClick();
+    // The acquisition side of Stop.
+    void StopButClick();
+    void DelayForArmTimer();
+
+    // Auto Run: after connecting, stop any playback and arm.
+    void AutoRunArm();
+    // A camera row was selected: View/Arm and Trigger become usable, a running
+    // live view follows that camera. True when the live view shows it (no
+    // snap or recording is to be shown then).
+    bool CameraRowSelected(camera::TSonOfLumoCam &cam, QTreeWidgetItem *row);
+    // Asks the live view to stop (a camera is deleted or released).
+    void StopCaptureThread();
+
+    LiveView &Live() { return live_; }
+
+    // The going-live step gives the grabbers this long per attempt to deliver
+    // a first frame, and tries this often, before arming is given up.
+    static constexpr int kGoingLiveAttemptMs = 1000;
+    static constexpr int kGoingLiveAttempts = 2;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    struct Armed {
+        std::vector<camera::TSonOfLumoCam *> cams;  // in list order
+        camera::TSonOfLumoCam *master = nullptr;
+        int allMask = 0;
+        int n = 0;                                         // segment size
+        int d = 0;                                         // post-trigger count
+        std::vector<camera::TSonOfLumoCam *> lostAtStart;  // heads known lost already
+    };
+
+    void enterView();
+    void arm();
+    bool goLive(int session);
+    bool waitForArmDelay(int session);
+    void triggered(int session);
+    void finishRecording();
+    void softTrigger();
+    void jumpToTriggerFrame();
+    void showRecording();
+    void enterPlaybackState();
+    void postReArm();
+    void failArming(const std::vector<camera::TSonOfLumoCam *> &silent);
+    void stopAndRestore();
+
+    bool sessionAlive(int session) const;
+    bool keepsUnsavedRecording(const std::vector<camera::TSonOfLumoCam *> &cams);
+    void showTriggeredState();
+    void setVAButImage(int image);
+    void setTrigPicture(TrigPicture picture, bool hint);
+    void setPlaybackButtons(bool enabled);
+    void enableByName(const char *name, bool enabled);
+
+    window::MainWindowParts &form_;
+    LiveView live_;
+    Armed armed_;
+    int session_ = 0;
+    bool closing_ = false;
+    bool armWaitDone_ = false;
+    int armElapsed_ = 0;
+    int preTriggerTime_ = 1;
+    int softTriggerBuffer_ = 0;
+    bool triggerShown_ = false;
+};
+
+}  // namespace acquisition

@@ -1,0 +1,103 @@
+#include "AcquisitionControls.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "IndicatorPictures.h"
+#include "window/MainWindowParts.h"
+
+namespace acquisition {
+
+namespace {
+
+QPushButton *button(const char *name, const QString &caption) {
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(caption);
+    return b;
+}
+
+// An indicator label: coloured while enabled, grey while off.
+QLabel *indicator(const char *name, const QString &caption, const char *colour) {
+    auto *l = new QLabel(caption);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAccessibleName(caption);
+    l->setStyleSheet(QStringLiteral("QLabel:enabled { color: %1; font-weight: bold; }")
+                         .arg(QLatin1String(colour)));
+    l->setEnabled(false);
+    return l;
+}
+
+}  // namespace
+
+void BuildAcquisitionControls(window::MainWindowParts &form) {
+    form.VABut = button("VABut", QStringLiteral("View/Arm"));
+    form.VABut->setIcon(VAButPicture(kVAButIdleImage));
+    form.VABut->setProperty("image", kVAButIdleImage);
+    form.TriggerBut = button("TriggerBut", QStringLiteral("Trigger"));
+    form.StopBut = button("StopBut", QStringLiteral("Stop"));
+    form.ViewLabel = indicator("ViewLabel", QStringLiteral("VIEW"), "green");
+    form.ArmLabel = indicator("ArmLabel", QStringLiteral("ARM"), "red");
+    form.TrigLabel = indicator("TrigLabel", QStringLiteral("TRIG"), "red");
+
+    form.TrigImage = new QLabel;
+    form.TrigImage->setObjectName(QStringLiteral("TrigImage"));
+    form.TrigImage->setAccessibleName(QString::fromLatin1(kTrigImageHint));
+    form.TrigImage->setFixedSize(24, 24);
+    form.TrigImage->setProperty("picture", QString());
+
+    form.ArmingProgress = new QProgressBar;
+    form.ArmingProgress->setObjectName(QStringLiteral("ArmingProgress"));
+    form.ArmingProgress->setAccessibleName(QStringLiteral("Arming progress"));
+    form.ArmingProgress->setTextVisible(false);
+    form.ArmingProgress->setMaximumWidth(90);
+    form.ArmingProgress->setVisible(false);
+    // Blinking and showing the progress bar do not move the other controls.
+    for (QWidget *w :
+         {static_cast<QWidget *>(form.TrigImage), static_cast<QWidget *>(form.ArmingProgress)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+
+    auto *lights = new QVBoxLayout;
+    lights->setSpacing(0);
+    for (QLabel *l : {form.ViewLabel, form.ArmLabel, form.TrigLabel})
+        lights->addWidget(l);
+    auto *controls = new QHBoxLayout;
+    controls->setSpacing(4);
+    controls->addWidget(form.VABut);
+    controls->addWidget(form.TriggerBut);
+    controls->addWidget(form.StopBut);
+    controls->addLayout(lights);
+    controls->addWidget(form.TrigImage);
+    controls->addWidget(form.ArmingProgress);
+    if (auto *play = qobject_cast<QBoxLayout *>(form.PlayGB->layout()))
+        play->insertLayout(0, controls);
+
+    form.Control1 = new QMenu(QStringLiteral("&Control"), &form);
+    form.Control1->setObjectName(QStringLiteral("Control1"));
+    form.View2 = form.Control1->addAction(QStringLiteral("View"));
+    form.View2->setObjectName(QStringLiteral("View2"));
+    form.Arm1 = form.Control1->addAction(QStringLiteral("Arm"));
+    form.Arm1->setObjectName(QStringLiteral("Arm1"));
+    form.Trigger1 = form.Control1->addAction(QStringLiteral("Trigger"));
+    form.Trigger1->setObjectName(QStringLiteral("Trigger1"));
+    QMenuBar *bar = form.menuBar();
+    if (auto *help = form.findChild<QMenu *>(QStringLiteral("Help1")))
+        bar->insertMenu(help->menuAction(), form.Control1);
+    else
+        bar->addMenu(form.Control1);
+
+    form.DelayForArm = new QTimer(&form);
+    form.DelayForArm->setObjectName(QStringLiteral("DelayForArm"));
+    form.DelayForArm->setInterval(50);
+}
+
+}  // namespace acquisition

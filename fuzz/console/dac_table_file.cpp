@@ -76,8 +76,8 @@ void checkCodes(const DacTable &table, int entries) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    platform::SetMessageResponder([](platform::MessageKind kind, const QString &) {
-        check(kind == platform::MessageKind::Error);
+    platform::SetMessageResponder([](const platform::MessageRequest &box) {
+        check(box.kind == platform::MessageKind::Error);
         ++errorsShown;
         return platform::MessageAnswer::Ok;
     });

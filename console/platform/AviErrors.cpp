@@ -91,9 +91,8 @@ AviResult fromSystemError(AviStep step, int error) {
             // The library's answer to parameters it cannot use: while the
             // compressor is chosen or opened that is the frame format,
             // elsewhere a bad argument.
-            return step == AviStep::SetFormat || step == AviStep::MakeCompressed
-                       ? AVIERR_BADFORMAT
-                       : AVIERR_BADPARAM;
+            return step == AviStep::SetFormat || step == AviStep::MakeCompressed ? AVIERR_BADFORMAT
+                                                                                 : AVIERR_BADPARAM;
         default:
             return 0;
     }

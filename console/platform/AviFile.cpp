@@ -186,8 +186,8 @@ AviResult AviFile::SetFormat(const AviFrameFormat &format) {
         return fail(AVIERR_BADSIZE, QString("A frame of %1 x %2 pixels cannot be written.")
                                         .arg(format.width)
                                         .arg(format.height));
-    if (!(format.bitCount == 24 || (eightBit && !format.colorTable.empty() &&
-                                    format.colorTable.size() <= 256)))
+    if (!(format.bitCount == 24 ||
+          (eightBit && !format.colorTable.empty() && format.colorTable.size() <= 256)))
         return fail(AVIERR_BADFORMAT, "Frames must have 24 bits per pixel, or 8 with colours.");
 
     AVCodecParameters *par = d->stream->codecpar;
@@ -212,8 +212,8 @@ AviResult AviFile::SetFormat(const AviFrameFormat &format) {
         request.timeBaseDen = d->timeBase.den;
         request.quality = d->options.dwQuality;
         if (d->options.dwFlags & AVICOMPRESSF_KEYFRAMES)
-            request.keyFrameEvery = static_cast<int>(
-                std::min<std::uint32_t>(d->options.dwKeyFrameEvery, 100000));
+            request.keyFrameEvery =
+                static_cast<int>(std::min<std::uint32_t>(d->options.dwKeyFrameEvery, 100000));
         int rc = OpenVideoEncoder(*d->encoder, request, &d->codec);
         if (rc < 0)
             return fail(AviResultFromFfmpeg(AviStep::SetFormat, rc), ffmpegText(rc));
@@ -308,8 +308,7 @@ AviResult AviFile::Write(int position, const QImage &frame) {
         PackDibRows(frame, format.bitCount, d->dib.data());
         packet->data = d->dib.data();
         packet->size = static_cast<int>(d->dib.size());
-        packet->pts = packet->dts =
-            av_rescale_q(position, d->timeBase, d->stream->time_base);
+        packet->pts = packet->dts = av_rescale_q(position, d->timeBase, d->stream->time_base);
         packet->duration = av_rescale_q(1, d->timeBase, d->stream->time_base);
         packet->flags = AV_PKT_FLAG_KEY;
         if (format.bitCount == 8) {
@@ -317,8 +316,8 @@ AviResult AviFile::Write(int position, const QImage &frame) {
             if (!d->paletteSent || palette != d->palette) {
                 // The muxer puts the first palette into the stream format
                 // and later changes into palette-change chunks.
-                std::uint8_t *side = av_packet_new_side_data(packet, AV_PKT_DATA_PALETTE,
-                                                             AVPALETTE_SIZE);
+                std::uint8_t *side =
+                    av_packet_new_side_data(packet, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE);
                 if (!side)
                     return fail(AVIERR_MEMORY, ffmpegText(AVERROR(ENOMEM)));
                 std::memcpy(side, palette.data(), AVPALETTE_SIZE);

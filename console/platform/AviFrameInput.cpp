@@ -29,8 +29,8 @@ void PackDibRows(const QImage &bitmap, int bitCount, std::uint8_t *out) {
 
 std::array<std::uint32_t, 256> PaletteOf(const QImage &bitmap) {
     std::array<std::uint32_t, 256> palette{};
-    const QList<QRgb> table = bitmap.format() == QImage::Format_Grayscale8 ? QList<QRgb>()
-                                                                           : bitmap.colorTable();
+    const QList<QRgb> table =
+        bitmap.format() == QImage::Format_Grayscale8 ? QList<QRgb>() : bitmap.colorTable();
     for (int i = 0; i < 256; ++i)
         palette[i] = i < table.size() ? (table[i] | 0xFF000000u) : qRgb(i, i, i);
     return palette;
@@ -81,7 +81,8 @@ int EncoderPictureFiller::fill(const QImage &bitmap, AVFrame *picture) {
             level[i] = static_cast<std::uint8_t>(qGreen(palette[i]));
         for (int y = 0; y < height_; ++y) {
             const std::uint8_t *in = bitmap.constScanLine(y);
-            std::uint8_t *out = picture->data[0] + static_cast<std::ptrdiff_t>(y) * picture->linesize[0];
+            std::uint8_t *out =
+                picture->data[0] + static_cast<std::ptrdiff_t>(y) * picture->linesize[0];
             if (eightBit) {
                 for (int x = 0; x < width_; ++x)
                     out[x] = level[in[x]];
@@ -93,7 +94,8 @@ int EncoderPictureFiller::fill(const QImage &bitmap, AVFrame *picture) {
         return 0;
     }
     if (!eightBit)
-        return fromBgr(bitmap.constBits(), static_cast<int>(bitmap.bytesPerLine()), height_, picture);
+        return fromBgr(bitmap.constBits(), static_cast<int>(bitmap.bytesPerLine()), height_,
+                       picture);
     const auto palette = PaletteOf(bitmap);
     const int stride = width_ * 3;
     expanded_.resize(static_cast<std::size_t>(stride) * height_);

@@ -30,9 +30,9 @@ int AviOutputFile::Create(const QString &path, std::unique_ptr<AviOutputFile> &f
     std::unique_ptr<AviOutputFile> created(new AviOutputFile(fd));
     auto *buffer = static_cast<unsigned char *>(av_malloc(kBufferSize));
     if (buffer) {
-        created->io_ = avio_alloc_context(buffer, kBufferSize, 1, created.get(), nullptr,
-                                          &AviOutputFile::writeCallback,
-                                          &AviOutputFile::seekCallback);
+        created->io_ =
+            avio_alloc_context(buffer, kBufferSize, 1, created.get(), nullptr,
+                               &AviOutputFile::writeCallback, &AviOutputFile::seekCallback);
         if (!created->io_)
             av_free(buffer);
     }

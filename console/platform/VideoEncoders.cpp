@@ -23,8 +23,8 @@ std::vector<VideoEncoderInfo> knownEncoders() {
          false},
         {MakeFourCC("FFV1"), "FFV1 (lossless)", "FFV1 lossless", "ffv1", QualityScale::None, true,
          true},
-        {MakeFourCC("FMP4"), "MPEG-4 Part 2", "MPEG-4 Part 2", "mpeg4", QualityScale::QScale,
-         false, false},
+        {MakeFourCC("FMP4"), "MPEG-4 Part 2", "MPEG-4 Part 2", "mpeg4", QualityScale::QScale, false,
+         false},
         {MakeFourCC("H264"), "H.264 (x264)", "H.264 x264", "libx264", QualityScale::Crf, false,
          false},
     };

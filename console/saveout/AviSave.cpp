@@ -55,7 +55,8 @@ void OpenAviSave(platform::AviSaveContext &context, const AviSaveRequest &reques
         file ? file->CreateStream(context.header) : platform::AVIERR_BADHANDLE;
     ShowAviError(single ? "Create" : "create", created);
 
-    context.options = std::make_unique<platform::AviCompressOptions>(AviSaveCompressOptions(request));
+    context.options =
+        std::make_unique<platform::AviCompressOptions>(AviSaveCompressOptions(request));
     const platform::AviResult compressed =
         file ? file->MakeCompressedStream(*context.options) : platform::AVIERR_BADHANDLE;
     if (single)

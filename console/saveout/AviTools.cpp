@@ -21,7 +21,8 @@ int WriteAviFrame(platform::AviFile *stream, const QImage &bitmap, int index) {
         platform::ShowError("Invalid Aspect Ratio for this Codec OR Compression not supported");
         return -1;
     }
-    const platform::AviResult code = stream ? stream->Write(index, bitmap) : platform::AVIERR_BADHANDLE;
+    const platform::AviResult code =
+        stream ? stream->Write(index, bitmap) : platform::AVIERR_BADHANDLE;
     if (ShowAviError("Write Frame", code))
         return -1;
     return 0;
@@ -29,9 +30,9 @@ int WriteAviFrame(platform::AviFile *stream, const QImage &bitmap, int index) {
 
 QString AviErrorText(const QString &caption, platform::AviResult code) {
     const char *name = platform::AviErrorName(code);
-    const QString what = name ? QString::fromLatin1(name)
-                              : QStringLiteral("Unknown Error ") +
-                                    QString::number(code, 16).toUpper();
+    const QString what =
+        name ? QString::fromLatin1(name)
+             : QStringLiteral("Unknown Error ") + QString::number(code, 16).toUpper();
     return caption + " : " + what;
 }
 

@@ -112,7 +112,8 @@ TEST_P(AviRoundTrip, ReadersSeeTheFramesWritten) {
     // colours a reader looks up in the palette.
     const bool palette = r.grey && r.fourcc == kFourCCDib;
     const int bpp = r.grey && !palette ? 1 : 3;
-    const auto decoded = videocheck::Decode(path, bpp == 1 ? "gray" : "bgr24", r.width, r.height, bpp);
+    const auto decoded =
+        videocheck::Decode(path, bpp == 1 ? "gray" : "bgr24", r.width, r.height, bpp);
     ASSERT_EQ(decoded.size(), frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const QImage expected =
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
     Encoders, AviRoundTrip,
     ::testing::Values(
         // Odd widths: uncompressed rows are padded to whole 32-bit words.
-        RoundTrip{"UncompressedColour", kFourCCDib, false, 33, 21, "rawvideo", "[0][0][0][0]", 0, 0},
+        RoundTrip{"UncompressedColour", kFourCCDib, false, 33, 21, "rawvideo", "[0][0][0][0]", 0,
+                  0},
         RoundTrip{"UncompressedGrey", kFourCCDib, true, 35, 19, "rawvideo", "[0][0][0][0]", 0, 0},
         RoundTrip{"Ffv1Colour", MakeFourCC("FFV1"), false, 64, 48, "ffv1", "FFV1", 0, 0},
         RoundTrip{"Ffv1Grey", MakeFourCC("FFV1"), true, 63, 47, "ffv1", "FFV1", 0, 0},
@@ -154,9 +156,10 @@ TEST_F(AviFileTest, HeaderCountsTheFramesReallyWrittenAndTheRate) {
     info.dwRate = 0;
     ASSERT_EQ(avi->CreateStream(info), AVIERR_OK);
     ASSERT_EQ(avi->MakeCompressedStream(optionsOf(kFourCCDib)), AVIERR_OK);
-    ASSERT_EQ(writeFrames(*avi, {videocheck::ColourFrame(32, 16, 0), videocheck::ColourFrame(32, 16, 1),
-                                 videocheck::ColourFrame(32, 16, 2)}),
-              AVIERR_OK);
+    ASSERT_EQ(
+        writeFrames(*avi, {videocheck::ColourFrame(32, 16, 0), videocheck::ColourFrame(32, 16, 1),
+                           videocheck::ColourFrame(32, 16, 2)}),
+        AVIERR_OK);
     ASSERT_EQ(avi->Close(), AVIERR_OK);
     videocheck::StreamFacts facts;
     ASSERT_TRUE(videocheck::Probe(file, facts));

@@ -41,8 +41,8 @@ TEST(VideoEncoders, TheMachinesEncodersAreListedWithTheirFourCC) {
     } expected[] = {{"mjpeg", "MJPG"}, {"ffv1", "FFV1"}, {"mpeg4", "FMP4"}, {"libx264", "H264"}};
     for (const auto &e : expected) {
         const bool present = ffmpegListsEncoder(e.ffmpegName);
-        const VideoEncoderInfo *info = FindVideoEncoder(MakeFourCC(
-            {e.fourcc[0], e.fourcc[1], e.fourcc[2], e.fourcc[3], 0}));
+        const VideoEncoderInfo *info =
+            FindVideoEncoder(MakeFourCC({e.fourcc[0], e.fourcc[1], e.fourcc[2], e.fourcc[3], 0}));
         EXPECT_EQ(info != nullptr, present) << e.ffmpegName;
         if (info) {
             EXPECT_STREQ(info->ffmpegName, e.ffmpegName);

@@ -3,13 +3,13 @@
 // makes test frames and limits the size of files this process may write.
 #pragma once
 
+#include <sys/resource.h>
 #include <QByteArray>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
@@ -86,9 +86,10 @@ inline QImage ColourFrame(int width, int height, int index) {
     for (int y = 0; y < height; ++y) {
         uchar *row = image.scanLine(y);
         for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uchar>(20 + x * 200 / width);                  // blue
-            row[3 * x + 1] = static_cast<uchar>(30 + y * 190 / height);             // green
-            row[3 * x + 2] = static_cast<uchar>(40 + ((x + y) * 100) / (width + height) + 10 * index);
+            row[3 * x] = static_cast<uchar>(20 + x * 200 / width);       // blue
+            row[3 * x + 1] = static_cast<uchar>(30 + y * 190 / height);  // green
+            row[3 * x + 2] =
+                static_cast<uchar>(40 + ((x + y) * 100) / (width + height) + 10 * index);
         }
     }
     return image;
@@ -104,7 +105,8 @@ inline QImage GreyFrame(int width, int height, int index) {
     for (int y = 0; y < height; ++y) {
         uchar *row = image.scanLine(y);
         for (int x = 0; x < width; ++x)
-            row[x] = static_cast<uchar>(std::min(254, 10 + (x * 150 / width) + (y * 60 / height) + 5 * index));
+            row[x] = static_cast<uchar>(
+                std::min(254, 10 + (x * 150 / width) + (y * 60 / height) + 5 * index));
     }
     return image;
 }

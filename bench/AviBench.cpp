@@ -6,8 +6,8 @@
 // with the flush to the disk). In the same run the ffmpeg program encodes
 // the same frames from a raw file with the same codec and settings, and dd
 // writes as many bytes as the uncompressed frames; the ratios compare
-// frames per second and bandwidth with those, best of ROUNDS (2) runs
-// each. --keep leaves the
+// frames per second (wall clock and CPU seconds) and bandwidth with
+// those, best of ROUNDS (2) runs each. --keep leaves the
 // uncompressed AVI (over 2 GiB at 1000 frames) for a check with ffprobe.
 #include <lumopci.h>
 
@@ -23,6 +23,7 @@
 #include "saveout/AviSave.h"
 #include "saveout/AviTools.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,15 @@ constexpr qint64 kFrameBytes = qint64(kWidth) * kHeight * 3;
 
 double secondsSince(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// User and system seconds of this process (all its threads) or of its
+// finished children: the figure that does not depend on what else the
+// machine runs.
+double cpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 bool renderFrames(int count, std::vector<QImage> &frames) {
@@ -161,6 +171,7 @@ int benchAviWrite(int count, int rounds, bool keep) {
     // Rounds alternate between the writers, so neither always meets memory
     // or a disk the other has just warmed.
     std::vector<double> ours(codecs.size()), theirs(codecs.size());
+    std::vector<double> ourCpu(codecs.size()), theirCpu(codecs.size());
     std::vector<qint64> ourBytes(codecs.size()), theirBytes(codecs.size());
     double dd = 0;
     const QString ddFile = dir.filePath("dd.bin");
@@ -180,7 +191,9 @@ int benchAviWrite(int count, int rounds, bool keep) {
                 QFile::remove(ddFile);
             }
             settle();
+            const double cpu0 = cpuSeconds(RUSAGE_SELF);
             ours[c] = best(ours[c], saveAvi(ourFile, codec.handler, frames));
+            ourCpu[c] = best(ourCpu[c], cpuSeconds(RUSAGE_SELF) - cpu0);
             ourBytes[c] = QFileInfo(ourFile).size();
             if (!(keep && last && codec.handler == platform::kFourCCDib))
                 QFile::remove(ourFile);
@@ -195,9 +208,11 @@ int benchAviWrite(int count, int rounds, bool keep) {
             // The ffmpeg program does not flush its file to the disk; sync
             // does, as the console's writer does when it closes the file.
             const auto t0 = Clock::now();
+            const double childCpu0 = cpuSeconds(RUSAGE_CHILDREN);
             const bool ran =
                 timeProgram("ffmpeg", args) >= 0 && timeProgram("sync", {ffmpegFile}) >= 0;
             theirs[c] = best(theirs[c], ran ? secondsSince(t0) : -1);
+            theirCpu[c] = best(theirCpu[c], cpuSeconds(RUSAGE_CHILDREN) - childCpu0);
             theirBytes[c] = QFileInfo(ffmpegFile).size();
             QFile::remove(ffmpegFile);
             if (ours[c] < 0 || theirs[c] < 0 || dd < 0) {
@@ -208,16 +223,19 @@ int benchAviWrite(int count, int rounds, bool keep) {
     }
     QFile::remove(raw);
 
-    std::printf("%-14s %11s %11s %7s   %s\n", "codec", "tarvo fps", "ffmpeg fps", "ratio",
-                "(seconds and file sizes)");
+    std::printf("%-13s %9s %10s %6s %10s %10s %6s\n", "codec", "tarvo fps", "ffmpeg fps", "ratio",
+                "tarvo CPU", "ffmpeg CPU", "ratio");
     for (std::size_t c = 0; c < codecs.size(); ++c)
-        std::printf(
-            "%-14s %11.1f %11.1f %6.2fx   (tarvo %.2f s, %lld bytes; ffmpeg %.2f s, %lld "
-            "bytes)\n",
-            codecs[c].label, count / ours[c], count / theirs[c], theirs[c] / ours[c], ours[c],
-            static_cast<long long>(ourBytes[c]), theirs[c], static_cast<long long>(theirBytes[c]));
+        std::printf("%-13s %9.1f %10.1f %5.2fx %9.1fs %9.1fs %5.2fx\n", codecs[c].label,
+                    count / ours[c], count / theirs[c], theirs[c] / ours[c], ourCpu[c], theirCpu[c],
+                    theirCpu[c] / ourCpu[c]);
+    std::printf("\nwall seconds and file bytes:\n");
+    for (std::size_t c = 0; c < codecs.size(); ++c)
+        std::printf("%-13s tarvo %.2f s, %lld bytes; ffmpeg %.2f s, %lld bytes\n", codecs[c].label,
+                    ours[c], static_cast<long long>(ourBytes[c]), theirs[c],
+                    static_cast<long long>(theirBytes[c]));
     std::printf(
-        "%-14s %8.0f MiB/s tarvo uncompressed, %.0f MiB/s dd (same bytes, flushed): "
+        "\n%-13s %.0f MiB/s tarvo uncompressed, %.0f MiB/s dd (same bytes, flushed): "
         "%.2fx\n",
         "bandwidth", mib / ours[0], mib / dd, dd / ours[0]);
     if (keep)

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <string>
 
 namespace platform {
 
@@ -77,6 +78,11 @@ int OpenVideoEncoder(const VideoEncoderInfo &info, const EncoderRequest &request
     const AVCodec *codec = avcodec_find_encoder_by_name(info.ffmpegName);
     if (!codec)
         return AVERROR_ENCODER_NOT_FOUND;
+    const std::string name = info.ffmpegName;
+    // x264 refuses odd sizes for 4:2:0 pictures, and the library loses its
+    // settings' memory when it does: refuse them before opening it.
+    if (name == "libx264" && ((request.width | request.height) & 1))
+        return AVERROR(EINVAL);
     AVCodecContext *c = avcodec_alloc_context3(codec);
     if (!c)
         return AVERROR(ENOMEM);

@@ -315,9 +315,8 @@ TEST_F(AviFileTest, AnOddSizeRefusedByTheEncoderFailsTheFormat) {
     ASSERT_EQ(AviFile::Create(path("odd.avi"), avi), AVIERR_OK);
     ASSERT_EQ(avi->CreateStream(streamOf(0, 0)), AVIERR_OK);
     ASSERT_EQ(avi->MakeCompressedStream(optionsOf(x264->fourcc)), AVIERR_OK);
-    const AviResult rc = avi->SetFormat({33, 21, 24, {}});
-    EXPECT_NE(rc, AVIERR_OK);
-    EXPECT_EQ(avi->Close(), rc);
+    EXPECT_EQ(avi->SetFormat({33, 21, 24, {}}), AVIERR_BADFORMAT);
+    EXPECT_EQ(avi->Close(), AVIERR_BADFORMAT);
     EXPECT_FALSE(QFileInfo::exists(path("odd.avi")));
 }
 

@@ -1,6 +1,8 @@
 #include "AviSave.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
 
 #include "AviTools.h"
 #include "platform/FourCC.h"
@@ -27,8 +29,10 @@ platform::AviStreamInfo AviSaveStreamHeader(const AviSaveRequest &request) {
     // Every frame of the range, both ends included.
     const long long frames = static_cast<long long>(request.last) - request.first + 1;
     h.dwLength = frames > 0 ? static_cast<std::uint32_t>(frames) : 0;
+    const std::uint64_t bytes = std::uint64_t(std::max(0, request.frameSize.width())) *
+                                std::uint64_t(std::max(0, request.frameSize.height())) * 3;
     h.dwSuggestedBufferSize =
-        static_cast<std::uint32_t>(request.frameSize.width() * request.frameSize.height() * 3);
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, UINT32_MAX));
     h.dwQuality = request.kind == AviSaveKind::SingleCamera ? request.quality : 0;
     h.rcFrame.right = request.frameSize.width();
     h.rcFrame.bottom = request.frameSize.height();

@@ -34,20 +34,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double threadCpuSeconds() {
+double processCpuSeconds() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
 // Runs a step n times and prints calls per second (wall and CPU).
 void measure(const char *what, int n, const std::function<void(int)> &step) {
     const auto t0 = Clock::now();
-    const double cpu0 = threadCpuSeconds();
+    const double cpu0 = processCpuSeconds();
     for (int i = 0; i < n; ++i)
         step(i);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double cpu = threadCpuSeconds() - cpu0;
+    const double cpu = processCpuSeconds() - cpu0;
     std::printf("%-52s %8.1f /s wall %8.1f /s CPU %7.2f ms each\n", what, n / wall, n / cpu,
                 1000 * wall / n);
 }
@@ -116,6 +116,9 @@ int benchShowFrame(int calls) {
     std::printf("show-frame: 1280 x 1024 colour, %d buffers, view %d x %d, %d calls each\n",
                 kBuffers, view.viewport()->width(), view.viewport()->height(), calls);
 
+    int paints = 0;  // the view really paints every call
+    view.paintHook = [&paints](QPainter &) { ++paints; };
+
     // One show frame as playback does it: next frame, show, paint.
     auto show = [&](int i) {
         cam.CurrentFrame = i % kBuffers - kBuffers / 2;
@@ -140,6 +143,8 @@ int benchShowFrame(int calls) {
     reg.Finfo = 0;
     measure("show frame, no frame information", calls, show);
     reg.Finfo = 1;
+
+    std::printf("views painted: %d of %d calls\n", paints, 5 * calls);
 
     std::printf("the steps one by one:\n");
     measure("  render buffer (grabber render, enhancement 0/0)", calls,

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -92,8 +93,11 @@ void ImageView::updateScrollBars() {
 
 void ImageView::paintEvent(QPaintEvent *) {
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), background_);
-    if (!picture_.isNull())
+    const QRect shown = picture_.isNull() ? QRect() : pictureRect() & viewport()->rect();
+    // The background only where the picture leaves the viewport free.
+    for (const QRect &r : QRegion(viewport()->rect()) - shown)
+        p.fillRect(r, background_);
+    if (!shown.isEmpty())
         drawPicture(p, pictureRect());
     if (paintHook)
         paintHook(p);
@@ -102,13 +106,13 @@ void ImageView::paintEvent(QPaintEvent *) {
 void ImageView::drawPicture(QPainter &p, const QRect &target) const {
     const double sx = double(target.width()) / picture_.width();
     const double sy = double(target.height()) / picture_.height();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1.0 || fit_);
     // Only the part of the picture inside the viewport is converted and drawn.
     const QRect visible = target & viewport()->rect();
-    if (visible.isEmpty())
-        return;
     const QRectF source((visible.x() - target.x()) / sx, (visible.y() - target.y()) / sy,
                         visible.width() / sx, visible.height() / sy);
+    // Scaled nearest-neighbour, as a stretched bitmap of the original console
+    // was: the values stay those measured, and a smooth downscale of a full
+    // frame costs several times the paint itself.
     p.drawImage(QRectF(visible), picture_, source);
     if (overlay_) {
         p.save();

@@ -1,6 +1,7 @@
 #include "PostRecordQuality.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 #include "FrameDisplay.h"
 #include "camera/ImageAdjustment.h"
@@ -27,7 +28,11 @@ void PostRecWBChange(window::MainWindowParts &form) {
     if (!cam)
         return;
     const int index = form.PostRecWB->currentIndex();
-    form.WBCombo->setCurrentIndex(index);
+    {
+        // The record list only follows; its own change handling stays out.
+        const QSignalBlocker quiet(form.WBCombo);
+        form.WBCombo->setCurrentIndex(index);
+    }
     cam->WhiteBalance = index;
     cam->ApplyBalance();
     platform::Pause(kBalanceSettleMs);

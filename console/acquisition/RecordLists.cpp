@@ -1,5 +1,7 @@
 #include "RecordLists.h"
 
+#include "camera/ImageAdjustment.h"
+
 namespace acquisition {
 
 QStringList FrameRateItems(int defCamType) {
@@ -39,8 +41,7 @@ QStringList CutResItems() {
 }
 
 double GammaForIndex(int index) {
-    static constexpr double kGamma[] = {1.0, 1.4, 1.8, 2.2};
-    return index >= 0 && index < 4 ? kGamma[index] : 1.0;
+    return camera::GammaForIndex(index);
 }
 
 }  // namespace acquisition

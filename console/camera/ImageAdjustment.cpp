@@ -28,6 +28,11 @@ std::vector<int> ApplyGain1280(DacTable &table, int index) {
     return {0, 7};
 }
 
+double GammaForIndex(int index) {
+    static constexpr double kGamma[] = {1.0, 1.4, 1.8, 2.2};
+    return index >= 0 && index < 4 ? kGamma[index] : 1.0;
+}
+
 QStringList WhiteBalanceNames() {
     return {QStringLiteral("OFF"), QStringLiteral("Tungsten"), QStringLiteral("Daylight"),
             QStringLiteral("Fluorescent"), QStringLiteral("User Defined")};

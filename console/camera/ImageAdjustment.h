@@ -37,6 +37,10 @@ struct BalanceValues {
 // gives zeros.
 BalanceValues BrightBalance(int whiteBalance, bool mono, int userRed, int userGreen, int userBlue);
 
+// Gamma of a gamma list entry "1", "1.4", "1.8", "2.2" by index; 1.0 for any
+// other index.
+double GammaForIndex(int index);
+
 // Gamma handed to the bright balance: 0 means 1.0.
 double EffectiveGamma(double gamma);
 

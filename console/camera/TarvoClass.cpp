@@ -3,6 +3,7 @@
 #include <lumopci.h>
 
 #include <QMutexLocker>
+#include <utility>
 
 #include "DacWriter.h"
 #include "ImageAdjustment.h"
@@ -10,9 +11,11 @@
 #include "ModelConstants.h"
 #include "TimingRegisters.h"
 #include "TimingWriter.h"
+#include "platform/ImageEnhance.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
 #include "state/CameraInventoryFile.h"
+#include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
 
@@ -21,6 +24,10 @@ namespace camera {
 namespace {
 
 int g_liveObjects = 0;
+
+// The three further values of the enhancement: red, green and blue gain in
+// tenths, left unchanged.
+constexpr int kEnhanceGain = 10;
 
 // Driver options of the camera object's own open (one blank before -DM).
 constexpr const char *kOpenOptions[] = {" -IM 4096 -DM 15", " -IM 4096 -DM 7", " -IM 4096 -DM 3",
@@ -167,20 +174,48 @@ bool TSonOfLumoCam::BoardPresent() const {
     return pxd_goneLive(UnitMask(), 0) >= 0;
 }
 
+QImage &TSonOfLumoCam::renderTarget() {
+    if (Bitmap.isDetached())
+        return Bitmap;
+    // A view still shows Bitmap: render beside it. The render fills every
+    // pixel, so a fresh image needs no copy of the old picture.
+    if (spareBitmap_.size() != Bitmap.size() || spareBitmap_.format() != Bitmap.format() ||
+        !spareBitmap_.isDetached())
+        spareBitmap_ = QImage(Bitmap.size(), Bitmap.format());
+    return spareBitmap_;
+}
+
 bool TSonOfLumoCam::RenderBuffer(int buffer) {
+    if (state::Lumoreg().dbon)
+        state::DebugLog(QStringLiteral("Cam") + QString::number(Position) +
+                        QStringLiteral(" Render Frame Buffer : ") + QString::number(buffer));
     QMutexLocker lock(&BitmapLock);
     if (Bitmap.isNull())
         return false;
-    pxd_dib dib{Bitmap.bits(), Bitmap.width(), Bitmap.height(),
-                static_cast<int>(Bitmap.bytesPerLine())};
     CurrentBuffer = buffer;
-    return pxd_renderStretchDIBits(UnitMask(), buffer, 0, 0, -1, -1, 0, &dib, 0, 0, dib.width,
-                                   dib.height, 0) >= 0;
+    QImage &target = renderTarget();
+    if (target.isNull())
+        return false;  // no memory for a second picture
+    pxd_dib dib{target.bits(), target.width(), target.height(),
+                static_cast<int>(target.bytesPerLine())};
+    if (pxd_renderStretchDIBits(UnitMask(), buffer, 0, 0, -1, -1, 0, &dib, 0, 0, dib.width,
+                                dib.height, 0) < 0)
+        return false;
+    if (&target != &Bitmap)
+        std::swap(Bitmap, spareBitmap_);
+    // Only a fresh render is enhanced, so the adjustment never compounds.
+    platform::Enhance(Bitmap, {Brightness, Contrast, kEnhanceGain, kEnhanceGain, kEnhanceGain});
+    return true;
 }
 
 QImage TSonOfLumoCam::BitmapCopy() {
     QMutexLocker lock(&BitmapLock);
     return Bitmap.copy();
+}
+
+QImage TSonOfLumoCam::BitmapShared() {
+    QMutexLocker lock(&BitmapLock);
+    return Bitmap;
 }
 
 bool TSonOfLumoCam::ReadInfoMemory() {

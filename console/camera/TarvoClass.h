@@ -59,10 +59,18 @@ class TSonOfLumoCam {
     bool SnapFrame(int buffer);
     // Whether the grabber library has this camera's board open.
     bool BoardPresent() const;
-    // Renders a buffer into Bitmap under the bitmap lock.
+    // The render step: renders a whole buffer into Bitmap under the bitmap
+    // lock, then applies the post-record brightness and contrast (on every
+    // render, also at 0 and 0). False when the grabber could not render it;
+    // Bitmap then keeps its picture.
     bool RenderBuffer(int buffer);
     // A copy of Bitmap taken under its lock, for showing in a view.
     QImage BitmapCopy();
+    // Bitmap as it is now, taken under its lock without copying the pixels:
+    // the two share them until one is written. The render step then draws
+    // into a second image while the shown one is still in use, so a view can
+    // hold the picture while the next frame is rendered, with no copy.
+    QImage BitmapShared();
 
     // Information memory, and the model decision with its warning.
     bool ReadInfoMemory();
@@ -163,7 +171,11 @@ class TSonOfLumoCam {
 
   private:
     SensorGeometry geometry() const;
+    // The image the next render draws into: Bitmap when nobody else holds
+    // its pixels, else the spare one. Called under BitmapLock.
+    QImage &renderTarget();
     HeadProtocol head_;
+    QImage spareBitmap_;  // guarded by BitmapLock
 };
 
 // Camera objects alive, and the four slots (slot = position - 1).

@@ -29,23 +29,6 @@ void selectEntry(QComboBox *combo, const QString &text) {
 
 }  // namespace
 
-void CheckWhiteBalanceItem(window::MainWindowParts &form, int whiteBalance) {
-    // Entries 0..3 check the item at that menu position; "User Defined" (4)
-    // checks none.
-    for (int i = 0; i < 4; ++i)
-        form.WBItems[i]->setChecked(i == whiteBalance);
-}
-
-void CheckGammaItem(window::MainWindowParts &form, int gammaIndex) {
-    for (int i = 0; i < 4; ++i)
-        form.GammaItems[i]->setChecked(i == gammaIndex);
-}
-
-void CheckGainItem(window::MainWindowParts &form, int gainIndex) {
-    for (int i = 0; i < 4; ++i)
-        form.GainItems[i]->setChecked(i == gainIndex);
-}
-
 void ShowRecordTime(window::MainWindowParts &form, const TSonOfLumoCam &cam) {
     form.RecTimeEdit->setText(RecordTimeText(cam.Memory.SegmentLength, cam.FrameRate));
 }

@@ -4,9 +4,8 @@
 // table of the connected rows.
 #pragma once
 
-namespace window {
-class MainWindowParts;
-}
+#include "window/ImageQualityMenu.h"
+
 namespace camera {
 class TSonOfLumoCam;
 }
@@ -27,8 +26,9 @@ bool SaveSegmentTable(window::MainWindowParts &form);
 // The window, frame rate and shutter lists and the menu check marks for a
 // camera's values.
 void ShowCameraSettings(window::MainWindowParts &form, const camera::TSonOfLumoCam &cam);
-void CheckWhiteBalanceItem(window::MainWindowParts &form, int whiteBalance);
-void CheckGammaItem(window::MainWindowParts &form, int gammaIndex);
-void CheckGainItem(window::MainWindowParts &form, int gainIndex);
+// The menu check marks live with the window's parts.
+using window::CheckGainItem;
+using window::CheckGammaItem;
+using window::CheckWhiteBalanceItem;
 
 }  // namespace cameraui

@@ -19,7 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
 #include "playback/LayoutModes.h"
-#include "playback/ZoomFit.h"
+#include "playback/ZoomCommands.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
@@ -109,8 +109,7 @@ void initialiseCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonO
     TakeConnectHealth(cam);
     window::SetRowStatus(row, HealthStatus(cam));
 
-    cam.Zoom = playback::FitZoom(form.Image1->viewport()->width(), cam.ImageWidth);
-    form.Image1->setZoom(cam.Zoom);
+    playback::FitZoomAtConnection(form, cam);
     cam.SetMasterSlave(row->text(window::SetupColumn) == QStringLiteral("Slave"));
     cam.LoadDefaults();
     cam.LowLight = false;

@@ -2,9 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -14,12 +16,22 @@ ImageView::ImageView(QWidget *parent) : QAbstractScrollArea(parent) {
     setBackgroundColor(Qt::black);
 }
 
-void ImageView::setPicture(const QImage &image) {
+void ImageView::setPicture(const QImage &image, Overlay overlay) {
     const bool resized = image.size() != picture_.size();
     picture_ = image;
+    overlay_ = std::move(overlay);
     if (resized)
         updateScrollBars();
     viewport()->update();
+}
+
+QImage ImageView::composedPicture() const {
+    QImage out = picture_.copy();
+    if (!out.isNull() && overlay_) {
+        QPainter p(&out);
+        overlay_(p, picture_.size());
+    }
+    return out;
 }
 
 void ImageView::clearPicture() {
@@ -81,13 +93,35 @@ void ImageView::updateScrollBars() {
 
 void ImageView::paintEvent(QPaintEvent *) {
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), background_);
-    if (!picture_.isNull()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1.0 || fit_);
-        p.drawImage(pictureRect(), picture_);
-    }
+    const QRect shown = picture_.isNull() ? QRect() : pictureRect() & viewport()->rect();
+    // The background only where the picture leaves the viewport free.
+    for (const QRect &r : QRegion(viewport()->rect()) - shown)
+        p.fillRect(r, background_);
+    if (!shown.isEmpty())
+        drawPicture(p, pictureRect());
     if (paintHook)
         paintHook(p);
+}
+
+void ImageView::drawPicture(QPainter &p, const QRect &target) const {
+    const double sx = double(target.width()) / picture_.width();
+    const double sy = double(target.height()) / picture_.height();
+    // Only the part of the picture inside the viewport is converted and drawn.
+    const QRect visible = target & viewport()->rect();
+    const QRectF source((visible.x() - target.x()) / sx, (visible.y() - target.y()) / sy,
+                        visible.width() / sx, visible.height() / sy);
+    // Scaled nearest-neighbour, as a stretched bitmap of the original console
+    // was: the values stay those measured, and a smooth downscale of a full
+    // frame costs several times the paint itself.
+    p.drawImage(QRectF(visible), picture_, source);
+    if (overlay_) {
+        p.save();
+        p.setClipRect(visible);
+        p.translate(target.topLeft());
+        p.scale(sx, sy);
+        overlay_(p, picture_.size());
+        p.restore();
+    }
 }
 
 void ImageView::resizeEvent(QResizeEvent *e) {

@@ -15,9 +15,18 @@ class ImageView : public QAbstractScrollArea {
   public:
     explicit ImageView(QWidget *parent = nullptr);
 
-    // Shows a copy of the picture (QImage shares its data until written).
-    void setPicture(const QImage &image);
+    // Drawn over the picture in picture pixels (one unit = one pixel of the
+    // picture), so it zooms, scrolls and stretches with it: a cross-hair on
+    // the picture without writing into the picture's pixels.
+    using Overlay = std::function<void(QPainter &, const QSize &pictureSize)>;
+
+    // Shows a copy of the picture (QImage shares its data until written)
+    // with its overlay; a new picture replaces both.
+    void setPicture(const QImage &image, Overlay overlay = {});
     const QImage &picture() const { return picture_; }
+    bool hasOverlay() const { return static_cast<bool>(overlay_); }
+    // The picture at 100 % with its overlay drawn in, as a new image.
+    QImage composedPicture() const;
     void clearPicture();
 
     void setBackgroundColor(const QColor &c);
@@ -56,8 +65,10 @@ class ImageView : public QAbstractScrollArea {
 
   private:
     void updateScrollBars();
+    void drawPicture(QPainter &p, const QRect &target) const;
 
     QImage picture_;
+    Overlay overlay_;
     QColor background_ = Qt::black;
     double zoom_ = 1.0;
     bool fit_ = false;

@@ -21,6 +21,8 @@
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
+#include "playback/FrameDisplayControls.h"
+#include "playback/ZoomCommands.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
@@ -114,8 +116,9 @@ void CameraListController::InputGridSelectItem() {
     platform::BusyCursor busy;
     window::SetRowStatus(row, QStringLiteral("Ready"));
     form_.Image1->setPicture(cam->BitmapCopy());
-    form_.Image1->setZoom(cam->Zoom);
+    playback::ShowCameraZoom(form_, *cam);
     cam->ApplyBalance();
+    playback::ShowBrightContrast(form_, *cam);
     cameraui::ShowCameraSettings(form_, *cam);
     const int gamma = form_.PreGammaCombo->findText(QString::number(cam->Gamma));
     if (gamma >= 0)

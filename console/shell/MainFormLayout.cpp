@@ -23,6 +23,7 @@
 #include "acquisition/AcquisitionControls.h"
 #include "acquisition/RecordLists.h"
 #include "platform/ImageView.h"
+#include "playback/FrameDisplayControls.h"
 
 namespace shell {
 
@@ -339,6 +340,7 @@ void TMasterForm::buildLayout() {
     Playtimer->setInterval(200);
     Autopilottimer = named(new QTimer(this), "Autopilottimer");
     connect(Autopilottimer, &QTimer::timeout, this, [this] { AutopilottimerTimer(); });
+    playback::BuildFrameDisplayControls(*this);
 
     resize(1082, 816);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -18,9 +19,11 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class QLabel;
+class QPainter;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
@@ -144,6 +147,20 @@ class MainWindowParts : public QMainWindow {
     // Loads the frame slider from a camera's selected segment; empty until the
     // slider is hosted.
     std::function<void(int slot)> LoadSliderFromSegment;
+
+    // Frame display
+    QToolButton *ZoomInBut = nullptr;
+    QToolButton *ZoomOutBut = nullptr;
+    QToolButton *NoZoomBut = nullptr;
+    QLabel *ZoomLabel = nullptr;
+    QAction *ZoomIn1 = nullptr;   // menu View, Zoom In
+    QAction *ZoomOut1 = nullptr;  // menu View, Zoom Out
+    QSpinBox *BrightSpin = nullptr;
+    QSpinBox *ContrastSpin = nullptr;
+    QTimer *Timer1 = nullptr;  // one-shot debounce of brightness and contrast
+    // Painters of the main image (grid, reticle): its paint hook runs them in
+    // order, over the picture, while cameras are listed.
+    std::vector<std::function<void(QPainter &)>> Image1Painters;
 };
 
 }  // namespace window

@@ -1,5 +1,9 @@
 // Throughput of the simulated frame grabber:
-//   grabber-render          renders per second, 1280 x 1024 colour into BGR
+//   grabber-render          renders per second, 1280 x 1024 colour into BGR: one
+//                           buffer again and again, a 50-frame segment round and
+//                           round as playback shows it, and more buffers than
+//                           any cache holds (every frame made anew); with the
+//                           process's CPU time (all threads) and resident memory
 //   grabber-capture [W H]   frames captured against wall-clock time over 10 s, then a
 //                           check that every buffer written holds its frame
 // Set LUMOPCI_CONFIG to pick the head model for the capture figure.
@@ -27,11 +31,11 @@ double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-// CPU time of this thread: the figure that does not depend on what else
-// the machine is doing.
-double threadCpuSeconds() {
+// CPU time of the whole process, the grabber's helper threads included:
+// the figure that does not depend on what else the machine is doing.
+double processCpuSeconds() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
@@ -57,26 +61,30 @@ uint32_t stampOf(const std::vector<unsigned char> &bgr, int width, int perRow) {
 }
 
 int benchRender() {
-    const int w = 1280, h = 1024, buffers = 20;
+    const int w = 1280, h = 1024;
+    const int segment = 50;   // a recorded segment as playback shows it
+    const int buffers = 200;  // more frames than any cache of generated frames holds
     std::vector<unsigned char> image(3 * w * h);
     pxd_dib dib{image.data(), w, h, 3 * w};
     for (int b = 1; b <= buffers; ++b)
         pxd_goSnap(1, b);
     const unsigned ref[3] = {158, 107, 87}, target[3] = {158, 158, 158};
     pxd_setImageBrightBalance(1, ref, target, 1.4);
+    std::printf("resident %ld KiB before rendering\n", residentKiB());
 
-    auto run = [&](const char *what, bool cycle) {
+    auto run = [&](const char *what, int cycle) {
         const int n = 400;
         const auto t0 = Clock::now();
-        const double cpu0 = threadCpuSeconds();
+        const double cpu0 = processCpuSeconds();
         for (int i = 0; i < n; ++i)
-            pxd_renderStretchDIBits(1, cycle ? 1 + i % buffers : 1, 0, 0, -1, -1, 0, &dib, 0, 0, w,
-                                    h, 0);
-        const double s = seconds(t0, Clock::now()), cpu = threadCpuSeconds() - cpu0;
-        std::printf("%-44s %7.1f renders/s wall, %7.1f per CPU second\n", what, n / s, n / cpu);
+            pxd_renderStretchDIBits(1, 1 + i % cycle, 0, 0, -1, -1, 0, &dib, 0, 0, w, h, 0);
+        const double s = seconds(t0, Clock::now()), cpu = processCpuSeconds() - cpu0;
+        std::printf("%-46s %7.1f renders/s wall, %7.1f per CPU second, resident %ld KiB\n", what,
+                    n / s, n / cpu, residentKiB());
     };
-    run("same buffer again (frame already made)", false);
-    run("a different buffer each time (frame made)", true);
+    run("same buffer again (frame already made)", 1);
+    run("50-frame segment round and round", segment);
+    run("200 buffers round and round (frame made)", buffers);
     return 0;
 }
 

@@ -1,32 +1,108 @@
 #include "frame_cache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+#include "worker_pool.h"
+
 namespace lumopci {
 
-namespace {
-bool sameShot(const FrameShot &a, const FrameShot &b) {
-    return a.captureNumber == b.captureNumber && a.width == b.width && a.height == b.height &&
-           a.sceneTime == b.sceneTime && a.brightness == b.brightness &&
+bool FrameCache::Key::operator==(const Key &o) const {
+    const FrameShot &a = shot, &b = o.shot;
+    return board == o.board && a.captureNumber == b.captureNumber && a.width == b.width &&
+           a.height == b.height && a.sceneTime == b.sceneTime && a.brightness == b.brightness &&
            a.sensorLeft == b.sensorLeft && a.sensorTop == b.sensorTop && a.colour == b.colour &&
            a.model == b.model;
 }
-}  // namespace
+
+size_t FrameCache::KeyHash::operator()(const Key &k) const {
+    // Capture number and scene time tell frames apart; the rest rarely differs.
+    uint64_t time = 0;
+    std::memcpy(&time, &k.shot.sceneTime, sizeof time);
+    uint64_t h = std::hash<uint64_t>{}(time);
+    for (uint64_t v :
+         {uint64_t{k.shot.captureNumber}, static_cast<uint64_t>(k.board),
+          static_cast<uint64_t>(k.shot.width) << 32 | static_cast<uint32_t>(k.shot.height)})
+        h = (h ^ v) * 0x100000001b3ULL;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+FrameCache::FrameCache(size_t bytes, WorkerPool *pool) : capacity_(bytes), pool_(pool) {}
+
+size_t FrameCache::bytesHeld() const {
+    std::lock_guard g(mutex_);
+    return bytes_;
+}
+
+size_t FrameCache::framesHeld() const {
+    std::lock_guard g(mutex_);
+    return entries_.size();
+}
+
+uint64_t FrameCache::framesMade() const {
+    std::lock_guard g(mutex_);
+    return made_;
+}
+
+std::shared_ptr<std::vector<uint8_t>> FrameCache::makeRoom(size_t extra) {
+    std::shared_ptr<std::vector<uint8_t>> spare;
+    while (!entries_.empty() && (bytes_ + extra > capacity_ || entries_.size() + 1 > kMaxEntries)) {
+        Entry &old = entries_.back();
+        bytes_ -= old.bytes->size();
+        // A frame being shown elsewhere keeps its bytes; only one nobody
+        // holds is written over.
+        if (!spare && old.bytes->size() == extra && old.bytes.use_count() == 1) {
+            // Copies are only handed out under the lock, so none can appear
+            // now; the fence orders the last holder's reads before our writes.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            spare = std::move(old.bytes);
+        }
+        index_.erase(old.key);
+        entries_.pop_back();
+    }
+    return spare;
+}
+
+void FrameCache::make(const FrameShot &shot, uint8_t *out) {
+    if (!pool_) {
+        generateFrame(shot, out);
+        return;
+    }
+    const RowBands bands(shot.height, pool_->threads(),
+                         std::max(16, (1 << 14) / std::max(shot.width, 1)));
+    pool_->run(bands.pieces(),
+               [&](int i) { generateRows(shot, out, bands.first(i), bands.end(i)); });
+}
 
 FrameBytes FrameCache::pixels(int board, const FrameShot &shot) {
+    const Key key{board, shot};
+    const size_t size = static_cast<size_t>(shot.width) * shot.height;
+    const bool keep = size <= capacity_;
+    std::shared_ptr<std::vector<uint8_t>> bytes;
     {
         std::lock_guard g(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->board == board && sameShot(it->shot, shot)) {
-                entries_.splice(entries_.begin(), entries_, it);
-                return it->bytes;
-            }
+        if (auto hit = index_.find(key); hit != index_.end()) {
+            entries_.splice(entries_.begin(), entries_, hit->second);
+            return hit->second->bytes;
+        }
+        if (keep)
+            bytes = makeRoom(size);
+        ++made_;
     }
-    auto bytes =
-        std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(shot.width) * shot.height);
-    generateFrame(shot, bytes->data());
+    if (!bytes)
+        bytes = std::make_shared<std::vector<uint8_t>>(size);
+    make(shot, bytes->data());
+    if (!keep)
+        return bytes;
     std::lock_guard g(mutex_);
-    entries_.push_front({board, shot, bytes});
-    if (entries_.size() > kEntries)
-        entries_.pop_back();
+    if (auto twin = index_.find(key); twin != index_.end())
+        return twin->second->bytes;  // made meanwhile by another thread
+    makeRoom(size);
+    entries_.push_front({key, bytes});
+    index_.emplace(key, entries_.begin());
+    bytes_ += size;
     return bytes;
 }
 

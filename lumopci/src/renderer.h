@@ -1,12 +1,16 @@
 // Turns an 8-bit sensor frame into B,G,R pixels: bilinear debayering of
 // colour frames, per-channel dark and bright balance, gamma, and a
 // nearest-pixel stretch of an area of the frame into a target rectangle.
+// The result depends only on the frame, the area, the tables and the
+// rectangle: not on how many threads share the rows.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 namespace lumopci {
+
+class WorkerPool;
 
 struct Balance {
     std::array<unsigned, 3> darkReference{}, darkTarget{};
@@ -37,7 +41,10 @@ struct Rect {
 using ChannelTables = std::array<std::array<uint8_t, 256>, 3>;
 ChannelTables balanceTables(const Balance &b);
 
+// Draws the area of src into the part of rect that lies inside dst; the
+// rest of dst is left as it was. With a pool the rows are shared with its
+// helpers.
 void render(const SourceFrame &src, const Area &area, const ChannelTables &tables,
-            const TargetImage &dst, const Rect &rect);
+            const TargetImage &dst, const Rect &rect, WorkerPool *pool = nullptr);
 
 }  // namespace lumopci

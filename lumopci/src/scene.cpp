@@ -103,15 +103,16 @@ struct Canvas {
     const FrameShot &shot;
     uint8_t *out;
     const std::array<uint8_t, 256> &lut;
+    int firstRow, endRow;  // the frame rows being made
 
     // Calls paint(sensorX, sensorY) -> optional colour for every frame pixel
-    // inside the sensor box [x0, x1) x [y0, y1).
+    // inside the sensor box [x0, x1) x [y0, y1) and the rows being made.
     template <typename Paint>
     void fill(float x0, float y0, float x1, float y1, Paint paint) const {
         const int fx0 = std::max(0, static_cast<int>(std::floor(x0)) - shot.sensorLeft);
-        const int fy0 = std::max(0, static_cast<int>(std::floor(y0)) - shot.sensorTop);
+        const int fy0 = std::max(firstRow, static_cast<int>(std::floor(y0)) - shot.sensorTop);
         const int fx1 = std::min(shot.width, static_cast<int>(std::ceil(x1)) - shot.sensorLeft);
-        const int fy1 = std::min(shot.height, static_cast<int>(std::ceil(y1)) - shot.sensorTop);
+        const int fy1 = std::min(endRow, static_cast<int>(std::ceil(y1)) - shot.sensorTop);
         for (int fy = fy0; fy < fy1; ++fy) {
             const int sy = fy + shot.sensorTop;
             uint8_t *row = out + static_cast<size_t>(fy) * shot.width;
@@ -181,9 +182,27 @@ void drawBall(const Canvas &canvas, const ModelTraits &m, double t) {
     });
 }
 
+// The stamp's pixels in rows [firstRow, endRow).
+void writeStampRows(uint32_t captureNumber, int width, int height, uint8_t *out, int firstRow,
+                    int endRow) {
+    const int perRow = std::max(1, width / kStampBlock);
+    for (int bit = 0; bit < kStampBits; ++bit) {
+        const int bx = (bit % perRow) * kStampBlock, by = (bit / perRow) * kStampBlock;
+        const uint8_t value = (captureNumber >> bit) & 1 ? 255 : 0;
+        const int y1 = std::min({by + kStampBlock, height, endRow});
+        for (int y = std::max(by, firstRow); y < y1; ++y)
+            for (int x = bx; x < std::min(bx + kStampBlock, width); ++x)
+                out[static_cast<size_t>(y) * width + x] = value;
+    }
+}
+
 }  // namespace
 
-void generateFrame(const FrameShot &shot, uint8_t *out) {
+void generateRows(const FrameShot &shot, uint8_t *out, int firstRow, int endRow) {
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, shot.height);
+    if (firstRow >= endRow)
+        return;
     const ModelTraits &m = traitsOf(shot.model);
     const std::vector<uint8_t> &bg = backgrounds().get(shot.model, shot.colour);
     std::array<uint8_t, 256> lut;
@@ -193,7 +212,7 @@ void generateFrame(const FrameShot &shot, uint8_t *out) {
     for (int i = 0; i < 256; ++i)
         identity = identity && lut[i] == i;
 
-    for (int y = 0; y < shot.height; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         uint8_t *row = out + static_cast<size_t>(y) * shot.width;
         const int sy = y + shot.sensorTop;
         if (sy < 0 || sy >= m.sensorHeight) {
@@ -210,21 +229,18 @@ void generateFrame(const FrameShot &shot, uint8_t *out) {
             row[x] = (sx >= 0 && sx < m.sensorWidth) ? lut[src[sx]] : 0;
         }
     }
-    const Canvas canvas{shot, out, lut};
+    const Canvas canvas{shot, out, lut, firstRow, endRow};
     drawFan(canvas, m, shot.sceneTime);
     drawBall(canvas, m, shot.sceneTime);
-    writeStamp(shot.captureNumber, shot.width, shot.height, out);
+    writeStampRows(shot.captureNumber, shot.width, shot.height, out, firstRow, endRow);
+}
+
+void generateFrame(const FrameShot &shot, uint8_t *out) {
+    generateRows(shot, out, 0, shot.height);
 }
 
 void writeStamp(uint32_t captureNumber, int width, int height, uint8_t *out) {
-    const int perRow = std::max(1, width / kStampBlock);
-    for (int bit = 0; bit < kStampBits; ++bit) {
-        const int bx = (bit % perRow) * kStampBlock, by = (bit / perRow) * kStampBlock;
-        const uint8_t value = (captureNumber >> bit) & 1 ? 255 : 0;
-        for (int y = by; y < std::min(by + kStampBlock, height); ++y)
-            for (int x = bx; x < std::min(bx + kStampBlock, width); ++x)
-                out[static_cast<size_t>(y) * width + x] = value;
-    }
+    writeStampRows(captureNumber, width, height, out, 0, height);
 }
 
 uint32_t readStamp(const uint8_t *frame, int width, int height) {

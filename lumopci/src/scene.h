@@ -24,6 +24,11 @@ struct FrameShot {
 // and columns) for colour heads, 8-bit grey for monochrome ones.
 void generateFrame(const FrameShot &shot, uint8_t *out);
 
+// The same for rows [firstRow, endRow) only, out still pointing at the
+// frame's first row: bands made apart, even at the same time, give the
+// bytes of the whole frame.
+void generateRows(const FrameShot &shot, uint8_t *out, int firstRow, int endRow);
+
 // Writes the stamp: 32 blocks of 8 x 8 pixels, least significant bit first,
 // 255 for a one and 0 for a zero, left to right and wrapping to the next
 // block row when the frame is narrower than 256 pixels.

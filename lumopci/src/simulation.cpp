@@ -338,7 +338,8 @@ int Simulation::render(int mask, int buffer, Area area, const TargetImage &targe
         ++b->rendersServed;
     }
     const FrameBytes pixels = pixelsOf(content, boardIndex, width, height, cache_);
-    lumopci::render(SourceFrame{pixels->data(), width, height, colour}, area, tables, target, rect);
+    lumopci::render(SourceFrame{pixels->data(), width, height, colour}, area, tables, target, rect,
+                    &pool_);
     return 0;
 }
 

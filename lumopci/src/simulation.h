@@ -1,6 +1,7 @@
 // The open library: the boards selected at open, the capture engine with its
 // clock thread, and every operation of the C interface on them. All state is
-// guarded by one lock; frame pixels are made outside it.
+// guarded by one lock; frame pixels are made and rendered outside it, their
+// rows shared with a few helper threads.
 #pragma once
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "capture_engine.h"
 #include "config.h"
 #include "frame_cache.h"
+#include "worker_pool.h"
 
 namespace lumopci {
 
@@ -98,7 +100,9 @@ class Simulation {
     std::mutex mutex_;
     Boards boards_;
     CaptureEngine engine_;
-    FrameCache cache_;
+    // Helpers that share the rows of renders and of frames being made.
+    WorkerPool pool_{WorkerPool::helpersForThisMachine()};
+    FrameCache cache_{FrameCache::kDefaultBytes, &pool_};
 
     std::condition_variable wake_;
     bool stopping_ = false;

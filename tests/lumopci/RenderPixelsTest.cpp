@@ -1,18 +1,22 @@
 // The exact pixels of the simulation: the synthetic scene of fixed shots and
 // renders of fixed frames are pinned by their hashes, so that work on the
-// speed of the scene or of the renderer cannot change a single byte. The
-// hashes were taken from the straightforward single-threaded code.
+// speed of the scene or of the renderer cannot change a single byte, nor
+// can sharing the rows between threads. The hashes were taken from the
+// straightforward single-threaded code.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "LumopciSupport.h"
+#include "frame_cache.h"
 #include "renderer.h"
 #include "scene.h"
+#include "worker_pool.h"
 
 namespace {
 
@@ -191,6 +195,13 @@ std::vector<uint8_t> generated(const lumopci::FrameShot &s) {
     return f;
 }
 
+// The pools the internal cases run with: none, one helper, three helpers.
+// The bytes must not depend on how the rows are shared.
+std::unique_ptr<lumopci::WorkerPool> poolOf(int helpers) {
+    return helpers < 0 ? nullptr : std::make_unique<lumopci::WorkerPool>(helpers);
+}
+constexpr int kPools[] = {-1, 1, 3};
+
 TEST(RenderPixels, SceneOfFixedShots) {
     lumopci::Balance b;
     b.darkReference = {12, 9, 15};
@@ -199,20 +210,37 @@ TEST(RenderPixels, SceneOfFixedShots) {
     b.brightTarget = {158, 158, 158};
     b.gamma = 1.4;
     const lumopci::ChannelTables tables = lumopci::balanceTables(b);
+    for (int helpers : kPools) {
+        const auto pool = poolOf(helpers);
+        lumopci::FrameCache cache(lumopci::FrameCache::kDefaultBytes, pool.get());
+        for (const SceneCase &c : kScenes) {
+            const auto frame = pool ? *cache.pixels(1, c.shot) : generated(c.shot);
+            EXPECT_EQ(fnv1a(frame), c.frameHash)
+                << c.what << ", helpers " << helpers << " 0x" << std::hex << fnv1a(frame);
+            const int w = c.shot.width, h = c.shot.height;
+            std::vector<uint8_t> img(3 * static_cast<size_t>(w) * h, 0x5A);
+            lumopci::render({frame.data(), w, h, c.shot.colour}, {0, 0, w, h}, tables,
+                            {img.data(), w, h, 3 * w}, {0, 0, w, h}, pool.get());
+            EXPECT_EQ(fnv1a(img), c.renderHash)
+                << c.what << ", helpers " << helpers << " 0x" << std::hex << fnv1a(img);
+        }
+    }
+}
+
+// Bands of rows made one by one, last band first, give the whole frame.
+TEST(RenderPixels, FrameMadeInBandsInAnyOrder) {
     for (const SceneCase &c : kScenes) {
-        const auto frame = generated(c.shot);
-        EXPECT_EQ(fnv1a(frame), c.frameHash) << c.what << " 0x" << std::hex << fnv1a(frame);
-        const int w = c.shot.width, h = c.shot.height;
-        std::vector<uint8_t> img(3 * static_cast<size_t>(w) * h, 0x5A);
-        lumopci::render({frame.data(), w, h, c.shot.colour}, {0, 0, w, h}, tables,
-                        {img.data(), w, h, 3 * w}, {0, 0, w, h});
-        EXPECT_EQ(fnv1a(img), c.renderHash) << c.what << " 0x" << std::hex << fnv1a(img);
+        std::vector<uint8_t> frame(static_cast<size_t>(c.shot.width) * c.shot.height, 0xA5);
+        for (int first = (c.shot.height - 1) / 7 * 7; first >= 0; first -= 7)
+            lumopci::generateRows(c.shot, frame.data(), first, first + 7);
+        EXPECT_EQ(fnv1a(frame), c.frameHash) << c.what;
     }
 }
 
 // Frames and areas a few pixels wide, where every column is an edge column:
 // all renders appended into one byte string.
-TEST(RenderPixels, TinyFramesAndAreas) {
+void tinyFramesAndAreas(int helpers) {
+    const auto pool = poolOf(helpers);
     const lumopci::ChannelTables tables = lumopci::balanceTables({});
     std::vector<uint8_t> all;
     uint32_t s = 88172645u;
@@ -230,11 +258,17 @@ TEST(RenderPixels, TinyFramesAndAreas) {
                 for (const auto &[tw, th] : {std::pair{w, h}, {7, 5}}) {
                     std::vector<uint8_t> img(3 * static_cast<size_t>(tw) * th, 0x5A);
                     lumopci::render({frame.data(), w, h, bayer}, a, tables,
-                                    {img.data(), tw, th, 3 * tw}, {0, 0, tw, th});
+                                    {img.data(), tw, th, 3 * tw}, {0, 0, tw, th}, pool.get());
                     all.insert(all.end(), img.begin(), img.end());
                 }
         }
-    EXPECT_EQ(fnv1a(all), 0x9e04aef85fef58d3ULL) << "0x" << std::hex << fnv1a(all);
+    EXPECT_EQ(fnv1a(all), 0x9e04aef85fef58d3ULL)
+        << "helpers " << helpers << " 0x" << std::hex << fnv1a(all);
+}
+
+TEST(RenderPixels, TinyFramesAndAreas) {
+    for (int helpers : kPools)
+        tinyFramesAndAreas(helpers);
 }
 
 }  // namespace

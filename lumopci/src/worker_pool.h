@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -23,20 +24,22 @@ class WorkerPool {
     WorkerPool(const WorkerPool &) = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;
 
-    // The helpers that suit this machine: one less than its cores, at most 3.
+    // The helpers that suit this machine: one less than the cores the
+    // process may use, at most 3.
     static int helpersForThisMachine();
 
     // Threads that may work on one call: the helpers and the caller.
     int threads() const { return static_cast<int>(helpers_.size()) + 1; }
 
     // Runs piece(0) .. piece(pieces - 1), each exactly once and in any order
-    // and thread, and returns when all have finished. piece must not throw.
+    // and thread, and returns when all have finished. When pieces throw, the
+    // others still run and the first exception is thrown here afterwards.
     void run(int pieces, const std::function<void(int)> &piece);
 
   private:
     struct Job;
     void helperLoop();
-    static int work(Job &job);
+    static int work(Job &job, std::exception_ptr &failure);
 
     std::mutex mutex_;
     std::condition_variable jobWaiting_, jobFinished_;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,27 @@ TEST(WorkerPool, SeveralCallersAtOnceEachGetTheirOwnPieces) {
     for (std::thread &t : callers)
         t.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(WorkerPool, APieceThatThrowsLetsTheOthersFinishThenReachesTheCaller) {
+    for (int helpers : {0, 1, 3}) {
+        WorkerPool pool(helpers);
+        std::vector<std::atomic<int>> runs(16);
+        EXPECT_THROW(pool.run(16,
+                              [&](int i) {
+                                  ++runs[i];
+                                  if (i % 5 == 1)
+                                      throw std::bad_alloc();
+                              }),
+                     std::bad_alloc)
+            << helpers << " helpers";
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(runs[i].load(), 1) << helpers << " helpers, piece " << i;
+        // The pool goes on working after it.
+        std::atomic<int> after{0};
+        pool.run(8, [&](int) { ++after; });
+        EXPECT_EQ(after.load(), 8);
+    }
 }
 
 TEST(RowBands, CoverTheRowsInOrderWithinTheirLimits) {

@@ -26,6 +26,7 @@
 #include "FullView.h"
 #include "LayoutModes.h"
 #include "PlaybackArithmetic.h"
+#include "PlaybackControls.h"
 #include "PlaybackKeys.h"
 #include "ReviewMode.h"
 #include "SelectedSegment.h"
@@ -99,8 +100,8 @@ PlaybackController::PlaybackController(window::MainWindowParts &form)
 }
 
 PlaybackController::~PlaybackController() {
-    form_.LoadSliderFromSegment = nullptr;
-    form_.SetSliderFrame = nullptr;
+    if (host_)
+        host_->Closing = nullptr;
 }
 
 void PlaybackController::hostSlider() {
@@ -119,13 +120,19 @@ void PlaybackController::hostSlider() {
                             &form_);
         return;
     }
+    host_ = dynamic_cast<SliderHost *>(form_.Cadra1);
+    if (host_)
+        host_->Closing = [this] { slider_.reset(); };
     form_.Cadra1->layout()->addWidget(slider_->Window());
     slider_->Window()->show();
     slider_->ChangeFrame = [this](std::int32_t f) { Cadra1ChangeFrame(f); };
     slider_->ChangeSubBegFrame = [this](std::int32_t f) { Cadra1ChangeSubBegFrame(f); };
     slider_->ChangeSubEndFrame = [this](std::int32_t f) { Cadra1ChangeSubEndFrame(f); };
     form_.LoadSliderFromSegment = [this](int slot) { LoadSliderFromSegment(slot); };
-    form_.SetSliderFrame = [this](std::int32_t f) { slider_->SetCurrentFrame(f); };
+    form_.SetSliderFrame = [this](std::int32_t f) {
+        if (slider_)
+            slider_->SetCurrentFrame(f);
+    };
 }
 
 void PlaybackController::wireControls() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ class TSonOfLumoCam;
 namespace playback {
 
 class FrameSlider;
+class SliderHost;
 class VideoReview;
 
 class PlaybackController : public QObject {
@@ -118,6 +120,7 @@ class PlaybackController : public QObject {
 
     window::MainWindowParts &form_;
     std::unique_ptr<FrameSlider> slider_;
+    QPointer<SliderHost> host_;
     VideoReview *video_ = nullptr;
     std::function<std::int64_t()> clock_;
     bool backwards_ = false;

@@ -77,7 +77,7 @@ QWidget *buildPlayStrip(window::MainWindowParts &form) {
     form.playimage->setProperty("picture", PlayIndicatorName(PlayIndicator::NoPlay));
     row->addWidget(form.playimage);
 
-    form.Cadra1 = new QWidget;
+    form.Cadra1 = new SliderHost;
     form.Cadra1->setObjectName(QStringLiteral("Cadra1"));
     form.Cadra1->setAccessibleName(QStringLiteral("Frame slider"));
     form.Cadra1->setMinimumHeight(40);

@@ -103,8 +103,9 @@ TEST(TypedMarks, AreWholeNumbersInTheRangeMovedPastTheOtherMark) {
     for (const auto &c : cases) {
         const TypedMark m = c.in ? TypedMarkIn(c.text, b) : TypedMarkOut(c.text, b);
         EXPECT_EQ(m.error, c.error) << c.text;
-        if (c.error == TypedMarkError::None)
+        if (c.error == TypedMarkError::None) {
             EXPECT_EQ(m.frame, c.frame) << c.text;
+        }
     }
     EXPECT_EQ(TypedMarkMessage(TypedMarkError::NotWholeNumber, "12a"),
               "Please enter a whole number only.");

@@ -62,6 +62,7 @@ TEST_F(Lock, KeepsRealPlaybackNearTheRateByStepping) {
 
 TEST(RecoveringConnection, LoadsTheSliderAndANewRecordingAsksBeforeItIsLost) {
     RecordFixture fx("[global]\nboards=1\n");
+    fx.setInt("NumSegs", 1);  // the stored table's one segment
     fx.storeInventory({{1, "Left"}});
     MessageRecorder boxes;
     state::ReadSettings();
@@ -78,7 +79,7 @@ TEST(RecoveringConnection, LoadsTheSliderAndANewRecordingAsksBeforeItIsLost) {
         camera::SaveSegmentTable(fx.dir.filePath("Segments.bin"), {{1, 500, 1000, {kept}}}));
     shell::TMasterForm form;
     fx.connect(form, "recover");
-    ASSERT_TRUE(form.MemoryKept);
+    ASSERT_TRUE(form.MemoryKept) << (boxes.texts().empty() ? "" : boxes.texts()[0].toStdString());
     auto *player = form.findChild<playback::PlaybackController *>("PlaybackController");
     ASSERT_NE(player, nullptr);
     playback::FrameSlider &slider = *player->Slider();

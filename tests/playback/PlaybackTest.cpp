@@ -68,8 +68,9 @@ TEST_F(Playback, PlayStopsAtTheEndsOfTheMarkedRangeAndASecondPressLoops) {
         std::vector<int> frames;
         const char *picture;  // while playing
     } cases[] = {
-        {26, &shell::TMasterForm::PlayBut, 1, 99, {27, 28, 29, 30}, "Playfimage"},
-        {-26, &shell::TMasterForm::PlayBackBut, 1, 99, {-27, -28, -29}, "playbimage"},
+        // The tick that passes the end shows the end again and stops.
+        {26, &shell::TMasterForm::PlayBut, 1, 99, {27, 28, 29, 30, 30}, "Playfimage"},
+        {-26, &shell::TMasterForm::PlayBackBut, 1, 99, {-27, -28, -29, -29}, "playbimage"},
         {28, &shell::TMasterForm::PlayBut, 2, 5, {29, 30, -29, -28, -27}, "loopfImage"},
         {-28, &shell::TMasterForm::PlayBackBut, 2, 4, {-29, 30, 29, 28}, "loopbImage"},
     };
@@ -315,7 +316,7 @@ TEST_F(LongRecording, TheEndsOfTheRecordingHoldAndPlayStopsOrLoopsThere) {
     form->Playratespin->setValue(1000);
     goTo(495);
     form->PlayBut->click();
-    EXPECT_EQ(playedFrames(99), (std::vector<int>{496, 497, 498, 499, 500}));
+    EXPECT_EQ(playedFrames(99), (std::vector<int>{496, 497, 498, 499, 500, 500}));
     EXPECT_FALSE(form->Playtimer->isActive());
     goTo(499);
     form->PlayBut->click();

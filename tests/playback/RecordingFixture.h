@@ -14,6 +14,7 @@
 
 #include "acquisition/RecordFixture.h"
 #include "playback/FrameSlider.h"
+#include "playback/PlaybackArithmetic.h"
 #include "playback/PlaybackController.h"
 
 namespace testsupport {

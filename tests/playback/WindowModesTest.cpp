@@ -3,6 +3,7 @@
 // tool-panel states, the full-screen window and the about window.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -53,8 +54,9 @@ TEST(SliderHosting, ThePlayControlsAreNamedByTheirHints) {
         auto *w = form.findChild<QWidget *>(object);
         ASSERT_NE(w, nullptr) << object;
         EXPECT_EQ(w->accessibleName(), name) << object;
-        if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->text().isEmpty())
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->text().isEmpty()) {
             EXPECT_EQ(b->toolTip(), name) << object << ": a picture button's hint";
+        }
     }
     // The record time is shown with the recorded information.
     EXPECT_TRUE(form.RecordedInfoGB->isAncestorOf(form.RecTimeEdit));

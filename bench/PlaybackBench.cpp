@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "BenchCommand.h"
+#include "camera/FrameNumbering.h"
 #include "camera/TarvoClass.h"
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"

@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
@@ -709,7 +710,10 @@ void PlaybackController::OpenFullScreen() {
                                                             : platform::ImageView::Overlay{});
     else
         form_.FullScreenImage->clearPicture();
-    // Showing it points a running capture thread at it.
+    // Maximised over the main window's screen, also where no window manager
+    // maximises it. Showing it points a running capture thread at it.
+    if (const QScreen *screen = form_.screen())
+        window->setGeometry(screen->availableGeometry());
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
     window->show();
     window->raise();

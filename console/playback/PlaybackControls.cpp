@@ -36,6 +36,7 @@ QLineEdit *field(const char *name, const QString &accessible, bool readOnly, int
     e->setObjectName(QString::fromLatin1(name));
     e->setAccessibleName(accessible);
     e->setReadOnly(readOnly);
+    e->setMinimumWidth(width);
     e->setMaximumWidth(width);
     return e;
 }
@@ -109,12 +110,16 @@ QWidget *buildRecordedInformation(window::MainWindowParts &form) {
     auto *panel = new QWidget;
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(4);
 
+    // The marks in one row; below them each field with its caption before it
+    // and its unit after it.
     auto *marks = new QWidget;
     marks->setObjectName(QStringLiteral("MarkPanel"));
     auto *markRow = new QHBoxLayout(marks);
     markRow->setContentsMargins(0, 0, 0, 0);
+    markRow->setSpacing(2);
     form.Markinbut =
         pictureButton("Markinbut", PlayButtonPicture::MarkIn, QStringLiteral("Mark In"));
     form.MarkinEdit = field("MarkinEdit", QStringLiteral("Mark In frame"), false, 80);
@@ -125,16 +130,17 @@ QWidget *buildRecordedInformation(window::MainWindowParts &form) {
         e->setText(kNoMarkText);
     markRow->addWidget(form.Markinbut);
     markRow->addWidget(form.MarkinEdit);
+    markRow->addSpacing(4);
     markRow->addWidget(form.Markoutbut);
     markRow->addWidget(form.Markoutedit);
     markRow->addStretch();
     grid->addWidget(marks, 0, 0, 1, 3);
 
-    form.CurrentFrameEdit = field("CurrentFrameEdit", QStringLiteral("Current Frame"), true, 90);
+    form.CurrentFrameEdit = field("CurrentFrameEdit", QStringLiteral("Current Frame"), true, 80);
     form.CurrentFrameEdit->setText(CurrentFrameText(0));
-    form.CurMSEdit = field("CurMSEdit", QStringLiteral("Current Time (msec)"), true, 90);
+    form.CurMSEdit = field("CurMSEdit", QStringLiteral("Current Time (msec)"), true, 80);
     form.FileSizeEdit =
-        field("FileSizeEdit", QStringLiteral("Est. Uncompressed File Size"), true, 90);
+        field("FileSizeEdit", QStringLiteral("Est. Uncompressed File Size"), true, 80);
     int line = 1;
     auto addRow = [&](const QString &text, QWidget *w, const QString &unit) {
         grid->addWidget(caption(text, w), line, 0);
@@ -146,9 +152,11 @@ QWidget *buildRecordedInformation(window::MainWindowParts &form) {
     addRow(QStringLiteral("Current Frame"), form.CurrentFrameEdit, QString());
     addRow(QStringLiteral("Time"), form.CurMSEdit, QStringLiteral("msec"));
     addRow(QStringLiteral("Est. Uncompressed File Size"), form.FileSizeEdit, QStringLiteral("Mb"));
-    if (form.RecTimeEdit)
+    if (form.RecTimeEdit) {
+        form.RecTimeEdit->setMinimumWidth(80);
+        form.RecTimeEdit->setMaximumWidth(80);
         addRow(QStringLiteral("Available Record Time"), form.RecTimeEdit, QStringLiteral("sec"));
-    grid->setColumnStretch(3, 1);
+    }
     return panel;
 }
 

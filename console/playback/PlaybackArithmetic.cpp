@@ -1,5 +1,6 @@
 #include "PlaybackArithmetic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,12 @@ namespace playback {
 namespace {
 
 constexpr int kFileSizeDigits = 5;
+
+// A frame number one past a mark, kept within 32 bits.
+std::int32_t frameAt(std::int64_t frame) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        frame, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 constexpr int kMsSignificantDigits = 7;
 constexpr int kMsDecimals = 2;
 
@@ -77,23 +84,23 @@ int PlayIntervalMs(int rate) {
 TypedMark TypedMarkIn(const QString &text, const MarkBounds &bounds) {
     TypedMark mark = readTypedMark(text, bounds);
     if (mark.error == TypedMarkError::None && mark.frame >= bounds.subEnd)
-        mark.frame = bounds.subEnd - 1;
+        mark.frame = frameAt(std::int64_t{bounds.subEnd} - 1);
     return mark;
 }
 
 TypedMark TypedMarkOut(const QString &text, const MarkBounds &bounds) {
     TypedMark mark = readTypedMark(text, bounds);
     if (mark.error == TypedMarkError::None && mark.frame <= bounds.subBeg)
-        mark.frame = bounds.subBeg + 1;
+        mark.frame = frameAt(std::int64_t{bounds.subBeg} + 1);
     return mark;
 }
 
 std::int32_t MarkInFromCurrent(std::int32_t current, std::int32_t subEnd) {
-    return current < subEnd ? current : subEnd - 1;
+    return current < subEnd ? current : frameAt(std::int64_t{subEnd} - 1);
 }
 
 std::int32_t MarkOutFromCurrent(std::int32_t current, std::int32_t subBeg) {
-    return subBeg < current ? current : subBeg + 1;
+    return subBeg < current ? current : frameAt(std::int64_t{subBeg} + 1);
 }
 
 QString TypedMarkMessage(TypedMarkError error, const QString &text) {
@@ -111,9 +118,10 @@ QString TypedMarkMessage(TypedMarkError error, const QString &text) {
 }
 
 QString FileSizeText(int width, int height, std::int32_t subBeg, std::int32_t subEnd) {
-    const std::int64_t frames = std::int64_t{subEnd} - subBeg + 1;
-    const std::int64_t bytes = std::int64_t{width} * height * 3 * frames;
-    return QString::number(static_cast<double>(bytes) / 1024.0 / 1024.0, 'g', kFileSizeDigits);
+    // In floating point: no product of picture sizes and frame counts overflows.
+    const double frames = static_cast<double>(std::int64_t{subEnd} - subBeg + 1);
+    const double bytes = static_cast<double>(width) * height * 3 * frames;
+    return QString::number(bytes / 1024.0 / 1024.0, 'g', kFileSizeDigits);
 }
 
 QString CurrentFrameText(std::int32_t frame) {

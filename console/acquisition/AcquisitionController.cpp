@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,6 +34,7 @@
 #include "platform/Pause.h"
 #include "playback/FrameDisplay.h"
 #include "playback/LayoutModes.h"
+#include "playback/PlaybackArithmetic.h"
 #include "playback/SelectedSegment.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
@@ -329,7 +331,8 @@ void AcquisitionController::arm() {
                 seg->Recorded = 0;
     }
     // The selected segment is empty now: the slider shows the range 0..0.
-    // MarkinEdit and Markoutedit ("0000000") arrive with playback.
+    form_.MarkinEdit->setText(playback::kNoMarkText);
+    form_.Markoutedit->setText(playback::kNoMarkText);
     if (form_.LoadSliderFromSegment)
         form_.LoadSliderFromSegment(camera::CurrentCamera());
 
@@ -465,6 +468,7 @@ void AcquisitionController::showTriggeredState() {
 void AcquisitionController::finishRecording() {
     state::TLumoregistry &reg = state::Lumoreg();
     form_.Warned = false;
+    form_.MemoryKept = false;  // the kept memory is recorded over from here on
     showTriggeredState();
     form_.CaptureMode = CaptureModes::Idle;
     const auto rows = window::CameraRows(form_.InputGrid);
@@ -492,7 +496,8 @@ void AcquisitionController::finishRecording() {
         const int segmentNumber = form_.MemSegCB->currentIndex() + 1;
         for (const QString &line : RecordLogLines(cam->Position, segmentNumber, *seg))
             log(line);
-        // MarkinEdit and Markoutedit show the marks once playback has them.
+        form_.MarkinEdit->setText(QString::number(seg->MarkIn));
+        form_.Markoutedit->setText(QString::number(seg->MarkOut));
         if (form_.LoadSliderFromSegment)
             form_.LoadSliderFromSegment(cam->Position - 1);
         window::SetRowStatus(row, QStringLiteral("RECORDED"));
@@ -613,12 +618,14 @@ void AcquisitionController::jumpToTriggerFrame() {
         if (playback::SelectedSegmentRecorded(form_, *cam))
             cam->CurrentFrame = 0;
     }
-    // The slider's CurrentFrame follows once the slider is hosted; its frame
-    // change shows the frame, as here, only while the window is idle.
+    // The slider moves to the selected camera's frame; its frame change shows
+    // the frame while the window is idle.
     const int slot = camera::CurrentCamera();
     TSonOfLumoCam *cam = camera::CameraInSlot(slot);
-    if (cam && form_.CaptureMode == CaptureModes::Idle &&
-        playback::SelectedSegmentRecorded(form_, *cam))
+    if (cam && form_.SetSliderFrame)
+        form_.SetSliderFrame(cam->CurrentFrame);
+    else if (cam && form_.CaptureMode == CaptureModes::Idle &&
+             playback::SelectedSegmentRecorded(form_, *cam))
         playback::ShowFrame(form_, slot);
 }
 

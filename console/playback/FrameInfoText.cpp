@@ -52,22 +52,26 @@ QString FrameNumberText(std::int32_t frame) {
     return frame < 0 ? QStringLiteral("-") + digits : digits;
 }
 
+QString FixedPointText(double value, int significant, int decimals) {
+    // The significant digits first, as the value is written from them.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, value);
+    const double rounded = std::strtod(buf, nullptr);
+    const char *e = std::strchr(buf, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    if (exponent >= significant) {
+        std::snprintf(buf, sizeof buf, "%.*E", significant - 1, rounded);
+        return QString::fromLatin1(buf);
+    }
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, significant - 1 - exponent), rounded);
+    return QString::fromStdString(roundDecimals(buf, decimals));
+}
+
 QString FrameTimeText(std::int32_t frame, int frameRate) {
     if (frameRate <= 0)
         return QStringLiteral("--");
     const float t = (1.0f / static_cast<float>(frameRate)) * static_cast<float>(frame) * 1000.0f;
-    // Seven significant digits first, as the value is written from them.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", kSignificantDigits - 1, static_cast<double>(t));
-    const double rounded = std::strtod(buf, nullptr);
-    const char *e = std::strchr(buf, 'e');
-    const int exponent = e ? std::atoi(e + 1) : 0;
-    if (exponent >= kSignificantDigits) {
-        std::snprintf(buf, sizeof buf, "%.*E", kSignificantDigits - 1, rounded);
-        return QString::fromLatin1(buf);
-    }
-    std::snprintf(buf, sizeof buf, "%.*f", kSignificantDigits - 1 - exponent, rounded);
-    return QString::fromStdString(roundDecimals(buf, kDecimals));
+    return FixedPointText(static_cast<double>(t), kSignificantDigits, kDecimals);
 }
 
 QString FrameInfoLine(std::int32_t frame, int frameRate, int shutter, const QString &comment) {

@@ -12,6 +12,11 @@ namespace playback {
 // digits, "-" in front when negative; longer numbers are kept whole.
 QString FrameNumberText(std::int32_t frame);
 
+// A value fixed-point with `decimals` decimals after rounding it to
+// `significant` significant digits; written in scientific form ("1.234568E+10")
+// when it has that many digits or more before the point.
+QString FixedPointText(double value, int significant, int decimals);
+
 // Time of a frame relative to the trigger in milliseconds,
 // (1 / frameRate) x frame x 1000 in single precision, rounded to 7
 // significant digits and written with 2 decimals ("-12.50"). Beyond 7 digits

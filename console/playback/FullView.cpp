@@ -27,9 +27,16 @@ TFullScreenForm::TFullScreenForm(QWidget *parent)
 }
 
 void TFullScreenForm::keyPressEvent(QKeyEvent *e) {
+    const bool altOnly =
+        (e->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::AltModifier;
     if (e->key() == Qt::Key_Escape) {
         hide();
         emit hidden();
+    } else if (altOnly && e->key() == Qt::Key_S) {
+        hide();
+        emit hidden();
+        if (saveAs)
+            saveAs();
     }
     if (forwardKey)
         forwardKey(e);

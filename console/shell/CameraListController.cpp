@@ -94,6 +94,11 @@ void CameraListController::ConnectButClick() {
             form_.InputGrid->setFocus();
         }
         cameraui::ConnectCameras(form_, result == TCamInvForm::Recover);
+        if (form_.LoadSliderFromSegment)
+            form_.LoadSliderFromSegment(camera::CurrentCamera());
+        if (camera::TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
+            cam && result == TCamInvForm::Recover && form_.SetSliderFrame)
+            form_.SetSliderFrame(cam->CurrentFrame);  // shows the recovered frame
         form_.AOIGroup->setEnabled(true);
     }
 

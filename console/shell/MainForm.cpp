@@ -32,6 +32,7 @@
 #include "platform/VideoLibrary.h"
 #include "playback/About.h"
 #include "playback/LayoutModes.h"
+#include "playback/PlaybackController.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
@@ -60,6 +61,8 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     buildLayout();
     acquisition_ = new acquisition::AcquisitionController(*this);
     StopAcquisition = [this] { acquisition_->StopButClick(); };
+    auto *player = new playback::PlaybackController(*this);
+    connect(StopBut, &QPushButton::clicked, player, &playback::PlaybackController::StopButClick);
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
@@ -217,8 +220,11 @@ void TMasterForm::MemSegCBChange() {
     if (state::State().CameraCount == 0)
         return;
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
-    if (cam && cam->Connected)
+    if (cam && cam->Connected) {
+        if (LoadSliderFromSegment)
+            LoadSliderFromSegment(camera::CurrentCamera());
         cameraui::ShowSegmentOrSnap(*this, *cam);
+    }
 }
 
 void TMasterForm::Close1Click() {

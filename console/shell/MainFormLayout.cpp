@@ -24,6 +24,7 @@
 #include "acquisition/RecordLists.h"
 #include "platform/ImageView.h"
 #include "playback/FrameDisplayControls.h"
+#include "playback/PlaybackControls.h"
 
 namespace shell {
 
@@ -259,7 +260,6 @@ QGroupBox *TMasterForm::buildRecordControls() {
     labelled(tr("White Balance"), WBCombo);
     SegmentLabel = labelled(tr("Segment"), MemSegCB);
     SegmentLabel->setObjectName("SegmentLabel");
-    labelled(tr("Record Time (sec)"), RecTimeEdit);
     BuffStatus = named(new QLabel, "BuffStatus");
     BuffStatus->setVisible(false);
     grid->addWidget(BuffStatus, 1, column++);
@@ -330,6 +330,7 @@ void TMasterForm::buildLayout() {
 
     BottomPanel = buildBottomPanel();
     acquisition::BuildAcquisitionControls(*this);
+    playback::BuildPlaybackControls(*this);
     auto *mainSplit = named(new QSplitter(Qt::Vertical), "MainSplitter");
     mainSplit->addWidget(centreSplit);
     mainSplit->addWidget(BottomPanel);

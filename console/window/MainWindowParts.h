@@ -8,10 +8,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -161,6 +163,31 @@ class MainWindowParts : public QMainWindow {
     // Painters of the main image (grid, reticle): its paint hook runs them in
     // order, over the picture, while cameras are listed.
     std::vector<std::function<void(QPainter &)>> Image1Painters;
+
+    // Playback
+    // The slider control's window; null when the control could not be created.
+    QWidget *Cadra1 = nullptr;
+    QToolButton *RewindBtn = nullptr;  // hint "Rewind"
+    QToolButton *StepBBut = nullptr;   // "Step Backwards"
+    QToolButton *PlayBackBut = nullptr;
+    QToolButton *PlayBut = nullptr;
+    QToolButton *StepFBut = nullptr;
+    QToolButton *EndBut = nullptr;  // "To End"
+    QToolButton *Markinbut = nullptr;
+    QToolButton *Markoutbut = nullptr;
+    QLineEdit *MarkinEdit = nullptr;
+    QLineEdit *Markoutedit = nullptr;
+    QLabel *playimage = nullptr;  // its picture's name in the property "picture"
+    QSpinBox *Playratespin = nullptr;
+    QCheckBox *SkipFramesCheck = nullptr;  // "Lock"
+    QLineEdit *CurrentFrameEdit = nullptr;
+    QLineEdit *CurMSEdit = nullptr;
+    QLineEdit *FileSizeEdit = nullptr;
+    // Moves the slider to a frame; its frame change shows the frame. Empty
+    // without the slider.
+    std::function<void(std::int32_t frame)> SetSliderFrame;
+    // Ctrl+C: copies the shown frame; set by the save-out.
+    std::function<void()> CopyFrame;
 };
 
 }  // namespace window

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "SliderRegistration.h"
 #include "camera/TarvoClass.h"
 #include "platform/DialogRunner.h"
 #include "setup/FirstRun.h"
@@ -24,6 +25,7 @@ class ConnectFixture : public SettingsStoreFixture {
   public:
     explicit ConnectFixture(const std::string &ini) {
         setup::InstallDefaults(*store, dir.path(), dir.filePath("home"));
+        RegisterSlider(path);
         const std::string iniPath = dir.filePath("sim.ini").toStdString();
         writeFile(iniPath, ini);
         ::setenv("LUMOPCI_CONFIG", iniPath.c_str(), 1);

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <cstdlib>
 
+#include "SliderRegistration.h"
 #include "shell/BoardProbe.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
@@ -37,6 +38,7 @@ class StartFixture : public testsupport::SettingsStoreFixture {
         ::setenv("LUMOPCI_CONFIG", ini.c_str(), 1);
         state::SetProgramFolderOverride(dir.path());
         storeAll();
+        testsupport::RegisterSlider(path);
         setInt("dbon", 0);
         setInt("AdvDebug", 0);
         setInt("ARUN", 0);

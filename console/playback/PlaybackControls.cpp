@@ -1,0 +1,172 @@
+#include "PlaybackControls.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "PlaybackArithmetic.h"
+#include "PlaybackPictures.h"
+#include "window/MainWindowParts.h"
+
+namespace playback {
+
+namespace {
+
+constexpr int kStartRate = 5;
+constexpr int kMaxRate = 10000;
+
+// A picture button whose hint is also its accessible name.
+QToolButton *pictureButton(const char *name, PlayButtonPicture picture, const QString &hint) {
+    auto *b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(PlayButtonIcon(picture));
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setAutoRaise(false);
+    return b;
+}
+
+QLineEdit *field(const char *name, const QString &accessible, bool readOnly, int width) {
+    auto *e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(accessible);
+    e->setReadOnly(readOnly);
+    e->setMinimumWidth(width);
+    e->setMaximumWidth(width);
+    return e;
+}
+
+QLabel *caption(const QString &text, QWidget *buddy = nullptr) {
+    auto *l = new QLabel(text);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+QWidget *buildPlayStrip(window::MainWindowParts &form) {
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("PlayStrip"));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+
+    form.RewindBtn =
+        pictureButton("RewindBtn", PlayButtonPicture::Rewind, QStringLiteral("Rewind"));
+    form.StepBBut =
+        pictureButton("StepBBut", PlayButtonPicture::StepBack, QStringLiteral("Step Backwards"));
+    form.PlayBackBut =
+        pictureButton("PlayBackBut", PlayButtonPicture::PlayBack, QStringLiteral("Play Backwards"));
+    form.PlayBut = pictureButton("PlayBut", PlayButtonPicture::Play, QStringLiteral("Play"));
+    form.StepFBut =
+        pictureButton("StepFBut", PlayButtonPicture::StepForward, QStringLiteral("Step Forwards"));
+    form.EndBut = pictureButton("EndBut", PlayButtonPicture::End, QStringLiteral("To End"));
+    for (QToolButton *b : {form.RewindBtn, form.StepBBut, form.PlayBackBut, form.PlayBut,
+                           form.StepFBut, form.EndBut}) {
+        b->setEnabled(false);  // enabled once a recording is shown
+        row->addWidget(b);
+    }
+
+    form.playimage = new QLabel;
+    form.playimage->setObjectName(QStringLiteral("playimage"));
+    form.playimage->setAccessibleName(QStringLiteral("Play state"));
+    form.playimage->setPixmap(PlayIndicatorPicture(PlayIndicator::NoPlay));
+    form.playimage->setProperty("picture", PlayIndicatorName(PlayIndicator::NoPlay));
+    row->addWidget(form.playimage);
+
+    form.Cadra1 = new SliderHost;
+    form.Cadra1->setObjectName(QStringLiteral("Cadra1"));
+    form.Cadra1->setAccessibleName(QStringLiteral("Frame slider"));
+    form.Cadra1->setMinimumHeight(40);
+    auto *sliderLayout = new QVBoxLayout(form.Cadra1);
+    sliderLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(form.Cadra1, 1);
+
+    form.Playratespin = new QSpinBox;
+    form.Playratespin->setObjectName(QStringLiteral("Playratespin"));
+    form.Playratespin->setAccessibleName(QStringLiteral("Play Rate"));
+    form.Playratespin->setToolTip(QStringLiteral("Play Rate (frames per second)"));
+    form.Playratespin->setRange(0, kMaxRate);
+    form.Playratespin->setValue(kStartRate);
+    // Arrows only: the rate is not typed.
+    if (auto *text = form.Playratespin->findChild<QLineEdit *>())
+        text->setReadOnly(true);
+    row->addWidget(caption(QStringLiteral("Rate"), form.Playratespin));
+    row->addWidget(form.Playratespin);
+
+    form.SkipFramesCheck = new QCheckBox(QStringLiteral("Lock"));
+    form.SkipFramesCheck->setObjectName(QStringLiteral("SkipFramesCheck"));
+    form.SkipFramesCheck->setAccessibleName(QStringLiteral("Lock"));
+    form.SkipFramesCheck->setToolTip(QStringLiteral("Skip frames to keep the play rate"));
+    row->addWidget(form.SkipFramesCheck);
+    return strip;
+}
+
+QWidget *buildRecordedInformation(window::MainWindowParts &form) {
+    auto *panel = new QWidget;
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(4);
+
+    // The marks in one row; below them each field with its caption before it
+    // and its unit after it.
+    auto *marks = new QWidget;
+    marks->setObjectName(QStringLiteral("MarkPanel"));
+    auto *markRow = new QHBoxLayout(marks);
+    markRow->setContentsMargins(0, 0, 0, 0);
+    markRow->setSpacing(2);
+    form.Markinbut =
+        pictureButton("Markinbut", PlayButtonPicture::MarkIn, QStringLiteral("Mark In"));
+    form.MarkinEdit = field("MarkinEdit", QStringLiteral("Mark In frame"), false, 80);
+    form.Markoutbut =
+        pictureButton("Markoutbut", PlayButtonPicture::MarkOut, QStringLiteral("Mark Out"));
+    form.Markoutedit = field("Markoutedit", QStringLiteral("Mark Out frame"), false, 80);
+    for (QLineEdit *e : {form.MarkinEdit, form.Markoutedit})
+        e->setText(kNoMarkText);
+    markRow->addWidget(form.Markinbut);
+    markRow->addWidget(form.MarkinEdit);
+    markRow->addSpacing(4);
+    markRow->addWidget(form.Markoutbut);
+    markRow->addWidget(form.Markoutedit);
+    markRow->addStretch();
+    grid->addWidget(marks, 0, 0, 1, 3);
+
+    form.CurrentFrameEdit = field("CurrentFrameEdit", QStringLiteral("Current Frame"), true, 80);
+    form.CurrentFrameEdit->setText(CurrentFrameText(0));
+    form.CurMSEdit = field("CurMSEdit", QStringLiteral("Current Time (msec)"), true, 80);
+    form.FileSizeEdit =
+        field("FileSizeEdit", QStringLiteral("Est. Uncompressed File Size"), true, 80);
+    int line = 1;
+    auto addRow = [&](const QString &text, QWidget *w, const QString &unit) {
+        grid->addWidget(caption(text, w), line, 0);
+        grid->addWidget(w, line, 1);
+        if (!unit.isEmpty())
+            grid->addWidget(new QLabel(unit), line, 2);
+        ++line;
+    };
+    addRow(QStringLiteral("Current Frame"), form.CurrentFrameEdit, QString());
+    addRow(QStringLiteral("Time"), form.CurMSEdit, QStringLiteral("msec"));
+    addRow(QStringLiteral("Est. Uncompressed File Size"), form.FileSizeEdit, QStringLiteral("Mb"));
+    if (form.RecTimeEdit) {
+        form.RecTimeEdit->setMinimumWidth(80);
+        form.RecTimeEdit->setMaximumWidth(80);
+        addRow(QStringLiteral("Available Record Time"), form.RecTimeEdit, QStringLiteral("sec"));
+    }
+    return panel;
+}
+
+}  // namespace
+
+void BuildPlaybackControls(window::MainWindowParts &form) {
+    if (auto *bottom = qobject_cast<QBoxLayout *>(form.BottomPanel->layout()))
+        bottom->insertWidget(0, buildPlayStrip(form));
+    if (auto *info = form.RecordedInfoGB->layout())
+        info->addWidget(buildRecordedInformation(form));
+}
+
+}  // namespace playback

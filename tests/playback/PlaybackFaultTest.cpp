@@ -1,0 +1,132 @@
+// Faults of the described playback that the console mends: the lock measures
+// a tick on a monotonic clock, and a recording made after a recovering
+// connection is protected by the unsaved-recording question again. Also the
+// loading of the slider at a recovering connection and on another segment.
+#include <QCheckBox>
+#include <QComboBox>
+
+#include "RecordingFixture.h"
+#include "acquisition/RecordSettings.h"
+#include "camera/SegmentFile.h"
+
+using testsupport::MessageRecorder;
+using testsupport::RecordFixture;
+using testsupport::RecordingFixture;
+
+namespace {
+
+class Lock : public RecordingFixture {};
+
+TEST_F(Lock, ASlowTickAcrossAMinuteGrowsTheStep) {
+    // A clock read at 11:59:59.990 and 12:00:00.300: a tick of 310 ms. Seconds
+    // and milliseconds alone would make it -59690 ms.
+    std::vector<std::int64_t> readings = {43199990, 43200300, 43200310, 43200315};
+    size_t next = 0;
+    player->SetClock([&] { return readings[std::min(next++, readings.size() - 1)]; });
+    form->Playratespin->setValue(5);  // 200 ms a tick
+    form->SkipFramesCheck->setChecked(true);
+    goTo(0);
+    player->PlaytimerTimer();
+    EXPECT_EQ(player->Step(), 2);
+    EXPECT_EQ(cam().CurrentFrame, 1);
+    player->PlaytimerTimer();  // 5 ms: fast enough, the step stays
+    EXPECT_EQ(player->Step(), 2);
+    EXPECT_EQ(cam().CurrentFrame, 3);
+    EXPECT_EQ(shownFrame(), 3);
+}
+
+TEST_F(Lock, KeepsRealPlaybackNearTheRateByStepping) {
+    // A 1280 x 1024 render takes longer than the millisecond of rate 1000.
+    form->Playratespin->setValue(1000);
+    form->SkipFramesCheck->setChecked(true);
+    form->RewindBtn->click();
+    form->PlayBut->click();
+    const std::vector<int> frames = playedFrames(8);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_GT(frames.back() - frames[frames.size() - 2], 1) << "no frame was skipped";
+    EXPECT_EQ(player->Step(), 1) << "Stop keeps the grown step";
+    // Clearing the lock brings the step back to 1 as well, and so does
+    // loading the slider, which also clears the lock.
+    form->RewindBtn->click();
+    form->PlayBut->click();
+    ASSERT_TRUE(RecordFixture::waitFor([&] { return player->Step() > 1; }));
+    form->SkipFramesCheck->setChecked(false);
+    EXPECT_EQ(player->Step(), 1);
+    form->StopBut->click();
+    form->SkipFramesCheck->setChecked(true);
+    EXPECT_TRUE(player->Locked());
+    form->LoadSliderFromSegment(0);
+    EXPECT_FALSE(player->Locked());
+    EXPECT_FALSE(form->SkipFramesCheck->isChecked()) << "the box shows a lock that is off";
+}
+
+TEST(RecoveringConnection, LoadsTheSliderAndANewRecordingAsksBeforeItIsLost) {
+    RecordFixture fx("[global]\nboards=1\n");
+    fx.setInt("NumSegs", 1);  // the stored table's one segment
+    fx.storeInventory({{1, "Left"}});
+    MessageRecorder boxes;
+    state::ReadSettings();
+    camera::SegmentRecord kept;
+    kept.FirstBuffer = 1;
+    kept.LastBuffer = 100;
+    kept.TriggerBuffer = 51;
+    kept.Recorded = 1;
+    kept.FirstFrame = -50;
+    kept.LastFrame = 49;
+    kept.OldestBuffer = 1;
+    kept.NewestBuffer = 100;
+    ASSERT_TRUE(
+        camera::SaveSegmentTable(fx.dir.filePath("Segments.bin"), {{1, 500, 1000, {kept}}}));
+    shell::TMasterForm form;
+    fx.connect(form, "recover");
+    ASSERT_TRUE(form.MemoryKept) << (boxes.texts().empty() ? "" : boxes.texts()[0].toStdString());
+    auto *player = form.findChild<playback::PlaybackController *>("PlaybackController");
+    ASSERT_NE(player, nullptr);
+    playback::FrameSlider &slider = *player->Slider();
+    EXPECT_EQ(slider.BegFrame(), -50);
+    EXPECT_EQ(slider.EndFrame(), 49);
+    EXPECT_EQ(slider.SubBegFrame(), -50);
+    EXPECT_EQ(slider.SubEndFrame(), 49);
+    EXPECT_EQ(form.MarkinEdit->text(), "-50");
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    EXPECT_EQ(cam->CurrentBuffer, 51) << "the recovered trigger frame is not shown";
+    EXPECT_TRUE(form.PlayBut->isEnabled());
+
+    // Kept memory: the frame rate changes without the question.
+    boxes.boxes.clear();
+    acquisition::FrameRateComboChange(form, form.FrameRateCombo);
+    EXPECT_TRUE(boxes.texts().empty());
+
+    // A new recording over it ends the kept state: its loss is asked about.
+    form.VABut->click();
+    fx.whenArmed(form, [&] { form.TriggerBut->click(); });
+    form.VABut->click();
+    ASSERT_EQ(fx.segment(form, 0).Recorded, 1);
+    EXPECT_FALSE(form.MemoryKept);
+    boxes.boxes.clear();
+    acquisition::FrameRateComboChange(form, form.FrameRateCombo);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].first, platform::MessageKind::Confirmation);
+    EXPECT_EQ(boxes.boxes[0].second, acquisition::kRateChangeQuestion);
+    form.FormClose();
+}
+
+class Segments : public RecordingFixture {};
+
+TEST_F(Segments, AnotherSegmentLoadsTheSliderFromIt) {
+    ASSERT_GT(form->MemSegCB->count(), 1);
+    form->MemSegCB->setCurrentIndex(1);
+    form->MemSegCBChange();
+    EXPECT_EQ(slider().BegFrame(), 0);
+    EXPECT_EQ(slider().EndFrame(), 0);
+    EXPECT_EQ(form->MarkinEdit->text(), "0000000");
+    EXPECT_EQ(form->Markoutedit->text(), "0000000");
+    form->MemSegCB->setCurrentIndex(0);
+    form->MemSegCBChange();
+    EXPECT_EQ(slider().BegFrame(), -29);
+    EXPECT_EQ(slider().EndFrame(), 30);
+    EXPECT_EQ(form->MarkinEdit->text(), "-29");
+    EXPECT_EQ(shownFrame(), 0);
+}
+
+}  // namespace

@@ -20,7 +20,7 @@
 #include "KeldaForm.h"
 #include "acquisition/AcquisitionController.h"
 #include "acquisition/RecordLists.h"
-#include "acquisition/RecordSettings.h"
+#include "acquisition/RecordSettingsController.h"
 #include "acquisition/SnapCommand.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraPicture.h"
@@ -60,12 +60,11 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     buildLayout();
     acquisition_ = new acquisition::AcquisitionController(*this);
     StopAcquisition = [this] { acquisition_->StopButClick(); };
+    recordSettings_ = new acquisition::RecordSettingsController(*this, *acquisition_);
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
     connect(MemSegCB, &QComboBox::activated, this, [this] { MemSegCBChange(); });
-    connect(FrameRateCombo, &QComboBox::activated, this,
-            [this] { acquisition::FrameRateComboChange(*this, FrameRateCombo); });
     FormCreate();
 }
 

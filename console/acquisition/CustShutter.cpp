@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ShutterEntries.h"
+#include "cameraui/ShutterEntries.h"
 #include "platform/MessageBox.h"
 
 namespace acquisition {
+
+using cameraui::OnlyDigits;
+using cameraui::ShutterForMicroseconds;
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "CustomTriggerArithmetic.h"
 #include "ImagePickMouse.h"
 #include "RecordLists.h"
-#include "ShutterEntries.h"
 #include "SnapCommand.h"
 #include "UnsavedRecording.h"
 #include "camera/ImageAdjustment.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraSettingsView.h"
 #include "cameraui/DeviceFaults.h"
+#include "cameraui/ShutterEntries.h"
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
@@ -41,6 +41,15 @@
 namespace acquisition {
 
 using camera::TSonOfLumoCam;
+using cameraui::CustomShutterEntry;
+using cameraui::IsCustomShutterEntry;
+using cameraui::kCustomShutterEntry;
+using cameraui::RoundedMicroseconds;
+using cameraui::ShutterEntry;
+using cameraui::ShutterForMicroseconds;
+using cameraui::ShutterOfEntry;
+using cameraui::ShutterWithinFrame;
+using cameraui::TruncatedMicroseconds;
 using window::CaptureModes;
 
 namespace {
@@ -168,7 +177,7 @@ bool RecordSettingsController::FrameRateComboChange(QObject *sender) {
         return true;
     if (!MayOverwriteRecording(form_, *selected, GuardedChange::FrameRate)) {
         selectEntry(form_.FrameRateCombo, QString::number(selected->FrameRate));
-        showShutter(*selected);
+        cameraui::ShowShutter(form_, *selected);
         return false;
     }
 
@@ -257,20 +266,6 @@ int RecordSettingsController::runCustomShutterDialog(TSonOfLumoCam &selected) {
     // Cancel: the shutter in force, as its own entry or as the custom one.
     selectEntry(list, ShutterEntry(selected.Shutter));
     return shutterOfSelectedEntry(selected);
-}
-
-void RecordSettingsController::showShutter(const TSonOfLumoCam &cam) {
-    QComboBox *list = form_.ShutterCombo;
-    const int entry = list->findText(ShutterEntry(cam.Shutter));
-    const int last = list->count() - 1;
-    if (entry >= 0) {
-        list->setCurrentIndex(entry);
-        if (entry != last)
-            list->setItemText(last, QString::fromLatin1(kCustomShutterEntry));
-    } else if (last >= 0 && cam.Shutter > 0) {
-        list->setItemText(last, CustomShutterEntry(TruncatedMicroseconds(cam.Shutter)));
-        list->setCurrentIndex(last);
-    }
 }
 
 void RecordSettingsController::CustShutButClick() {

@@ -78,7 +78,6 @@ class RecordSettingsController : public QObject {
     int shutterOfChange(QObject *sender, camera::TSonOfLumoCam &selected);
     int runCustomShutterDialog(camera::TSonOfLumoCam &selected);
     int shutterOfSelectedEntry(camera::TSonOfLumoCam &selected);
-    void showShutter(const camera::TSonOfLumoCam &cam);
     bool storeTriggerIndex(int index);
     void applyWindowTo(camera::TSonOfLumoCam &cam, QSize size);
     void gainItemClick(int index);

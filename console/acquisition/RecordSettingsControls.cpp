@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include "window/MainWindowParts.h"
@@ -78,6 +79,9 @@ void BuildRecordSettingsControls(window::MainWindowParts &form) {
     row->addWidget(form.ResetAOIBut);
     if (auto *aoi = qobject_cast<QFormLayout *>(form.AOIGroup->layout()))
         aoi->addRow(row);
+
+    for (QRadioButton *cut : form.CutResButtons)
+        cut->setAccessibleName(cut->text());
 }
 
 }  // namespace acquisition

@@ -1,6 +1,7 @@
 // The record settings' own buttons on the main window: white-balance picking
 // beside both white-balance lists, and Select, Set and Reset of an area of
-// interest drawn on the image in the "Area of Interest" group.
+// interest drawn on the image in the "Area of Interest" group; the cut
+// resolution buttons get their captions as accessible names.
 #pragma once
 
 namespace window {

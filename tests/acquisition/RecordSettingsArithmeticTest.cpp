@@ -7,9 +7,10 @@
 
 #include "acquisition/AoiArithmetic.h"
 #include "acquisition/CustomTriggerArithmetic.h"
-#include "acquisition/ShutterEntries.h"
+#include "cameraui/ShutterEntries.h"
 
 using namespace acquisition;
+using namespace cameraui;
 
 namespace {
 

@@ -163,6 +163,25 @@ TEST_F(CustomShutter512, CancelKeepsTheShutterInForce) {
     EXPECT_NEAR(statusNumber("exposure"), 1000.0, 10.0);
 }
 
+class DefaultShutterOffTheList : public OneCamera {
+  protected:
+    DefaultShutterOffTheList()
+        : OneCamera("[global]\nboards=1\n", [](RecordFixture &fx) { fx.setInt("DSHUT", 3333); }) {
+        start();
+    }
+};
+
+TEST_F(DefaultShutterOffTheList, IsShownAsTheCustomEntry) {
+    EXPECT_EQ(cam0().Shutter, 3333);
+    EXPECT_EQ(form.ShutterCombo->currentText(), "Custom 300us");
+    EXPECT_EQ(form.ShutterCombo->currentIndex(), form.ShutterCombo->count() - 1);
+    EXPECT_NEAR(statusNumber("exposure"), 300.0, 3.0);
+    // An entry chosen later gives the custom entry its plain text back.
+    choose(form.ShutterCombo, "1/2000");
+    EXPECT_EQ(form.ShutterCombo->itemText(form.ShutterCombo->count() - 1), "Custom");
+    EXPECT_EQ(cam0().Shutter, 2000);
+}
+
 struct RateCase {
     const char *name;
     const char *rate;

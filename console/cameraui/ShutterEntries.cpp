@@ -2,7 +2,7 @@
 
 #include "camera/Rounding.h"
 
-namespace acquisition {
+namespace cameraui {
 
 namespace {
 
@@ -58,4 +58,4 @@ bool OnlyDigits(const QString &text) {
     return true;
 }
 
-}  // namespace acquisition
+}  // namespace cameraui

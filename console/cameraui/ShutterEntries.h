@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace acquisition {
+namespace cameraui {
 
 inline constexpr const char *kCustomShutterEntry = "Custom";
 
@@ -37,4 +37,4 @@ int ShutterWithinFrame(int shutter, int frameRate);
 // Whether a text holds nothing but the digits 0..9 (an empty text does).
 bool OnlyDigits(const QString &text);
 
-}  // namespace acquisition
+}  // namespace cameraui

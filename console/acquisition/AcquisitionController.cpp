@@ -24,7 +24,7 @@
 #include "ArmArithmetic.h"
 #include "DiskSpace.h"
 #include "IndicatorPictures.h"
-#include "RecordSettings.h"
+#include "UnsavedRecording.h"
 #include "camera/FrameNumbering.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraSettingsView.h"
@@ -157,7 +157,7 @@ bool AcquisitionController::keepsUnsavedRecording(const std::vector<TSonOfLumoCa
     for (TSonOfLumoCam *cam : cams) {
         const camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
         if (seg && seg->Recorded == 1) {
-            if (!platform::Confirm(QString::fromLatin1(kRateChangeQuestion), &form_,
+            if (!platform::Confirm(UnsavedRecordingQuestion(GuardedChange::FrameRate), &form_,
                                    platform::MessageIcon::Information))
                 return true;
             form_.Warned = true;

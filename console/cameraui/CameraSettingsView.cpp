@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "ShutterEntries.h"
 #include "camera/SegmentFile.h"
 #include "camera/Segments.h"
 #include "camera/TarvoClass.h"
@@ -40,7 +41,21 @@ void ShowImageSize(window::MainWindowParts &form, const TSonOfLumoCam &cam) {
 
 void ShowCameraSettings(window::MainWindowParts &form, const TSonOfLumoCam &cam) {
     selectEntry(form.FrameRateCombo, QString::number(cam.FrameRate));
-    selectEntry(form.ShutterCombo, QStringLiteral("1/") + QString::number(cam.Shutter));
+    ShowShutter(form, cam);
+}
+
+void ShowShutter(window::MainWindowParts &form, const TSonOfLumoCam &cam) {
+    QComboBox *list = form.ShutterCombo;
+    const int last = list->count() - 1;
+    const int entry = list->findText(ShutterEntry(cam.Shutter));
+    if (entry >= 0) {
+        list->setCurrentIndex(entry);
+        if (entry != last)
+            list->setItemText(last, QString::fromLatin1(kCustomShutterEntry));
+    } else if (last >= 0 && cam.Shutter > 0) {
+        list->setItemText(last, CustomShutterEntry(TruncatedMicroseconds(cam.Shutter)));
+        list->setCurrentIndex(last);
+    }
 }
 
 void ApplySegmentation(window::MainWindowParts &form) {

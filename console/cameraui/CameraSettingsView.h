@@ -26,6 +26,9 @@ bool SaveSegmentTable(window::MainWindowParts &form);
 // The window, frame rate and shutter lists and the menu check marks for a
 // camera's values.
 void ShowCameraSettings(window::MainWindowParts &form, const camera::TSonOfLumoCam &cam);
+// The shutter list for a camera's shutter: its "1/N" entry, or else the
+// custom entry written with the exposure in microseconds.
+void ShowShutter(window::MainWindowParts &form, const camera::TSonOfLumoCam &cam);
 // The menu check marks live with the window's parts.
 using window::CheckGainItem;
 using window::CheckGammaItem;

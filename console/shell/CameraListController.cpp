@@ -11,7 +11,7 @@
 #include "CamInvent.h"
 #include "MainForm.h"
 #include "acquisition/AcquisitionController.h"
-#include "acquisition/RecordSettings.h"
+#include "acquisition/RecordSettingsController.h"
 #include "acquisition/SnapCommand.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraPicture.h"
@@ -102,7 +102,7 @@ void CameraListController::ConnectButClick() {
         form_.AOIGroup->setEnabled(true);
     }
 
-    acquisition::FrameRateComboChange(form_, form_.FrameRateCombo);
+    form_.RecordSettings().FrameRateComboChange(form_.FrameRateCombo);
     if (state::Lumoreg().ARUN) {
         platform::Pause(1000);
         form_.Acquisition().AutoRunArm();

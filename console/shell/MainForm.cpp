@@ -20,7 +20,7 @@
 #include "KeldaForm.h"
 #include "acquisition/AcquisitionController.h"
 #include "acquisition/RecordLists.h"
-#include "acquisition/RecordSettings.h"
+#include "acquisition/RecordSettingsController.h"
 #include "acquisition/SnapCommand.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraPicture.h"
@@ -63,12 +63,11 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     StopAcquisition = [this] { acquisition_->StopButClick(); };
     auto *player = new playback::PlaybackController(*this);
     connect(StopBut, &QPushButton::clicked, player, &playback::PlaybackController::StopButClick);
+    recordSettings_ = new acquisition::RecordSettingsController(*this, *acquisition_);
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
     connect(MemSegCB, &QComboBox::activated, this, [this] { MemSegCBChange(); });
-    connect(FrameRateCombo, &QComboBox::activated, this,
-            [this] { acquisition::FrameRateComboChange(*this, FrameRateCombo); });
     FormCreate();
 }
 

@@ -7,7 +7,8 @@
 
 namespace acquisition {
 class AcquisitionController;
-}
+class RecordSettingsController;
+}  // namespace acquisition
 
 namespace shell {
 
@@ -40,6 +41,7 @@ class TMasterForm : public window::MainWindowParts {
     void ChooseControlSet(bool basic);
 
     acquisition::AcquisitionController &Acquisition() { return *acquisition_; }
+    acquisition::RecordSettingsController &RecordSettings() { return *recordSettings_; }
 
   signals:
     void autoRunConnect();
@@ -60,6 +62,7 @@ class TMasterForm : public window::MainWindowParts {
 
     CameraListController *cameraList_ = nullptr;
     acquisition::AcquisitionController *acquisition_ = nullptr;
+    acquisition::RecordSettingsController *recordSettings_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -22,6 +22,7 @@
 #include "MainForm.h"
 #include "acquisition/AcquisitionControls.h"
 #include "acquisition/RecordLists.h"
+#include "acquisition/RecordSettingsControls.h"
 #include "platform/ImageView.h"
 #include "playback/FrameDisplayControls.h"
 #include "playback/PlaybackControls.h"
@@ -331,6 +332,7 @@ void TMasterForm::buildLayout() {
     BottomPanel = buildBottomPanel();
     acquisition::BuildAcquisitionControls(*this);
     playback::BuildPlaybackControls(*this);
+    acquisition::BuildRecordSettingsControls(*this);
     auto *mainSplit = named(new QSplitter(Qt::Vertical), "MainSplitter");
     mainSplit->addWidget(centreSplit);
     mainSplit->addWidget(BottomPanel);

@@ -188,6 +188,25 @@ class MainWindowParts : public QMainWindow {
     std::function<void(std::int32_t frame)> SetSliderFrame;
     // Ctrl+C: copies the shown frame; set by the save-out.
     std::function<void()> CopyFrame;
+
+    // Record settings
+    QToolButton *WBSpeed1 = nullptr;        // white-balance picking, beside WBCombo
+    QToolButton *WBspeed2 = nullptr;        // the same, beside PostRecWB
+    QToolButton *SelectAOISpeed = nullptr;  // "Select": an area of interest drawn on Image1
+    QPushButton *SetAOIButton = nullptr;
+    QPushButton *ResetAOIBut = nullptr;
+    // Mouse modes of Image1 the record settings switch on: a click picks the
+    // white-balance reference, a drag selects an area of interest.
+    bool WhiteBalancePicking = false;
+    bool AoiSelecting = false;
+    // What the image's mouse handling reports for those modes, in picture
+    // pixels: the pixel clicked, and the area dragged (right and bottom
+    // exclusive). Set by the record settings; each does nothing while its
+    // mode is off.
+    std::function<void(int x, int y)> WhiteBalancePicked;
+    std::function<void(int left, int top, int right, int bottom)> AoiSelected;
+    // Run after a window change; the tools set it to recompute the grid centre.
+    std::function<void()> RecomputeGridCentre;
 };
 
 }  // namespace window

@@ -9,7 +9,7 @@
 #include <QProgressBar>
 
 #include "RecordFixture.h"
-#include "acquisition/RecordSettings.h"
+#include "acquisition/UnsavedRecording.h"
 #include "state/Globals.h"
 
 using testsupport::MessageRecorder;
@@ -18,7 +18,8 @@ using window::CaptureModes;
 
 namespace {
 
-const QString kQuestion = QString::fromLatin1(acquisition::kRateChangeQuestion);
+const QString kQuestion =
+    acquisition::UnsavedRecordingQuestion(acquisition::GuardedChange::FrameRate);
 
 // A recording of the selected segment that was never saved.
 void markUnsaved(shell::TMasterForm &form) {

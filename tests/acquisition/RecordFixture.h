@@ -35,18 +35,24 @@ inline QString steer(const QStringList &args) {
     return QString::fromLocal8Bit(ctl.readAllStandardOutput());
 }
 
-// A number of one board's lines of the simulation's status ("capture count",
-// "last trigger capture", "live" as 1/0).
-inline long long boardStatus(int board, const QString &key) {
+// The value of one line of a board's status ("window", "frame rate",
+// "exposure", "dac codes", ...), as the simulation prints it.
+inline QString boardStatusText(int board, const QString &key) {
     const QString status = steer({QStringLiteral("status")});
     const int at = status.indexOf(QStringLiteral("board %1\n").arg(board));
     if (at < 0)
-        return -1;
+        return {};
     const int end = status.indexOf(QStringLiteral("\nboard "), at + 1);
     const QString block = status.mid(at, end < 0 ? -1 : end - at);
-    const QRegularExpression line(QStringLiteral("  ") + QRegularExpression::escape(key) +
-                                  QStringLiteral(": (\\S+)"));
-    const QString value = line.match(block).captured(1);
+    const QRegularExpression line(QStringLiteral("\n  ") + QRegularExpression::escape(key) +
+                                  QStringLiteral(": ([^\n]*)"));
+    return line.match(block).captured(1);
+}
+
+// A number of one board's lines of the simulation's status ("capture count",
+// "last trigger capture", "live" as 1/0).
+inline long long boardStatus(int board, const QString &key) {
+    const QString value = boardStatusText(board, key).section(u' ', 0, 0);
     if (value == QStringLiteral("yes") || value == QStringLiteral("no"))
         return value == QStringLiteral("yes");
     return value.toLongLong();
@@ -119,6 +125,16 @@ class RecordFixture : public ConnectFixture {
 
     static camera::SegmentRecord &segment(shell::TMasterForm &form, int slot) {
         return *playback::SelectedSegment(form, *camera::CameraInSlot(slot));
+    }
+
+    // A recording of the selected segment that was never saved, without
+    // recording one.
+    static void markUnsaved(shell::TMasterForm &form, int slot = 0) {
+        camera::SegmentRecord &seg = segment(form, slot);
+        seg.Recorded = 1;
+        seg.TriggerBuffer = seg.FirstBuffer;
+        seg.FirstFrame = 0;
+        seg.LastFrame = seg.LastBuffer - seg.FirstBuffer;
     }
 };
 

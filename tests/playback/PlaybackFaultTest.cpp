@@ -6,7 +6,8 @@
 #include <QComboBox>
 
 #include "RecordingFixture.h"
-#include "acquisition/RecordSettings.h"
+#include "acquisition/RecordSettingsController.h"
+#include "acquisition/UnsavedRecording.h"
 #include "camera/SegmentFile.h"
 
 using testsupport::MessageRecorder;
@@ -93,8 +94,10 @@ TEST(RecoveringConnection, LoadsTheSliderAndANewRecordingAsksBeforeItIsLost) {
     EXPECT_TRUE(form.PlayBut->isEnabled());
 
     // Kept memory: the frame rate changes without the question.
+    auto *settings = form.findChild<acquisition::RecordSettingsController *>();
+    ASSERT_NE(settings, nullptr);
     boxes.boxes.clear();
-    acquisition::FrameRateComboChange(form, form.FrameRateCombo);
+    settings->FrameRateComboChange(form.FrameRateCombo);
     EXPECT_TRUE(boxes.texts().empty());
 
     // A new recording over it ends the kept state: its loss is asked about.
@@ -104,10 +107,10 @@ TEST(RecoveringConnection, LoadsTheSliderAndANewRecordingAsksBeforeItIsLost) {
     ASSERT_EQ(fx.segment(form, 0).Recorded, 1);
     EXPECT_FALSE(form.MemoryKept);
     boxes.boxes.clear();
-    acquisition::FrameRateComboChange(form, form.FrameRateCombo);
+    settings->FrameRateComboChange(form.FrameRateCombo);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].first, platform::MessageKind::Confirmation);
-    EXPECT_EQ(boxes.boxes[0].second, acquisition::kRateChangeQuestion);
+    EXPECT_EQ(boxes.boxes[0].second, acquisition::UnsavedRecordingQuestion(acquisition::GuardedChange::FrameRate));
     form.FormClose();
 }
 

@@ -36,6 +36,7 @@
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
+#include "tools/ToolsController.h"
 
 namespace shell {
 
@@ -66,6 +67,13 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     recordSettings_ = new acquisition::RecordSettingsController(*this, *acquisition_);
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
+    new tools::ToolsController(*this);
+    LiveViewCrossHair = [this](bool on, const QColor &c) {
+        if (!acquisition_->Live().Running())
+            return false;
+        acquisition_->Live().SetCrossHair(on, c);
+        return true;
+    };
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
     connect(MemSegCB, &QComboBox::activated, this, [this] { MemSegCBChange(); });
     FormCreate();

@@ -26,6 +26,7 @@
 #include "platform/ImageView.h"
 #include "playback/FrameDisplayControls.h"
 #include "playback/PlaybackControls.h"
+#include "tools/ToolControls.h"
 
 namespace shell {
 
@@ -344,6 +345,7 @@ void TMasterForm::buildLayout() {
     Autopilottimer = named(new QTimer(this), "Autopilottimer");
     connect(Autopilottimer, &QTimer::timeout, this, [this] { AutopilottimerTimer(); });
     playback::BuildFrameDisplayControls(*this);
+    tools::BuildToolControls(*this);
 
     resize(1082, 816);
 }

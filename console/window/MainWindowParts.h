@@ -207,6 +207,71 @@ class MainWindowParts : public QMainWindow {
     std::function<void(int left, int top, int right, int bottom)> AoiSelected;
     // Run after a window change; the tools set it to recompute the grid centre.
     std::function<void()> RecomputeGridCentre;
+
+    // Tools
+    // The view panel's twins of the tool buttons and the position read-out.
+    QToolButton *MeasuringSpeed = nullptr;
+    QToolButton *CalibrateSpeed = nullptr;
+    QToolButton *ReticleSpeed = nullptr;
+    QLabel *XlocStatic = nullptr;
+    QLabel *YlocStatic = nullptr;
+    // Corners of the rubber band in the "Area of Interest" group.
+    QLabel *TLLAb = nullptr;
+    QLabel *BRLAb = nullptr;
+    // "Tools" page.
+    QToolButton *CalibrateSpeed2 = nullptr;
+    QLabel *CalStatic = nullptr;
+    QLabel *CalStatus = nullptr;
+    QToolButton *MeasuringSpeed2 = nullptr;
+    QLabel *Measurestatic = nullptr;
+    QPushButton *MTcrossColour = nullptr;
+    QToolButton *GridOnSpeed = nullptr;
+    QGroupBox *GridTypeRadio = nullptr;
+    QRadioButton *GridTypeButtons[4] = {};  // "X", "Y", "X and Y", "Polar"
+    QLineEdit *FreqSpin = nullptr;
+    QLabel *frequnitlab = nullptr;
+    QSpinBox *rotategridspin = nullptr;
+    QToolButton *SetPolarCentreSpeed = nullptr;
+    QPushButton *GRColour = nullptr;
+    QGroupBox *CrossHairGB = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QPushButton *CRColour = nullptr;
+    QGroupBox *RetGroup = nullptr;
+    QToolButton *MeasurereticleSPeed = nullptr;
+    QSpinBox *RetNumP = nullptr;
+    QCheckBox *RetBurnCB = nullptr;
+    QPushButton *RetClear = nullptr;
+    QPushButton *RetWrite = nullptr;
+    QPushButton *RetReset = nullptr;
+    QPushButton *RColour = nullptr;
+    // "Pixel Analysis" page.
+    QPushButton *PixelPeakbtn = nullptr;
+    QGroupBox *PPRBGridSize = nullptr;
+    QRadioButton *PPGridSizeButtons[2] = {};  // "Whole Image Size", "Defined Area"
+    QComboBox *PPGridSize = nullptr;
+    QPushButton *PPColour = nullptr;
+    QComboBox *RCDis = nullptr;
+    QPushButton *PixelRCpick = nullptr;
+    QGroupBox *PixelRCOr = nullptr;
+    QRadioButton *PixelRCOrButtons[2] = {};  // "Row", "Coloumn"
+    QLabel *pixelRCPos = nullptr;
+    QPushButton *PixelOTBut = nullptr;
+    QPushButton *PixelOTCancelBut = nullptr;
+    QLabel *pixelOTPos = nullptr;
+    QLabel *pixelOTSS = nullptr;
+    QProgressBar *OTProgress = nullptr;
+    QPushButton *PixelAOTBut = nullptr;
+    QPushButton *PixelAOTCancelBut = nullptr;
+    QGroupBox *AOTor = nullptr;
+    QRadioButton *AOTorButtons[3] = {};  // "Row", "Column", "Area of Interest"
+    QLabel *pixelAOTPos = nullptr;
+    QLabel *pixelAOTSS = nullptr;
+    QProgressBar *AOTProgress = nullptr;
+    // Hands the cross-hair option to a running live view; false when none
+    // runs (the picture is then rendered again). Set by the shell.
+    std::function<bool(bool on, const QColor &colour)> LiveViewCrossHair;
+    // Step Backwards calls it: the reticle goes back one row. Set by the tools.
+    std::function<void()> ReticleStepBack;
 };
 
 }  // namespace window

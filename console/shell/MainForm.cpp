@@ -62,6 +62,7 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     StopAcquisition = [this] { acquisition_->StopButClick(); };
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
+    SelectRowAgain = [this] { cameraList_->InputGridSelectItem(); };
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
     connect(MemSegCB, &QComboBox::activated, this, [this] { MemSegCBChange(); });
     connect(FrameRateCombo, &QComboBox::activated, this,

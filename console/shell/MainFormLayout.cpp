@@ -24,6 +24,7 @@
 #include "acquisition/RecordLists.h"
 #include "platform/ImageView.h"
 #include "playback/FrameDisplayControls.h"
+#include "saveout/SaveOutControls.h"
 
 namespace shell {
 
@@ -341,6 +342,7 @@ void TMasterForm::buildLayout() {
     Autopilottimer = named(new QTimer(this), "Autopilottimer");
     connect(Autopilottimer, &QTimer::timeout, this, [this] { AutopilottimerTimer(); });
     playback::BuildFrameDisplayControls(*this);
+    saveout::BuildSaveOutControls(*this);
 
     resize(1082, 816);
 }

@@ -74,6 +74,7 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
         acquisition_->Live().SetCrossHair(on, c);
         return true;
     };
+    SelectRowAgain = [this] { cameraList_->InputGridSelectItem(); };
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
     connect(MemSegCB, &QComboBox::activated, this, [this] { MemSegCBChange(); });
     FormCreate();

@@ -27,6 +27,7 @@
 #include "playback/FrameDisplayControls.h"
 #include "playback/PlaybackControls.h"
 #include "tools/ToolControls.h"
+#include "saveout/SaveOutControls.h"
 
 namespace shell {
 
@@ -346,6 +347,7 @@ void TMasterForm::buildLayout() {
     connect(Autopilottimer, &QTimer::timeout, this, [this] { AutopilottimerTimer(); });
     playback::BuildFrameDisplayControls(*this);
     tools::BuildToolControls(*this);
+    saveout::BuildSaveOutControls(*this);
 
     resize(1082, 816);
 }

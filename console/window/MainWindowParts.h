@@ -16,6 +16,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QImage;
+class QSize;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -272,6 +274,28 @@ class MainWindowParts : public QMainWindow {
     std::function<bool(bool on, const QColor &colour)> LiveViewCrossHair;
     // Step Backwards calls it: the reticle goes back one row. Set by the tools.
     std::function<void()> ReticleStepBack;
+
+    // Save-out
+    QPushButton *DownloadConvertBut = nullptr;  // "Save As"
+    QPushButton *DownloadMCFF = nullptr;        // "Copy Frame"
+    // Copy Frame, for the keyboard's Ctrl+C.
+    std::function<void()> CopyFrame;
+    // Selects the camera list's selected row again, which shows its camera
+    // or video; set by the shell.
+    std::function<void()> SelectRowAgain;
+    // Overlays of the tools burnt into saved frames, set by the tools; while
+    // empty, nothing of theirs is drawn. The grid, when shown, in red one
+    // pixel wide, its centre moved to the middle when outside the frame:
+    std::function<void(QImage &frame)> BurnGridIntoSave;
+    // The reticle marks of a frame, when "Burn Onto Images" is ticked, placed
+    // from the camera picture's size onto the requested part of the frame:
+    std::function<void(QImage &frame, std::int32_t frameNumber, const QSize &requested,
+                       const QSize &picture)>
+        BurnReticleIntoSave;
+    // Copy Frame's grid: draws the shown grid with its settings onto the
+    // camera picture; false when the grid is shown without a spacing, and
+    // then nothing is copied.
+    std::function<bool(QImage &picture)> BurnGridIntoCopy;
 };
 
 }  // namespace window

@@ -1,0 +1,158 @@
+// The AVI saver of RangeSaves.h.
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProgressBar>
+#include <algorithm>
+#include <climits>
+
+#include "AviSave.h"
+#include "AviTools.h"
+#include "CodecChoosers.h"
+#include "CodecSizes.h"
+#include "InfoText.h"
+#include "RangeSaves.h"
+#include "SaveLog.h"
+#include "SaveRender.h"
+#include "camera/TarvoClass.h"
+#include "platform/ImageView.h"
+#include "platform/MessageBox.h"
+#include "platform/Pause.h"
+#include "state/DebugLog.h"
+#include "state/Settings.h"
+#include "window/MainWindowParts.h"
+
+namespace saveout {
+
+namespace {
+
+// How the frame loop of one attempt ended.
+enum class LoopEnd { AllWritten, Cancelled, CodecRefused, FileFailed, RenderFailed };
+
+const camera::SegmentRecord *segmentOf(camera::TSonOfLumoCam &cam, int index) {
+    return index >= 0 && index < static_cast<int>(cam.Segments().size())
+               ? &cam.Segments()[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+void setProgress(QProgressBar *bar, std::int64_t value) {
+    if (bar)
+        bar->setValue(static_cast<int>(std::min<std::int64_t>(value, INT_MAX)));
+}
+
+// A frame write failed: the codec's refusal, or the file's (disk full, write
+// error, no file), which another codec would not mend.
+LoopEnd writeFailure(const platform::AviSaveContext &context) {
+    if (!context.file || platform::IsAviFileError(context.file->failure()) ||
+        context.file->failure() == platform::AVIERR_MEMORY)
+        return LoopEnd::FileFailed;
+    return LoopEnd::CodecRefused;
+}
+
+LoopEnd writeFrames(window::MainWindowParts &form, const SaveRequest &request,
+                    const SaveFrameLook &look, platform::AviSaveContext &context) {
+    camera::TSonOfLumoCam &cam = *request.camera;
+    QImage bitmap;
+    std::int64_t k = 0;
+    for (std::int64_t n = request.first; n <= request.last; ++n, ++k) {
+        const auto frame = static_cast<std::int32_t>(n);
+        platform::BusyCursor busy;
+        setProgress(request.progress, k + 1);
+        LogSave("Loop : ", frame);
+        LogFrameBuffers(segmentOf(cam, request.segment), frame, "First Current Buffer : ");
+        if (!RenderSaveFrame(form, cam, bitmap, frame, look)) {
+            platform::ShowError(QStringLiteral("Frame %1 could not be rendered from the frame "
+                                               "grabber, so the save stopped. The video was not "
+                                               "saved.")
+                                    .arg(frame),
+                                &form);
+            return LoopEnd::RenderFailed;
+        }
+        if (cam.EightBitMono)
+            GreyPalette8(bitmap);
+        if (WriteAviFrame(context.file.get(), bitmap, static_cast<int>(k)) != 0)
+            return writeFailure(context);
+        if (request.preview)
+            request.preview->setPicture(bitmap.convertToFormat(QImage::Format_BGR888));
+        if (cam.SaveCancel) {
+            LogSave("Save Cancelled");
+            return LoopEnd::Cancelled;
+        }
+    }
+    return LoopEnd::AllWritten;
+}
+
+}  // namespace
+
+SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &request) {
+    camera::TSonOfLumoCam &cam = *request.camera;
+    LogSave("Starting Save Out");
+    LogSave("Save As AVI");
+    if (state::Lumoreg().dbon)
+        state::DebugLog(QStringLiteral("Opening File : ") + request.name);
+    LogSave("Start Frame : ", request.first);
+    LogSave("End Frame : ", request.last);
+    LogSave("Buffer Count : ", cam.SegmentLength());
+
+    const QSize bitmapSize = AviOutputSize(request.output);
+    const SaveFrameLook look{request.segment,     request.output,          bitmapSize,
+                             request.crossHairOn, request.crossHairColour, true};
+    const std::int64_t frames =
+        std::max<std::int64_t>(std::int64_t{request.last} - request.first + 1, 0);
+
+    platform::AviSaveContext context;
+    LoopEnd end = LoopEnd::AllWritten;
+    for (;;) {
+        const state::TLumoregistry &reg = state::Lumoreg();
+        AviSaveRequest avi;
+        avi.kind = AviSaveKind::SingleCamera;
+        avi.path = request.name;
+        avi.frameSize = bitmapSize;
+        avi.first = request.first;  // the header counts last - first + 1 frames
+        avi.last = request.last;
+        avi.eightBitMono = cam.EightBitMono;
+        avi.handler = static_cast<std::uint32_t>(reg.Handler);
+        avi.quality = reg.Quality;
+        OpenAviSave(context, avi);
+        if (request.progress) {
+            request.progress->setRange(0,
+                                       static_cast<int>(std::min<std::int64_t>(frames, INT_MAX)));
+            request.progress->setValue(0);
+        }
+        end = writeFrames(form, request, look, context);
+        if (end != LoopEnd::CodecRefused ||
+            !platform::ConfirmOk(QStringLiteral("Incompatible Video Codec, please choose another!"),
+                                 &form, platform::MessageIcon::Error))
+            break;
+        // Start again, created anew, with the codec the operator chooses now.
+        CloseAviSave(context, AviSaveEnd::Discard, &form);
+        ChooseCodec(&form);
+    }
+
+    // Only a video whose every frame reached the disk is kept; a failed file
+    // says why as it is deleted.
+    const AviSaveEnd close = end == LoopEnd::AllWritten || end == LoopEnd::FileFailed
+                                 ? AviSaveEnd::Finish
+                                 : AviSaveEnd::Discard;
+    const AviSaveOutcome closed = CloseAviSave(context, close, &form);
+    platform::ProcessEvents();
+    setProgress(request.progress, 0);
+
+    if (closed != AviSaveOutcome::Saved) {
+        QFile::remove(InfoTextPathFor(request.name));  // a text file of an earlier save
+        return end == LoopEnd::Cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
+    }
+    QString why;
+    const QString textPath = InfoTextPathFor(request.name);
+    if (!WriteInfoTextFile(textPath,
+                           SingleSaveInfoLines(CameraInfoOf(cam), request.segment, request.first,
+                                               request.last, cam.Comment),
+                           &why))
+        platform::ShowError(QStringLiteral("The video was saved, but its information file \"%1\" "
+                                           "could not be written: %2")
+                                .arg(QFileInfo(textPath).fileName(), why),
+                            &form);
+    return SaveOutcome::Saved;
+}
+
+}  // namespace saveout

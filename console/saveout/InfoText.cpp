@@ -1,0 +1,71 @@
+#include "InfoText.h"
+
+#include <QFile>
+
+#include "camera/TarvoClass.h"
+
+namespace saveout {
+
+namespace {
+
+constexpr int kLabelWidth = 21;
+
+}  // namespace
+
+CameraInfo CameraInfoOf(const camera::TSonOfLumoCam &cam) {
+    return {cam.Mono != 0,     cam.SerialText, cam.ModelText, cam.ProductIdText,
+            cam.VersionNumber, cam.FrameRate,  cam.Shutter};
+}
+
+QString InfoLabel(const QString &name) {
+    return name.leftJustified(kLabelWidth, u' ') + QStringLiteral(": ");
+}
+
+QStringList CameraInfoLines(const CameraInfo &info, int segmentNumber, std::int32_t startFrame,
+                            std::int32_t endFrame) {
+    QStringList lines{
+        InfoLabel("Cam Type") + QStringLiteral("Quen Tarvo"),
+        InfoLabel("Cam Colour Model") +
+            (info.mono ? QStringLiteral("Monochrome") : QStringLiteral("Color")),
+        InfoLabel("Cam Serial No") + info.serial,
+        InfoLabel("Cam Model") + info.model,
+        InfoLabel("Product ID") + info.productId,
+        InfoLabel("Version") + QString::number(info.version),
+        InfoLabel("Frame Rate") + QString::number(info.frameRate),
+        InfoLabel("Shutter") + QStringLiteral("1/") + QString::number(info.shutter),
+    };
+    if (segmentNumber != 0)
+        lines << InfoLabel("Memory Segment") + QString::number(segmentNumber);
+    lines << InfoLabel("Start Frame") + QString::number(startFrame)
+          << InfoLabel("End Frame") + QString::number(endFrame);
+    return lines;
+}
+
+QStringList SingleSaveInfoLines(const CameraInfo &info, int segmentIndex, std::int32_t first,
+                                std::int32_t last, const QString &comment) {
+    QStringList lines{QStringLiteral("Quen Tarvo Link"), QString(16, u'*')};
+    lines << CameraInfoLines(info, segmentIndex + 1, first, last);
+    lines << InfoLabel("Comment") + comment;
+    return lines;
+}
+
+bool WriteInfoTextFile(const QString &path, const QStringList &lines, QString *error) {
+    QByteArray text;
+    for (const QString &line : lines)
+        text += line.toLocal8Bit() + "\r\n";
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(text) == text.size() && file.flush();
+    if (written) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    if (error)
+        *error = file.errorString();
+    file.close();
+    QFile::remove(path);
+    return false;
+}
+
+}  // namespace saveout

@@ -1,0 +1,93 @@
+#include "RawBufferFile.h"
+
+#include <lumopci.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+namespace saveout {
+
+namespace {
+
+// Flushes a written file to the disk, so a full or failing disk shows now
+// and not after the save has been reported.
+QString flushToDisk(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    QString error;
+    if (::fsync(fd) != 0)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    if (::close(fd) != 0 && error.isEmpty())
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    return error;
+}
+
+RawTransferResult transfer(bool save, int unitMask, const QString &path, int total,
+                           const RawStep &step) {
+    const QByteArray name = QFile::encodeName(path);
+    for (int i = 1; i <= total; ++i) {
+        const int rc = save
+                           ? pxd_saveRawBuffers(unitMask, name.constData(), i, i, nullptr, i, 0, 0)
+                           : pxd_loadRawBuffers(unitMask, name.constData(), i, i, nullptr, i, 0, 0);
+        if (rc < 0)
+            return {RawTransfer::Failed, i, GrabberErrorText(rc)};
+        if (step && !step(i))
+            return {RawTransfer::Cancelled, i, {}};
+    }
+    return {RawTransfer::Done, total, {}};
+}
+
+}  // namespace
+
+RawTransferResult SaveRawBufferFile(int unitMask, const QString &path, int total,
+                                    const RawStep &step) {
+    // The library writes into the slots of an existing file and leaves the
+    // rest; a fresh file holds this recording and nothing else.
+    if (QFile::exists(path) && !QFile::remove(path))
+        return {RawTransfer::Failed, 0, QStringLiteral("the old file could not be replaced")};
+    RawTransferResult result = transfer(true, unitMask, path, total, step);
+    if (result.outcome == RawTransfer::Done) {
+        const QString error = flushToDisk(path);
+        if (!error.isEmpty())
+            result = {RawTransfer::Failed, total, error};
+    }
+    if (result.outcome != RawTransfer::Done)
+        QFile::remove(path);
+    return result;
+}
+
+RawTransferResult LoadRawBufferFile(int unitMask, const QString &path, int total,
+                                    const RawStep &step) {
+    return transfer(false, unitMask, path, total, step);
+}
+
+QString GrabberErrorText(int code) {
+    switch (code) {
+        case PXERROR:
+            return QStringLiteral("the file could not be written or read (the disk may be full)");
+        case PXERNOTOPEN:
+            return QStringLiteral("the frame grabber is not open");
+        case PXERBADUNIT:
+            return QStringLiteral("the camera's board is not open");
+        case PXERBADPARM:
+            return QStringLiteral("the buffer does not exist at this picture size");
+        case PXERNOFILE:
+            return QStringLiteral("the file is missing, unreadable or too short");
+        case PXERNOTIMPL:
+            return QStringLiteral("the frame grabber cannot do this");
+        case PXERTIMEOUT:
+            return QStringLiteral("the frame grabber did not answer");
+        case PXERNOMEM:
+            return QStringLiteral("the frame grabber has no memory for it");
+        case PXERBUSY:
+            return QStringLiteral("the camera is capturing");
+        default:
+            return QStringLiteral("the frame grabber failed with code %1").arg(code);
+    }
+}
+
+}  // namespace saveout

@@ -1,0 +1,221 @@
+#include "SaveOutController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "Progress.h"
+#include "RangeSaves.h"
+#include "RawBuffers.h"
+#include "Save.h"
+#include "camera/TarvoClass.h"
+#include "platform/DialogRunner.h"
+#include "platform/ImageView.h"
+#include "platform/MessageBox.h"
+#include "platform/Pause.h"
+#include "playback/FrameDisplay.h"
+#include "playback/SelectedSegment.h"
+#include "state/Globals.h"
+#include "window/CameraList.h"
+#include "window/MainWindowParts.h"
+
+namespace saveout {
+
+namespace {
+
+// Keeps the main image's painters (grid, reticle) off while a save shows
+// its frames there: those already carry what is to be burnt in.
+class PaintersOff {
+  public:
+    explicit PaintersOff(window::MainWindowParts &form) : form_(form) {
+        held_.swap(form_.Image1Painters);
+    }
+    ~PaintersOff() {
+        held_.insert(held_.end(), form_.Image1Painters.begin(), form_.Image1Painters.end());
+        form_.Image1Painters.swap(held_);
+    }
+    PaintersOff(const PaintersOff &) = delete;
+    PaintersOff &operator=(const PaintersOff &) = delete;
+
+  private:
+    window::MainWindowParts &form_;
+    std::vector<std::function<void(QPainter &)>> held_;
+};
+
+bool tickedCameraRow(const QTreeWidgetItem *row) {
+    return window::IsCameraRow(row) && row->checkState(window::NameColumn) == Qt::Checked;
+}
+
+}  // namespace
+
+QString SaveExtension(int filterIndex) {
+    static const char *const extensions[] = {".AVI", ".BMP", ".TIF", ".JPG", ".BIN"};
+    return filterIndex >= 1 && filterIndex <= 5 ? QString::fromLatin1(extensions[filterIndex - 1])
+                                                : QString();
+}
+
+SaveOutController::SaveOutController(window::MainWindowParts &form)
+    : QObject(&form), form_(form), svForm_(new TSvForm(&form)) {}
+
+void SaveOutController::DownloadConvertBut1Click() {
+    const std::vector<QTreeWidgetItem *> rows = window::CameraRows(form_.InputGrid);
+    if (form_.InputGrid->topLevelItemCount() == 0)
+        return;
+    TComForm options(static_cast<bool>(CombinedSave), form_.InputGrid->topLevelItemCount(), &form_);
+    for (QTreeWidgetItem *row : rows) {
+        camera::TSonOfLumoCam *cam = camera::CameraInSlot(window::RowSlot(row));
+        if (cam && cam->Connected)
+            options.AddCamera(row->text(window::NameColumn), cam->BitmapShared().size());
+    }
+    if (platform::RunDialog(options) != QDialog::Accepted)
+        return;
+    const SaveOptions chosen = options.Options();
+    if (chosen.joined) {
+        if (CombinedSave)
+            CombinedSave(chosen);
+    } else {
+        for (QTreeWidgetItem *row : rows) {
+            if (!tickedCameraRow(row))
+                continue;
+            camera::TSonOfLumoCam *cam = camera::CameraInSlot(window::RowSlot(row));
+            if (!cam || !cam->Connected) {
+                platform::ShowError(QStringLiteral("%1 is not connected, so it and the cameras "
+                                                   "after it in the list were not saved.")
+                                        .arg(row->text(window::NameColumn)),
+                                    &form_);
+                break;
+            }
+            if (!saveCamera(row, *cam, chosen))
+                break;
+        }
+    }
+    // The selected row's camera or video is shown again. (No settings-file
+    // check is run for SpecialFeature: this console has none.)
+    if (form_.SelectRowAgain)
+        form_.SelectRowAgain();
+    else
+        playback::ShowFrame(form_, camera::CurrentCamera());
+}
+
+QString SaveOutController::chooseFile(camera::TSonOfLumoCam &cam) {
+    TSvForm &sv = *svForm_;
+    sv.setWindowTitle(QStringLiteral("Save ") + cam.CameraName);
+    sv.SetFilters(QString::fromLatin1(kSaveFilterList));
+    sv.FileName->clear();
+    const camera::SegmentRecord *seg = playback::SelectedSegment(form_, cam);
+    sv.SetRange(cam.FirstFrame, cam.LastFrame, seg ? seg->MarkIn : cam.MarkIn,
+                seg ? seg->MarkOut : cam.MarkOut);
+    sv.EBCheckBox1->setChecked(false);
+    sv.FormShow();
+    // No to the overwrite question shows the chooser again as it was left.
+    for (;;) {
+        if (platform::RunDialog(sv) != QDialog::Accepted)
+            return {};
+        const QString path = sv.ChosenPath + SaveExtension(sv.FilterIndex());
+        if (!QFileInfo::exists(path))
+            return path;
+        if (!platform::Confirm(QFileInfo(path).fileName() +
+                                   QStringLiteral(" already exists. Do you want to overwrite it."),
+                               &form_, platform::MessageIcon::Error))
+            continue;
+        if (QFile::remove(path))
+            return path;
+        platform::ShowError(QStringLiteral("\"%1\" could not be replaced: it cannot be deleted.")
+                                .arg(QFileInfo(path).fileName()),
+                            &form_);
+    }
+}
+
+bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam,
+                                   const SaveOptions &options) {
+    const int slot = cam.Position - 1;
+    const QString path = chooseFile(cam);
+    if (path.isEmpty()) {
+        window::SetRowStatus(row, QStringLiteral("Ready"));
+        playback::ShowFrame(form_, slot);
+        return true;
+    }
+
+    SaveCamera() = slot;
+    cam.SaveCancel = false;
+    TProgForm progress(QStringLiteral("Save Progress ") + row->text(window::NameColumn) +
+                           QStringLiteral(" Segment ") + form_.MemSegCB->currentText(),
+                       &form_);
+    progress.Open(true);
+    cam.Comment = options.comment;
+    cam.EightBitMono = svForm_->EightBitMono();
+    window::SetRowStatus(row, QStringLiteral("SAVING"));
+
+    SaveOutcome outcome = SaveOutcome::Failed;
+    const QString extension = path.right(4).toUpper();
+    {
+        PaintersOff painters(form_);
+        form_.Image1->viewport()->repaint();
+        platform::ProcessEvents();
+
+        SaveRequest request;
+        request.camera = &cam;
+        request.first = svForm_->StartFrame();
+        request.last = svForm_->EndFrame();
+        request.crossHairColour = form_.CrossHairColor;
+        request.crossHairOn = form_.CrossHairOn;
+        request.segment = form_.MemSegCB->currentIndex();
+        request.output = options.output;
+        request.preview = form_.Image1;
+        request.progress = progress.ProgressBar1;
+        if (extension == QStringLiteral(".BIN")) {
+            outcome = SaveRawBuffers(form_, cam, path, progress);
+        } else if (extension == QStringLiteral(".AVI")) {
+            request.name = path;
+            outcome = SaveAviRange(form_, request);
+        } else {
+            request.name = path.left(path.size() - 4);
+            const ImageType type = extension == QStringLiteral(".BMP")   ? ImageType::Bmp
+                                   : extension == QStringLiteral(".TIF") ? ImageType::Tif
+                                                                         : ImageType::Jpg;
+            outcome = SaveFrameRange(form_, request, type);
+        }
+        if (extension != QStringLiteral(".BIN") && outcome == SaveOutcome::Saved &&
+            !cam.SaveCancel) {
+            if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, cam);
+                seg && seg->Recorded != 0)
+                seg->Recorded = 2;
+        }
+    }
+    progress.CancelSaveBtn->setEnabled(false);
+    progress.close();
+    window::SetRowStatus(row, QStringLiteral("Ready"));
+    playback::ShowFrame(form_, slot);
+    // A cancelled raw save ends the whole command.
+    return !(extension == QStringLiteral(".BIN") && outcome == SaveOutcome::Cancelled);
+}
+
+void SaveOutController::DownloadMCFF() {
+    const int slot = camera::CurrentCamera();
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(slot);
+    if (!cam || !cam->Connected)
+        return;
+    QImage picture = cam->BitmapCopy();
+    if (form_.BurnGridIntoCopy && !form_.BurnGridIntoCopy(picture))
+        return;
+    form_.Image1->setPicture(picture);
+    QApplication::clipboard()->setImage(picture);
+    playback::ShowFrame(form_, slot);
+}
+
+void SaveOutController::MemSegCBChange() {
+    if (state::State().CameraCount == 0 || !form_.DownloadConvertBut)
+        return;
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
+    const camera::SegmentRecord *seg = cam ? playback::SelectedSegment(form_, *cam) : nullptr;
+    form_.DownloadConvertBut->setEnabled(seg && seg->Recorded == 1);
+}
+
+}  // namespace saveout

@@ -1,0 +1,64 @@
+// The main window's save-out commands: "Save As" for the ticked cameras
+// (the options dialog, a file chooser per camera, the progress window and
+// the saver the chosen type needs) and "Copy Frame".
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "Com.h"
+
+class QTreeWidgetItem;
+
+namespace window {
+class MainWindowParts;
+}
+namespace camera {
+class TSonOfLumoCam;
+}
+
+namespace saveout {
+
+class TSvForm;
+
+// The type list of the file chooser; entries 1 to 5 save ".AVI", ".BMP",
+// ".TIF", ".JPG" and ".BIN".
+inline constexpr const char *kSaveFilterList =
+    "Windows Video File (AVI)|*.AVI|Windows Bitmap (BMP)| *.BMP|Tagged Image File Format "
+    "(TIFF)|*.tif|Joint Photographics Experts Group (JPEG)|*.jpg|Binary Tarvo Image Data "
+    "(BIN)|*.bin";
+
+// The extension a type list entry (1..5) gives the chosen name.
+QString SaveExtension(int filterIndex);
+
+class SaveOutController : public QObject {
+    Q_OBJECT
+  public:
+    explicit SaveOutController(window::MainWindowParts &form);
+
+    // "Save As".
+    void DownloadConvertBut1Click();
+    // "Copy Frame": the selected camera's picture onto the clipboard.
+    void DownloadMCFF();
+    // Another memory segment chosen: "Save As" is enabled exactly when the
+    // current camera's segment holds an unsaved recording.
+    void MemSegCBChange();
+
+    // The file chooser, made once and shown for every camera.
+    TSvForm &SvForm() { return *svForm_; }
+
+    // The save of two cameras joined into one video; while empty, the
+    // options dialog does not offer it.
+    std::function<void(const SaveOptions &)> CombinedSave;
+
+  private:
+    // Saves one ticked camera; false when the whole command is to end.
+    bool saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam, const SaveOptions &options);
+    // Asks for the file; its path with extension, or empty when cancelled.
+    QString chooseFile(camera::TSonOfLumoCam &cam);
+
+    window::MainWindowParts &form_;
+    TSvForm *svForm_ = nullptr;
+};
+
+}  // namespace saveout

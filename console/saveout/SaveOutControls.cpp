@@ -1,0 +1,44 @@
+#include "SaveOutControls.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
+#include <QPushButton>
+
+#include "SaveOutController.h"
+#include "window/MainWindowParts.h"
+
+namespace saveout {
+
+namespace {
+
+QPushButton *button(const char *name, const QString &caption) {
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(caption);
+    return b;
+}
+
+}  // namespace
+
+SaveOutController *BuildSaveOutControls(window::MainWindowParts &form) {
+    auto *controller = new SaveOutController(form);
+    form.DownloadConvertBut = button("DownloadConvertBut", QStringLiteral("Save As"));
+    form.DownloadMCFF = button("DownloadMCFF", QStringLiteral("Copy Frame"));
+    // Enabled once a recording exists to be saved.
+    form.DownloadConvertBut->setEnabled(false);
+    if (QLayout *layout = form.SaveOutGB->layout()) {
+        layout->addWidget(form.DownloadConvertBut);
+        layout->addWidget(form.DownloadMCFF);
+    }
+    QObject::connect(form.DownloadConvertBut, &QPushButton::clicked, controller,
+                     [controller] { controller->DownloadConvertBut1Click(); });
+    QObject::connect(form.DownloadMCFF, &QPushButton::clicked, controller,
+                     [controller] { controller->DownloadMCFF(); });
+    QObject::connect(form.MemSegCB, &QComboBox::activated, controller,
+                     [controller] { controller->MemSegCBChange(); });
+    form.CopyFrame = [controller] { controller->DownloadMCFF(); };
+    return controller;
+}
+
+}  // namespace saveout

@@ -278,8 +278,6 @@ class MainWindowParts : public QMainWindow {
     // Save-out
     QPushButton *DownloadConvertBut = nullptr;  // "Save As"
     QPushButton *DownloadMCFF = nullptr;        // "Copy Frame"
-    // Copy Frame, for the keyboard's Ctrl+C.
-    std::function<void()> CopyFrame;
     // Selects the camera list's selected row again, which shows its camera
     // or video; set by the shell.
     std::function<void()> SelectRowAgain;

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -26,8 +28,8 @@
 #include "platform/ImageView.h"
 #include "playback/FrameDisplayControls.h"
 #include "playback/PlaybackControls.h"
-#include "tools/ToolControls.h"
 #include "saveout/SaveOutControls.h"
+#include "tools/ToolControls.h"
 
 namespace shell {
 
@@ -337,7 +339,22 @@ void TMasterForm::buildLayout() {
     acquisition::BuildRecordSettingsControls(*this);
     auto *mainSplit = named(new QSplitter(Qt::Vertical), "MainSplitter");
     mainSplit->addWidget(centreSplit);
-    mainSplit->addWidget(BottomPanel);
+    // The controls below the picture are wider than many screens: they
+    // scroll sideways instead of making the window wider than the screen.
+    // The play strip with the slider stays above them at the window's width.
+    auto *bottomArea = named(new QWidget, "BottomArea");
+    auto *bottomLayout = new QVBoxLayout(bottomArea);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->setSpacing(0);
+    if (QLayoutItem *strip = BottomPanel->layout()->itemAt(0); strip && strip->widget())
+        bottomLayout->addWidget(strip->widget());  // moves it out of BottomPanel
+    auto *bottomScroll = named(new QScrollArea, "BottomScroll");
+    bottomScroll->setFrameShape(QFrame::NoFrame);
+    bottomScroll->setWidgetResizable(true);
+    bottomScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bottomScroll->setWidget(BottomPanel);
+    bottomLayout->addWidget(bottomScroll);
+    mainSplit->addWidget(bottomArea);
     mainSplit->setStretchFactor(0, 1);
     setCentralWidget(mainSplit);
 
@@ -349,6 +366,9 @@ void TMasterForm::buildLayout() {
     tools::BuildToolControls(*this);
     saveout::BuildSaveOutControls(*this);
 
+    // Tall enough for every control below the picture and a sideways bar.
+    bottomScroll->setMinimumHeight(BottomPanel->minimumSizeHint().height() +
+                                   bottomScroll->horizontalScrollBar()->sizeHint().height());
     resize(1082, 816);
 }
 

@@ -135,6 +135,19 @@ TEST(MainForm, CaptionFollowsDefCamType) {
     }
 }
 
+// Every control stays reachable on a laptop screen: the window may be made
+// as small as 1280 x 800, the controls below the picture scrolling sideways.
+TEST(MainForm, FitsASmallScreen) {
+    StartFixture fx(1);
+    MessageRecorder boxes;
+    state::ReadSettings();
+    TMasterForm form;
+    const QSize least = form.minimumSizeHint().expandedTo(form.minimumSize());
+    EXPECT_LE(least.width(), 1280);
+    EXPECT_LE(least.height(), 800);
+    form.FormClose();
+}
+
 // Qt appends an application display name to every window caption on Linux,
 // so the application title must reach the message boxes another way.
 TEST(MainForm, ProgramStartKeepsEveryCaptionExact) {

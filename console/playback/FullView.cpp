@@ -17,6 +17,7 @@ TFullScreenForm::TFullScreenForm(QWidget *parent)
     setAutoFillBackground(true);
     Fullscreen = new platform::ImageView(this);
     Fullscreen->setObjectName("Fullscreen");
+    Fullscreen->setAccessibleName(QStringLiteral("Full screen image"));
     Fullscreen->setFit(true);
     Fullscreen->setFrameShape(QFrame::NoFrame);
     Fullscreen->setFocusPolicy(Qt::NoFocus);

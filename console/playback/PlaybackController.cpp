@@ -234,6 +234,9 @@ void PlaybackController::StepBButClick() {
     }
     if (const TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera()))
         jumpTo(std::int64_t{cam->CurrentFrame} - 1, "Previous frame button clicked: ");
+    // The reticle table goes back a row with the picture.
+    if (form_.ReticleStepBack)
+        form_.ReticleStepBack();
 }
 
 void PlaybackController::StepFButClick() {

@@ -134,6 +134,7 @@ QWidget *TMasterForm::buildSelectionPage() {
     preCB = combo("preCB", tr("Preset Size"));
     aoi->addRow(PresetSizeLabel, preCB);
     ImSize = named(new QLabel(QStringLiteral("0 x 0")), "ImSize");
+    ImSize->setAccessibleName(tr("Image Size"));
     aoi->addRow(new QLabel(tr("Image Size")), ImSize);
     cutresradio = group("cutresradio", tr("Cut Resolution"));
     auto *cut = new QHBoxLayout(cutresradio);

@@ -1,4 +1,4 @@
-// Faults of the described playback that the console mends: the lock measures
+// Faults of playback the console guards against: the lock measures
 // a tick on a monotonic clock, and a recording made after a recovering
 // connection is protected by the unsaved-recording question again. Also the
 // loading of the slider at a recovering connection and on another segment.
@@ -110,7 +110,8 @@ TEST(RecoveringConnection, LoadsTheSliderAndANewRecordingAsksBeforeItIsLost) {
     settings->FrameRateComboChange(form.FrameRateCombo);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].first, platform::MessageKind::Confirmation);
-    EXPECT_EQ(boxes.boxes[0].second, acquisition::UnsavedRecordingQuestion(acquisition::GuardedChange::FrameRate));
+    EXPECT_EQ(boxes.boxes[0].second,
+              acquisition::UnsavedRecordingQuestion(acquisition::GuardedChange::FrameRate));
     form.FormClose();
 }
 

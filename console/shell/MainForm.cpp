@@ -134,7 +134,7 @@ void TMasterForm::FormCreate() {
                            "installation and device drivers."),
             this);
 
-    CrossHairColor = Qt::red;
+    CrossHairColor = Qt::yellow;  // the colour of the CRColour panel
     KeldaSettings1->setVisible(reg.SpecialFeature == 1);
 }
 

@@ -181,7 +181,7 @@ void buildCrossHair(window::MainWindowParts &form) {
     auto *l = new QVBoxLayout(form.CrossHairGB);
     form.SpeedButton1 = toggle("SpeedButton1", QStringLiteral("Cross Hair On Screen"));
     form.CRColour = panel("CRColour", QStringLiteral("Cross-Hair Color"),
-                          form.CrossHairColor.isValid() ? form.CrossHairColor : QColor(Qt::red));
+                          form.CrossHairColor.isValid() ? form.CrossHairColor : QColor(Qt::yellow));
     l->addWidget(form.SpeedButton1);
     l->addWidget(form.CRColour);
     addToPage(form.Measure, form.CrossHairGB);

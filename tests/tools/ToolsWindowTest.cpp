@@ -23,6 +23,7 @@
 #include "tools/Calibrate.h"
 #include "tools/MeasureTools.h"
 #include "tools/ReticleTool.h"
+#include "tools/ToolControls.h"
 #include "tools/ToolEntryPoints.h"
 #include "window/CameraList.h"
 
@@ -353,6 +354,9 @@ TEST_F(ToolsWindow, GridLinesEveryTwentyImagePixelsInTheChosenColour) {
 }
 
 TEST_F(ToolsWindow, CrossHairButtonShowsTheCrossHairOverThePicture) {
+    // All colour panels start yellow, the cross-hair's too.
+    EXPECT_EQ(form->CrossHairColor, QColor(Qt::yellow));
+    EXPECT_EQ(tools::PanelColour(form->CRColour), QColor(Qt::yellow));
     EXPECT_FALSE(view->hasOverlay());
     form->SpeedButton1->click();
     EXPECT_TRUE(form->CrossHairOn);

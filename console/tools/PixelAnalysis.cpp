@@ -252,6 +252,10 @@ bool PixelAnalysis::sample(QProgressBar *progress, QPushButton *cancel,
             break;
         }
         results_[static_cast<size_t>(i)] = value(cam->BitmapShared());
+        // The run ends on mark out: a step past it would show a frame that
+        // may lie outside the recording.
+        if (i == n - 1)
+            break;
         ++cam->CurrentFrame;
         playback::ShowFrame(f, slot);
         progress->setValue(static_cast<int>(i));

@@ -117,7 +117,7 @@ TEST_F(PixelAnalysis, IntensityOfAStampPixelOverTwentyOneFrames) {
     EXPECT_EQ(form->PixelOTBut->text(), "Pick Pixel");
     EXPECT_FALSE(form->PixelOTCancelBut->isEnabled());
     EXPECT_EQ(form->OTProgress->value(), 0);
-    EXPECT_EQ(cam->CurrentFrame, 11) << "left one past mark out";
+    EXPECT_EQ(cam->CurrentFrame, 10) << "the run must end on mark out, not past the recording";
     EXPECT_FALSE(tools->Analysis().Busy());
 
     // The saved values read back as shown.

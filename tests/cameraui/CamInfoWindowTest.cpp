@@ -152,10 +152,11 @@ TEST_F(CamInfoTest, EditedBytesReachTheHeadAndTheIdentityAfterReconnecting) {
             EXPECT_EQ(editor.MInfo->rowCount(), 91);
             EXPECT_EQ(cell(editor, 10, TEprom::CharColumn), "S");
             EXPECT_FALSE(editor.WriteInfo->isEnabled());
-            for (QWidget *w : editor.findChildren<QWidget *>())
+            for (QWidget *w : editor.findChildren<QWidget *>()) {
                 if (qobject_cast<QPushButton *>(w) || qobject_cast<QGroupBox *>(w) ||
                     w == editor.MInfo)
                     EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+            }
             // The model name's first letter typed as a character, the
             // serial number's last digit typed as a number.
             editor.MInfo->item(0, TEprom::CharColumn)->setText("Q");

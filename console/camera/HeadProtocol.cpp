@@ -155,15 +155,22 @@ bool HeadProtocol::I2cReadByte(int &x, bool acknowledge) {
     return true;
 }
 
+bool HeadProtocol::ReadInfoByte(int a, int &x) {
+    int value = 0;
+    const bool ok = I2cStart() && I2cWriteByte(kDeviceWrite) && I2cWriteByte(a >> 8) &&
+                    I2cWriteByte(a & 0xFF) && I2cStop() && I2cStart() &&
+                    I2cWriteByte(kDeviceRead) && I2cReadByte(value, false) && I2cStop();
+    if (ok)
+        x = value;
+    return ok;
+}
+
 bool HeadProtocol::ReadInfoMemory(std::vector<int> &infoBytes) {
     if (infoBytes.size() < kInfoMemorySize)
         infoBytes.resize(kInfoMemorySize, 0);
     for (int a = 0; a < kInfoMemorySize; ++a) {
         int value = 0;
-        const bool ok = I2cStart() && I2cWriteByte(kDeviceWrite) && I2cWriteByte(a >> 8) &&
-                        I2cWriteByte(a & 0xFF) && I2cStop() && I2cStart() &&
-                        I2cWriteByte(kDeviceRead) && I2cReadByte(value, false) && I2cStop();
-        if (!ok)
+        if (!ReadInfoByte(a, value))
             return false;
         infoBytes[static_cast<std::size_t>(a)] = value;
     }

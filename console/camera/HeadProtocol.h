@@ -65,6 +65,8 @@ class HeadProtocol {
     // Reads bytes 0..90 into infoBytes (resized to 91). The first failing
     // address ends the read; bytes read before it are kept.
     bool ReadInfoMemory(std::vector<int> &infoBytes);
+    // A random read of one byte.
+    bool ReadInfoByte(int a, int &x);
     // Stores one byte and waits (bounded) until the memory acknowledges again.
     bool WriteInfoByte(int a, int x);
     // Writes all 91 bytes, also after a failure; true when every write worked.

@@ -93,8 +93,8 @@ bool Confirm(const QString &text, QWidget *parent, MessageIcon icon) {
     return show(MessageKind::Confirmation, icon, text, parent) == MessageAnswer::Yes;
 }
 
-MessageAnswer ConfirmCancel(const QString &text, QWidget *parent) {
-    return show(MessageKind::ConfirmationWithCancel, MessageIcon::Question, text, parent);
+MessageAnswer ConfirmCancel(const QString &text, QWidget *parent, MessageIcon icon) {
+    return show(MessageKind::ConfirmationWithCancel, icon, text, parent);
 }
 
 bool ConfirmOk(const QString &text, QWidget *parent, MessageIcon icon) {

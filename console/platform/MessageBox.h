@@ -40,8 +40,9 @@ void ShowInformation(const QString &text, QWidget *parent = nullptr);
 // Yes/No with the given icon; true for Yes.
 bool Confirm(const QString &text, QWidget *parent = nullptr,
              MessageIcon icon = MessageIcon::Question);
-// Yes/No/Cancel, question icon.
-MessageAnswer ConfirmCancel(const QString &text, QWidget *parent = nullptr);
+// Yes/No/Cancel with the given icon.
+MessageAnswer ConfirmCancel(const QString &text, QWidget *parent = nullptr,
+                            MessageIcon icon = MessageIcon::Question);
 // OK/Cancel with the given icon; true for OK.
 bool ConfirmOk(const QString &text, QWidget *parent = nullptr,
                MessageIcon icon = MessageIcon::Error);

@@ -23,6 +23,7 @@
 #include "acquisition/RecordSettingsController.h"
 #include "acquisition/SnapCommand.h"
 #include "camera/TarvoClass.h"
+#include "cameraui/CameraInfoController.h"
 #include "cameraui/CameraPicture.h"
 #include "platform/Colors.h"
 #include "platform/ImageView.h"
@@ -68,6 +69,7 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
     new tools::ToolsController(*this);
+    new cameraui::CameraInfoController(*this);
     LiveViewCrossHair = [this](bool on, const QColor &c) {
         if (!acquisition_->Live().Running())
             return false;

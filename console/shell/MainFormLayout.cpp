@@ -25,6 +25,7 @@
 #include "acquisition/AcquisitionControls.h"
 #include "acquisition/RecordLists.h"
 #include "acquisition/RecordSettingsControls.h"
+#include "cameraui/CameraInfoControls.h"
 #include "platform/ImageView.h"
 #include "playback/FrameDisplayControls.h"
 #include "playback/PlaybackControls.h"
@@ -197,6 +198,7 @@ QWidget *TMasterForm::buildBottomPanel() {
     AboutBtn = button("AboutBtn", tr("ABOUT"));
     connect(AboutBtn, &QPushButton::clicked, this, [this] { About1Click(); });
     buttons->addWidget(SettingsBtn);
+    buttons->addWidget(cameraui::BuildCameraInfoButton(*this));
     buttons->addWidget(AboutBtn);
     buttons->addStretch();
     row->addLayout(buttons);

@@ -294,6 +294,9 @@ class MainWindowParts : public QMainWindow {
     // camera picture; false when the grid is shown without a spacing, and
     // then nothing is copied.
     std::function<bool(QImage &picture)> BurnGridIntoCopy;
+
+    // Camera information
+    QPushButton *CamInfo = nullptr;  // "Information": the selected camera's information window
 };
 
 }  // namespace window

@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "camera/HeadProtocol.h"
 #include "camera/SegmentFile.h"
+#include "cameraui/CifFile.h"
 #include "setup/FirstRun.h"
 #include "state/CameraInventoryFile.h"
 
@@ -139,5 +142,14 @@ int main(int argc, char **argv) {
     ok &= colour1280.size() == camera::kInfoMemorySize && mono512.size() == camera::kInfoMemorySize;
     ok &= writeSeed(root, "info_memory", "head_1280_colour.bin", colour1280);
     ok &= writeSeed(root, "info_memory", "head_512_mono.bin", mono512);
+
+    for (const auto &[name, memory] :
+         {std::pair{"head_1280_colour.CIF", colour1280}, std::pair{"head_512_mono.CIF", mono512}}) {
+        std::vector<int> bytes;
+        for (const char c : memory)
+            bytes.push_back(static_cast<unsigned char>(c));
+        ok &= writeSeed(root, "camera_info_file", QString::fromLatin1(name),
+                        cameraui::CifBytes(bytes));
+    }
     return ok ? 0 : 1;
 }

@@ -21,6 +21,8 @@ int digits(const std::vector<uint8_t> &mem, int at) {
 CameraHead::CameraHead(const HeadConfig &config, int boardIndex, int eepromWriteMs)
     : config_(config),
       eeprom_(buildInfoMemory(config, boardIndex), std::chrono::milliseconds(eepromWriteMs)) {
+    if (!config.infoFile.empty())
+        eeprom_.keepIn(config.infoFile);
     regs_[kI2cOut] = 3;  // both I2C lines released
     reset();
 }

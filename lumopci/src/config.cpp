@@ -141,6 +141,11 @@ std::string applyBoardKey(BoardConfig &b, const std::string &key, const std::str
             return "memory_file needs a path";
         return b.memoryFile = value, "";
     }
+    if (key == "info_file") {
+        if (value.empty())
+            return "info_file needs a path";
+        return h.infoFile = value, "";
+    }
     if (key == "column_offset") {
         if (!parseNumber(value, 0, 63, n))
             return "column_offset must be 0..63";
@@ -284,6 +289,9 @@ std::optional<SimConfig> loadConfig(std::string &error) {
     for (auto &b : cfg->boards)
         if (!b.memoryFile.empty() && std::filesystem::path(b.memoryFile).is_relative())
             b.memoryFile = (folder / b.memoryFile).string();
+    for (auto &b : cfg->boards)
+        if (!b.head.infoFile.empty() && std::filesystem::path(b.head.infoFile).is_relative())
+            b.head.infoFile = (folder / b.head.infoFile).string();
     return cfg;
 }
 

@@ -23,6 +23,10 @@ struct HeadConfig {
     std::string serial;  // empty: derived from the board number
     int year = 2006, month = 6, day = 15;
     std::vector<uint8_t> rawInfo;
+    // When set, the information memory lives in this file: taken from it at
+    // open when it holds a whole memory, and written back after every stored
+    // write, so edits outlive a close of the library.
+    std::string infoFile;
 };
 
 struct BoardConfig {

@@ -1,5 +1,8 @@
 #include "i2c_eeprom.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace lumopci {
 
 namespace {
@@ -8,6 +11,23 @@ constexpr uint32_t kPageBytes = 32;
 
 I2cEeprom::I2cEeprom(std::vector<uint8_t> contents, std::chrono::microseconds writeCycle)
     : mem_(std::move(contents)), writeCycle_(writeCycle) {}
+
+void I2cEeprom::keepIn(const std::string &path) {
+    keptIn_ = path;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (bytes.size() == mem_.size())
+        mem_ = std::move(bytes);
+}
+
+void I2cEeprom::saveKept() const {
+    if (keptIn_.empty())
+        return;
+    std::ofstream out(keptIn_, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(mem_.data()),
+              static_cast<std::streamsize>(mem_.size()));
+}
 
 void I2cEeprom::powerUp() {
     masterSda_ = masterScl_ = deviceSda_ = true;
@@ -71,6 +91,7 @@ void I2cEeprom::onStop(Clock::time_point now) {
     for (const auto &[addr, value] : pending_)
         mem_[addr % mem_.size()] = value;
     pending_.clear();
+    saveKept();
     busyUntil_ = now + writeCycle_;
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lumopci {
@@ -25,6 +26,10 @@ class I2cEeprom {
     void powerUp();
 
     const std::vector<uint8_t> &contents() const { return mem_; }
+
+    // Keeps the contents in a file: taken from it now when it holds a whole
+    // memory, written back after every stored write.
+    void keepIn(const std::string &path);
 
     static constexpr uint8_t kDeviceWrite = 162;
     static constexpr uint8_t kDeviceRead = 163;
@@ -47,7 +52,10 @@ class I2cEeprom {
     void loadNextReadByte();
     bool busy(Clock::time_point now) const { return now < busyUntil_; }
 
+    void saveKept() const;
+
     std::vector<uint8_t> mem_;
+    std::string keptIn_;
     std::chrono::microseconds writeCycle_;
     Clock::time_point busyUntil_{};
 

@@ -62,6 +62,22 @@ TEST(InfoMemory, ContentsSurviveUnplugging) {
     EXPECT_EQ(x, '0');
 }
 
+TEST(InfoMemory, ContentsKeptInAnInfoFileOutliveClosingTheLibrary) {
+    ConfigFile cfg("[global]\nboards=2\n[board2]\ninfo_file=head2.eeprom\n");
+    {
+        OpenLibrary lib;
+        HeadDriver head(2);
+        int polls = 0;
+        ASSERT_TRUE(head.writeInfoByte(10, 'Z', polls));
+        HeadDriver other(1);
+        ASSERT_TRUE(other.writeInfoByte(10, 'Y', polls));
+    }
+    OpenLibrary lib;
+    HeadDriver head(2), other(1);
+    EXPECT_EQ(readText(head, 0, 14), "TARVO13C  Z002");
+    EXPECT_EQ(readText(other, 10, 4), "S001") << "a head without a file starts afresh";
+}
+
 TEST(InfoMemory, ReadFailsWhenTheHeadIsUnpluggedHalfWay) {
     OpenLibrary lib;
     HeadDriver head(1);

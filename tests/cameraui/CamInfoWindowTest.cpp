@@ -154,8 +154,9 @@ TEST_F(CamInfoTest, EditedBytesReachTheHeadAndTheIdentityAfterReconnecting) {
             EXPECT_FALSE(editor.WriteInfo->isEnabled());
             for (QWidget *w : editor.findChildren<QWidget *>()) {
                 if (qobject_cast<QPushButton *>(w) || qobject_cast<QGroupBox *>(w) ||
-                    w == editor.MInfo)
+                    w == editor.MInfo) {
                     EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+                }
             }
             // The model name's first letter typed as a character, the
             // serial number's last digit typed as a number.

@@ -232,8 +232,12 @@ void PlaybackController::StepBButClick() {
             video_->StepBackwards();
         return;
     }
-    if (const TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera()))
+    if (const TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera())) {
         jumpTo(std::int64_t{cam->CurrentFrame} - 1, "Previous frame button clicked: ");
+        // The reticle's file position follows the step back.
+        if (form_.ReticleStepBack)
+            form_.ReticleStepBack();
+    }
 }
 
 void PlaybackController::StepFButClick() {

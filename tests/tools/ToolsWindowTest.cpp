@@ -449,12 +449,14 @@ TEST_F(Reticle, StepBackClearAndTheEndOfTheRecording) {
     click({51, 61});
     ASSERT_EQ(cam->CurrentFrame, 11);
 
-    form->ReticleStepBack();  // as Step Backwards does
+    form->StepBBut->click();
+    ASSERT_EQ(cam->CurrentFrame, 10);
     click({70, 80});
     EXPECT_EQ(tools->Reticle().Table().RowPoints(0)[1], (tools::ReticlePoint{10, 51, 61, "P2"}));
+    EXPECT_EQ(cam->CurrentFrame, 10) << "a complete row takes no click";
     form->RetClear->click();
     click({70, 80});
-    EXPECT_EQ(tools->Reticle().Table().RowPoints(0)[1], (tools::ReticlePoint{11, 70, 80, "P2"}));
+    EXPECT_EQ(tools->Reticle().Table().RowPoints(0)[1], (tools::ReticlePoint{10, 70, 80, "P2"}));
 
     // At the last frame the view cannot step: the mode ends with the question.
     showFrame(30);

@@ -734,6 +734,11 @@ void PlaybackController::fullScreenSaveAs() {
 
 bool PlaybackController::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
+    // Only presses and keys are taken; the window's parts are not looked at
+    // for any other event (some arrive while the window is being destroyed).
+    if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress &&
+        type != QEvent::ShortcutOverride)
+        return false;
     if ((watched == form_.MarkinEdit || watched == form_.Markoutedit) &&
         type == QEvent::MouseButtonPress) {
         if (watched == form_.MarkinEdit)

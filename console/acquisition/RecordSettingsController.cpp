@@ -55,7 +55,6 @@ using window::CaptureModes;
 namespace {
 
 constexpr int kCustomTriggerIndex = 3;
-constexpr int kUserDefinedWhiteBalance = 4;
 constexpr int kSettleMs = 500;
 constexpr int kStopSettleMs = 250;
 constexpr int kLowLightSettleMs = 50;

@@ -17,7 +17,6 @@
 #include "Custom.h"
 #include "CustomTrig.h"
 #include "CustomTriggerArithmetic.h"
-#include "ImagePickMouse.h"
 #include "RecordLists.h"
 #include "SnapCommand.h"
 #include "UnsavedRecording.h"
@@ -34,6 +33,7 @@
 #include "playback/PostRecordQuality.h"
 #include "playback/SelectedSegment.h"
 #include "state/Settings.h"
+#include "tools/ToolEntryPoints.h"
 #include "window/CameraList.h"
 #include "window/ImageQualityMenu.h"
 #include "window/MainWindowParts.h"
@@ -55,7 +55,6 @@ using window::CaptureModes;
 namespace {
 
 constexpr int kCustomTriggerIndex = 3;
-constexpr int kUserDefinedWhiteBalance = 4;
 constexpr int kSettleMs = 500;
 constexpr int kStopSettleMs = 250;
 constexpr int kLowLightSettleMs = 50;
@@ -101,11 +100,6 @@ void noteTiming(window::MainWindowParts &form, TSonOfLumoCam &cam) {
 RecordSettingsController::RecordSettingsController(window::MainWindowParts &form,
                                                    AcquisitionController &acquisition)
     : QObject(&form), form_(form), acquisition_(acquisition) {
-    new ImagePickMouse(form);  // owned by the window
-    form.WhiteBalancePicked = [this](int x, int y) { WhiteBalancePicked(QPoint(x, y)); };
-    form.AoiSelected = [this](int left, int top, int right, int bottom) {
-        AoiSelected({left, top, right, bottom});
-    };
     connectControls();
 }
 
@@ -155,8 +149,7 @@ bool RecordSettingsController::liveViewRunning() const {
 }
 
 void RecordSettingsController::recomputeGridCentre() {
-    if (form_.RecomputeGridCentre)
-        form_.RecomputeGridCentre();
+    tools::RecomputeGridCentre(form_);
 }
 
 // ---- Frame rate and shutter ----------------------------------------------
@@ -335,16 +328,15 @@ void RecordSettingsController::showWhiteBalance(int index) {
 }
 
 void RecordSettingsController::releasePicking() {
-    form_.WBSpeed1->setChecked(false);
-    form_.WBspeed2->setChecked(false);
-    form_.WhiteBalancePicking = false;
+    tools::EndWhiteBalancePick(form_);
 }
 
+// The click on the image that takes the reference is the tools' pick.
 void RecordSettingsController::WBSpeed1Click(QToolButton *sender) {
     const bool down = sender->isChecked();
     form_.WBSpeed1->setChecked(down);
     form_.WBspeed2->setChecked(down);
-    form_.WhiteBalancePicking = down;
+    tools::SetWhiteBalancePick(form_, down);
     if (!down)
         return;
     TSonOfLumoCam *cam = selectedConnectedCamera();
@@ -358,38 +350,6 @@ void RecordSettingsController::WBSpeed1Click(QToolButton *sender) {
         playback::ShowFrame(form_, camera::CurrentCamera());
     else if (!liveViewRunning())
         snapCurrentBuffer(*cam);
-}
-
-void RecordSettingsController::WhiteBalancePicked(QPoint pixel) {
-    if (!form_.WhiteBalancePicking)
-        return;
-    if (!window::IsCameraRow(form_.InputGrid->currentItem())) {
-        platform::ShowInformation(QStringLiteral("Please select a camera."), &form_);
-        return;
-    }
-    TSonOfLumoCam *cam = selectedConnectedCamera();
-    if (!cam)
-        return;
-    // The colour under the pointer in the picture the operator clicked on.
-    const QImage picture = form_.Image1->picture();
-    if (!picture.valid(pixel))
-        return;
-    const QColor colour = picture.pixelColor(pixel);
-    cam->UserWbRed = colour.red();
-    cam->UserWbGreen = colour.green();
-    cam->UserWbBlue = colour.blue();
-    releasePicking();
-    showWhiteBalance(kUserDefinedWhiteBalance);
-    cam->WhiteBalance = kUserDefinedWhiteBalance;
-    cam->ApplyBalance();
-    if (playback::SelectedSegmentRecorded(form_, *cam)) {
-        playback::ShowFrame(form_, camera::CurrentCamera());
-        return;
-    }
-    const int buffer = pxd_capturedBuffer(cam->UnitMask());
-    if (buffer > 0)
-        cam->RenderBuffer(buffer);
-    form_.Image1->setPicture(cam->BitmapShared());
 }
 
 void RecordSettingsController::WBComboChange() {
@@ -566,6 +526,8 @@ void RecordSettingsController::applyWindowTo(TSonOfLumoCam &cam, QSize size) {
     platform::ProcessEvents();
 }
 
+// The rectangle is dragged with the tools' area selection, which shows its
+// corners and the preview and enables Set.
 void RecordSettingsController::SelectAOISpeedClick() {
     if (!form_.SelectAOISpeed->isChecked()) {
         endSelection();
@@ -578,39 +540,22 @@ void RecordSettingsController::SelectAOISpeedClick() {
         endSelection();
         return;
     }
-    form_.AoiSelecting = true;
+    tools::SetAoiSelection(form_, true);
 }
 
 void RecordSettingsController::endSelection() {
-    const bool previewShown = hasSelection_;
-    form_.AoiSelecting = false;
-    hasSelection_ = false;
+    // Set is enabled once a finished rectangle is previewed on the picture.
+    const bool previewShown = form_.SetAOIButton->isEnabled();
+    tools::SetAoiSelection(form_, false);
     form_.SetAOIButton->setEnabled(false);
     if (previewShown)
         showSelectedPicture();
 }
 
-void RecordSettingsController::AoiSelected(const ImageArea &area) {
-    if (!form_.AoiSelecting)
-        return;
-    for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
-        TSonOfLumoCam *cam = connectedCamera(row);
-        if (!cam)
-            return;
-        if (window::RowSlot(row) != camera::CurrentCamera())
-            continue;
-        form_.Image1->setPicture(AreaPreview(cam->BitmapShared(), area));
-        platform::ProcessEvents();
-        selection_ = area;
-        hasSelection_ = true;
-        form_.SetAOIButton->setEnabled(true);
-    }
-}
-
 void RecordSettingsController::SetAOIButtonClick() {
-    if (!hasSelection_)
+    if (!form_.SetAOIButton->isEnabled())
         return;
-    const ImageArea area = selection_;
+    const tools::PixelRect area = tools::SelectedAoi(form_);
     for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
         TSonOfLumoCam *cam = connectedCamera(row);
         if (!cam)
@@ -620,8 +565,7 @@ void RecordSettingsController::SetAOIButtonClick() {
         cam->SetWindow(w.Left, w.Top, w.Right, w.Bottom);
         ForgetRecordingsIfResized(*cam, width, height);
         form_.SelectAOISpeed->setChecked(false);
-        form_.AoiSelecting = false;
-        hasSelection_ = false;
+        tools::SetAoiSelection(form_, false);
         cameraui::ShowRecordTime(form_, *cam);
         form_.Image1->setPicture(cam->BitmapShared());
         cameraui::ShowImageSize(form_, *cam);

@@ -68,11 +68,6 @@ class RecordSettingsController : public QObject {
     void ResetAOIButClick();
     void cutresradioClick(int index);
 
-    // The image's mouse reports, in picture pixels; nothing while the mode
-    // is off.
-    void WhiteBalancePicked(QPoint pixel);
-    void AoiSelected(const ImageArea &area);
-
   private:
     void connectControls();
     int shutterOfChange(QObject *sender, camera::TSonOfLumoCam &selected);
@@ -94,8 +89,6 @@ class RecordSettingsController : public QObject {
 
     window::MainWindowParts &form_;
     AcquisitionController &acquisition_;
-    ImageArea selection_;
-    bool hasSelection_ = false;
 };
 
 }  // namespace acquisition

@@ -232,11 +232,12 @@ void PlaybackController::StepBButClick() {
             video_->StepBackwards();
         return;
     }
-    if (const TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera()))
+    if (const TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera())) {
         jumpTo(std::int64_t{cam->CurrentFrame} - 1, "Previous frame button clicked: ");
-    // The reticle table goes back a row with the picture.
-    if (form_.ReticleStepBack)
-        form_.ReticleStepBack();
+        // The reticle's file position follows the step back.
+        if (form_.ReticleStepBack)
+            form_.ReticleStepBack();
+    }
 }
 
 void PlaybackController::StepFButClick() {
@@ -733,6 +734,11 @@ void PlaybackController::fullScreenSaveAs() {
 
 bool PlaybackController::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
+    // Only presses and keys are taken; the window's parts are not looked at
+    // for any other event (some arrive while the window is being destroyed).
+    if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress &&
+        type != QEvent::ShortcutOverride)
+        return false;
     if ((watched == form_.MarkinEdit || watched == form_.Markoutedit) &&
         type == QEvent::MouseButtonPress) {
         if (watched == form_.MarkinEdit)

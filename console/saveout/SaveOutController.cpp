@@ -23,6 +23,7 @@
 #include "playback/FrameDisplay.h"
 #include "playback/SelectedSegment.h"
 #include "state/Globals.h"
+#include "tools/ToolEntryPoints.h"
 #include "window/CameraList.h"
 #include "window/MainWindowParts.h"
 
@@ -203,7 +204,7 @@ void SaveOutController::DownloadMCFF() {
     if (!cam || !cam->Connected)
         return;
     QImage picture = cam->BitmapCopy();
-    if (form_.BurnGridIntoCopy && !form_.BurnGridIntoCopy(picture))
+    if (!tools::BurnGridIntoCopy(form_, picture))
         return;
     form_.Image1->setPicture(picture);
     QApplication::clipboard()->setImage(picture);

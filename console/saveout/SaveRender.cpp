@@ -11,6 +11,7 @@
 #include "playback/FrameInfoOverlay.h"
 #include "playback/FrameInfoText.h"
 #include "state/Settings.h"
+#include "tools/ToolEntryPoints.h"
 #include "window/MainWindowParts.h"
 
 namespace saveout {
@@ -53,10 +54,9 @@ bool RenderSaveFrame(window::MainWindowParts &form, camera::TSonOfLumoCam &cam, 
     const QImage picture = cam.BitmapShared();
     placePicture(picture, output, look.requested);
 
-    if (form.BurnGridIntoSave)
-        form.BurnGridIntoSave(output);
-    if (look.reticle && form.BurnReticleIntoSave)
-        form.BurnReticleIntoSave(output, frame, look.requested, picture.size());
+    tools::BurnGridIntoSave(form, output, look.requested, picture.size());
+    if (look.reticle)
+        tools::BurnReticleIntoSave(form, output, frame, look.requested, picture.size());
     if (state::Lumoreg().Finfo == 1) {
         cam.FrameInfoText = playback::FrameInfoLine(frame, cam.FrameRate, cam.Shutter, cam.Comment);
         playback::DrawFrameInfo(output, cam.FrameInfoText, state::Lumoreg().FSIZE);

@@ -115,4 +115,25 @@ void DrawGridBurnIn(QPainter &p, QSize picture, const GridSettings &grid, const 
     DrawGridShapes(p, GridShapesFor(grid.Type, layout), layout.Centre, colour, 1);
 }
 
+void DrawGridOnSavedFrame(QPainter &p, QSize requested, QSize picture, const GridSettings &grid,
+                          const QColor &colour) {
+    if (!grid.Shown || picture.isEmpty() || requested.isEmpty())
+        return;
+    const GridLayout layout = BurnInLayout(grid, picture);
+    const GridShapes shapes = GridShapesFor(grid.Type, layout);
+    const double sx = double(requested.width()) / picture.width();
+    const double sy = double(requested.height()) / picture.height();
+    auto at = [sx, sy](QPoint v) { return QPointF(v.x() * sx, v.y() * sy); };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipRect(QRect(QPoint(0, 0), requested));
+    p.setPen(QPen(colour, 1));
+    p.setBrush(Qt::NoBrush);
+    for (const QLine &line : shapes.Lines)
+        p.drawLine(QLineF(at(line.p1()), at(line.p2())));
+    for (int r : shapes.Radii)
+        p.drawEllipse(at(layout.Centre), r * sx, r * sy);
+    p.restore();
+}
+
 }  // namespace tools

@@ -58,4 +58,12 @@ GridLayout BurnInLayout(const GridSettings &grid, QSize picture);
 // Draws a shown grid over a picture at 1:1 in the colour, one pixel wide.
 void DrawGridBurnIn(QPainter &p, QSize picture, const GridSettings &grid, const QColor &colour);
 
+// Draws a shown grid over a saved frame whose top-left `requested` area
+// holds the picture stretched from `picture` size: the grid is laid out on
+// the picture at 1:1 (BurnInLayout) and stretched with it, one pixel wide,
+// and kept inside that area. At the picture's own size this is
+// DrawGridBurnIn.
+void DrawGridOnSavedFrame(QPainter &p, QSize requested, QSize picture, const GridSettings &grid,
+                          const QColor &colour);
+
 }  // namespace tools

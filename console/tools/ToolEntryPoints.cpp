@@ -1,11 +1,14 @@
 #include "ToolEntryPoints.h"
 
+#include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 
 #include "MeasureTools.h"
 #include "ReticleTool.h"
 #include "ToolsController.h"
 #include "camera/Rounding.h"
+#include "window/MainWindowParts.h"
 
 namespace tools {
 
@@ -86,6 +89,37 @@ void DrawReticleBurnIn(QPainter &p, const std::vector<QPoint> &marks, QSize requ
         p.drawLine(x, y - 5, x, y + 5);
     }
     p.restore();
+}
+
+void BurnGridIntoSave(const window::MainWindowParts &form, QImage &frame, QSize requested,
+                      QSize picture) {
+    const GridSettings grid = BurnInGrid(form);
+    if (!grid.Shown)
+        return;
+    QPainter p(&frame);
+    DrawGridOnSavedFrame(p, requested, picture, grid, Qt::red);
+}
+
+void BurnReticleIntoSave(const window::MainWindowParts &form, QImage &frame, int n, QSize requested,
+                         QSize picture) {
+    if (!ReticleBurnOn(form))
+        return;
+    const std::vector<QPoint> marks = ReticleMarksAt(form, n);
+    if (marks.empty())
+        return;
+    QPainter p(&frame);
+    DrawReticleBurnIn(p, marks, requested, picture, ReticleColour(form));
+}
+
+bool BurnGridIntoCopy(const window::MainWindowParts &form, QImage &picture) {
+    const GridSettings grid = BurnInGrid(form);
+    if (!grid.Shown)
+        return true;
+    if (form.FreqSpin && form.FreqSpin->text().isEmpty())
+        return false;
+    QPainter p(&picture);
+    DrawGridBurnIn(p, picture.size(), grid, grid.Colour);
+    return true;
 }
 
 }  // namespace tools

@@ -19,6 +19,7 @@
 #include "GridLines.h"
 #include "RubberBand.h"
 
+class QImage;
 class QPainter;
 
 namespace window {
@@ -56,5 +57,17 @@ std::vector<QPoint> ReticleMarksAt(const window::MainWindowParts &form, int fram
 // round(y x requested height / bitmap height). Nothing for an empty bitmap.
 void DrawReticleBurnIn(QPainter &p, const std::vector<QPoint> &marks, QSize requested, QSize bitmap,
                        const QColor &colour);
+
+// What a saved frame gets of the tools. `requested` is the part of the frame
+// the camera picture (of size `picture`) was stretched into. The grid when
+// shown, in red, one pixel wide, stretched with the picture:
+void BurnGridIntoSave(const window::MainWindowParts &form, QImage &frame, QSize requested,
+                      QSize picture);
+// The reticle marks of frame n when "Burn Onto Images" is ticked:
+void BurnReticleIntoSave(const window::MainWindowParts &form, QImage &frame, int n, QSize requested,
+                         QSize picture);
+// Copy Frame: the shown grid in its colour onto the camera picture. False
+// (and nothing drawn) when the grid is shown without a spacing typed in.
+bool BurnGridIntoCopy(const window::MainWindowParts &form, QImage &picture);
 
 }  // namespace tools

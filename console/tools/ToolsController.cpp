@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "MeasureTools.h"
@@ -22,6 +24,7 @@
 #include "playback/ReviewMode.h"
 #include "playback/SelectedSegment.h"
 #include "window/CameraList.h"
+#include "window/ImageQualityMenu.h"
 #include "window/MainWindowParts.h"
 
 namespace tools {
@@ -160,8 +163,8 @@ void ToolsController::previewArea(const PixelRect &area) {
         marks_.Clear();
         form_.Image1->setPicture(AoiPreview(cam->BitmapShared(), area));
         platform::ProcessEvents();
-        if (auto *set = form_.findChild<QAbstractButton *>(QStringLiteral("SetAOIButton")))
-            set->setEnabled(true);
+        if (form_.SetAOIButton)
+            form_.SetAOIButton->setEnabled(true);
     }
 }
 
@@ -180,12 +183,15 @@ bool ToolsController::pickWhiteBalance(QPoint pixel) {
     EndWhiteBalancePick();
     form_.WBCombo->setCurrentIndex(kUserDefinedBalance);
     form_.PostRecWB->setCurrentIndex(kUserDefinedBalance);
+    window::CheckWhiteBalanceItem(form_, kUserDefinedBalance);
     cam->WhiteBalance = kUserDefinedBalance;
     cam->ApplyBalance();
     if (playback::SelectedSegmentRecorded(form_, *cam)) {
         playback::ShowFrame(form_, camera::CurrentCamera());
     } else {
-        cam->RenderBuffer(pxd_capturedBuffer(cam->UnitMask()));
+        // Before the first capture there is no buffer to render again.
+        if (const int buffer = pxd_capturedBuffer(cam->UnitMask()); buffer > 0)
+            cam->RenderBuffer(buffer);
         form_.Image1->setPicture(cam->BitmapShared(),
                                  form_.CrossHairOn
                                      ? playback::CrossHairOverlay(form_.CrossHairColor)
@@ -242,6 +248,10 @@ void ToolsController::ShowPictureAgain(camera::TSonOfLumoCam &cam) {
 }
 
 void ToolsController::SetAoiSelection(bool on) {
+    // Select and the area average share the mode: it stays on while either
+    // still waits for its rectangle.
+    const bool selectDown = form_.SelectAOISpeed && form_.SelectAOISpeed->isChecked();
+    on = on || selectDown || analysis_->WaitingForArea();
     modes_.AoiSelect = on;
     if (!on)
         RemoveMarks(MarkKind::RubberBand);
@@ -254,8 +264,8 @@ void ToolsController::SetWhiteBalancePick(bool on) {
 }
 
 void ToolsController::EndWhiteBalancePick() {
-    for (const char *name : {"WBSpeed1", "WBspeed2"})
-        if (auto *b = form_.findChild<QAbstractButton *>(QString::fromLatin1(name))) {
+    for (QAbstractButton *b : {form_.WBSpeed1, form_.WBspeed2})
+        if (b) {
             const QSignalBlocker quiet(b);
             b->setChecked(false);
         }

@@ -16,8 +16,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QImage;
-class QSize;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -197,18 +195,6 @@ class MainWindowParts : public QMainWindow {
     QToolButton *SelectAOISpeed = nullptr;  // "Select": an area of interest drawn on Image1
     QPushButton *SetAOIButton = nullptr;
     QPushButton *ResetAOIBut = nullptr;
-    // Mouse modes of Image1 the record settings switch on: a click picks the
-    // white-balance reference, a drag selects an area of interest.
-    bool WhiteBalancePicking = false;
-    bool AoiSelecting = false;
-    // What the image's mouse handling reports for those modes, in picture
-    // pixels: the pixel clicked, and the area dragged (right and bottom
-    // exclusive). Set by the record settings; each does nothing while its
-    // mode is off.
-    std::function<void(int x, int y)> WhiteBalancePicked;
-    std::function<void(int left, int top, int right, int bottom)> AoiSelected;
-    // Run after a window change; the tools set it to recompute the grid centre.
-    std::function<void()> RecomputeGridCentre;
 
     // Tools
     // The view panel's twins of the tool buttons and the position read-out.
@@ -281,19 +267,6 @@ class MainWindowParts : public QMainWindow {
     // Selects the camera list's selected row again, which shows its camera
     // or video; set by the shell.
     std::function<void()> SelectRowAgain;
-    // Overlays of the tools burnt into saved frames, set by the tools; while
-    // empty, nothing of theirs is drawn. The grid, when shown, in red one
-    // pixel wide, its centre moved to the middle when outside the frame:
-    std::function<void(QImage &frame)> BurnGridIntoSave;
-    // The reticle marks of a frame, when "Burn Onto Images" is ticked, placed
-    // from the camera picture's size onto the requested part of the frame:
-    std::function<void(QImage &frame, std::int32_t frameNumber, const QSize &requested,
-                       const QSize &picture)>
-        BurnReticleIntoSave;
-    // Copy Frame's grid: draws the shown grid with its settings onto the
-    // camera picture; false when the grid is shown without a spacing, and
-    // then nothing is copied.
-    std::function<bool(QImage &picture)> BurnGridIntoCopy;
 
     // Camera information
     QPushButton *CamInfo = nullptr;  // "Information": the selected camera's information window

@@ -143,32 +143,4 @@ TEST(SelectedArea, IsOffsetByTheCurrentWindow) {
     EXPECT_EQ(WindowForArea({0, 0, 640, 480}, 0, 0), (camera::TWindowRect{0, 0, 640, 480}));
 }
 
-TEST(SelectedArea, ViewPositionsBecomeOrderedPicturePixelsOnThePicture) {
-    // Zoom 2 with the view origin at (100, 50): the picture starts 200, 100
-    // view pixels above and left of the view.
-    const QSize picture(640, 480);
-    const QRect shown(-200, -100, 1280, 960);
-    EXPECT_EQ(PixelAt({10, 10}, shown, picture), QPoint(105, 55));
-    const ImageArea forward = AreaOfDrag({10, 10}, {210, 110}, shown, picture);
-    EXPECT_EQ(forward, (ImageArea{105, 55, 205, 105}));
-    EXPECT_EQ(AreaOfDrag({210, 110}, {10, 10}, shown, picture), forward);
-    // A drag beyond the picture ends at its edge.
-    EXPECT_EQ(AreaOfDrag({-400, -400}, {5000, 5000}, shown, picture), (ImageArea{0, 0, 640, 480}));
-    // A picture stretched to fit a view twice its width.
-    EXPECT_EQ(PixelAt({101, 51}, QRect(0, 0, 1280, 960), picture),
-              QPoint(50, 26));  // halves to even
-}
-
-TEST(SelectedArea, PreviewKeepsTheAreaAndOnlyRedAroundIt) {
-    QImage picture(8, 6, QImage::Format_BGR888);
-    picture.fill(QColor(10, 20, 30));
-    const QImage preview = AreaPreview(picture, {2, 1, 5, 4});
-    EXPECT_EQ(preview.format(), picture.format());
-    EXPECT_EQ(preview.pixelColor(2, 1), QColor(10, 20, 30));
-    EXPECT_EQ(preview.pixelColor(4, 3), QColor(10, 20, 30));
-    for (QPoint outside : {QPoint(1, 1), QPoint(5, 3), QPoint(2, 4), QPoint(0, 0)})
-        EXPECT_EQ(preview.pixelColor(outside), QColor(10, 0, 0))
-            << outside.x() << "," << outside.y();
-}
-
 }  // namespace

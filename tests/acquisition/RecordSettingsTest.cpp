@@ -11,13 +11,15 @@
 #include <QToolButton>
 
 #include "RecordFixture.h"
-#include "acquisition/AoiArithmetic.h"
 #include "acquisition/CustShutter.h"
 #include "acquisition/Custom.h"
 #include "acquisition/CustomTrig.h"
 #include "acquisition/UnsavedRecording.h"
 #include "platform/DialogRunner.h"
 #include "state/Settings.h"
+#include "tools/ImagePoint.h"
+#include "tools/RubberBand.h"
+#include "tools/ToolEntryPoints.h"
 
 using acquisition::GuardedChange;
 using testsupport::boardStatusText;
@@ -373,7 +375,7 @@ TEST_F(Started, DeclinedShutterCutAndSelectShowTheValuesInForce) {
     EXPECT_EQ(cam0().CutRes, 0);
     form.SelectAOISpeed->click();
     EXPECT_FALSE(form.SelectAOISpeed->isChecked());
-    EXPECT_FALSE(form.AoiSelecting);
+    EXPECT_FALSE(tools::AoiSelectionOn(form));
 }
 
 class AnsweringYes : public OneCamera {
@@ -504,21 +506,34 @@ TEST_F(Started, LowLightRunsTheHeadAt60AndBack) {
     EXPECT_NEAR(statusNumber("exposure"), 1000.0, 20.0);
 }
 
+// The view position where the main image shows a picture pixel, and back,
+// as the image's mouse handling converts them.
+QPoint viewOf(platform::ImageView &view, QPoint pixel) {
+    return tools::ImageToView(QPointF(pixel), tools::GeometryOf(view));
+}
+
+QPoint pixelOf(platform::ImageView &view, QPoint at) {
+    return tools::PixelPoint(tools::ViewToImage(QPointF(at), tools::GeometryOf(view)));
+}
+
 TEST_F(Started, WhiteBalancePickingTakesTheClickedColourAsUserDefined) {
     choose(form.WBCombo, "Daylight");
     form.WBSpeed1->click();
-    EXPECT_TRUE(form.WhiteBalancePicking);
+    EXPECT_TRUE(tools::WhiteBalancePickOn(form));
     EXPECT_TRUE(form.WBspeed2->isChecked());
     EXPECT_EQ(cam0().WhiteBalance, 0);
     EXPECT_EQ(form.WBCombo->currentText(), "OFF");
+    // The pointer over the image is a cross while the pick waits.
+    const QPoint view = viewOf(*form.Image1, {100, 80});
+    emit form.Image1->viewMouseMove(Qt::NoButton, {}, view);
+    EXPECT_EQ(form.Image1->viewport()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(form.XlocStatic->text(), "100");
+    EXPECT_EQ(form.YlocStatic->text(), "80");
 
     // A click on the picture where it shows pixel (100, 80).
-    const QImage picture = form.Image1->picture();
-    const QRect shown = form.Image1->pictureRect();
-    const QPoint view(shown.x() + (100 * shown.width() + picture.width() / 2) / picture.width(),
-                      shown.y() + (80 * shown.height() + picture.height() / 2) / picture.height());
-    const QPoint pixel = acquisition::PixelAt(view, shown, picture.size());
-    const QColor colour = picture.pixelColor(pixel);
+    const QPoint pixel = pixelOf(*form.Image1, view);
+    ASSERT_EQ(pixel, QPoint(100, 80));
+    const QColor colour = cam0().BitmapCopy().pixelColor(pixel);
     emit form.Image1->viewMouseDown(Qt::LeftButton, {}, view);
     emit form.Image1->viewMouseUp(Qt::LeftButton, {}, view);
 
@@ -528,13 +543,26 @@ TEST_F(Started, WhiteBalancePickingTakesTheClickedColourAsUserDefined) {
     EXPECT_EQ(cam0().WhiteBalance, 4);
     EXPECT_EQ(form.WBCombo->currentText(), "User Defined");
     EXPECT_EQ(form.PostRecWB->currentText(), "User Defined");
-    EXPECT_FALSE(form.WhiteBalancePicking);
+    EXPECT_EQ(checks(form.WBItems), (std::vector<bool>{false, false, false, false}));
+    EXPECT_FALSE(tools::WhiteBalancePickOn(form));
     EXPECT_FALSE(form.WBSpeed1->isChecked());
     EXPECT_FALSE(form.WBspeed2->isChecked());
+    emit form.Image1->viewMouseMove(Qt::NoButton, {}, view);
+    EXPECT_EQ(form.Image1->viewport()->cursor().shape(), Qt::ArrowCursor);
     // A second click picks nothing more.
     cam0().UserWbRed = -1;
     emit form.Image1->viewMouseDown(Qt::LeftButton, {}, view);
     EXPECT_EQ(cam0().UserWbRed, -1);
+
+    // Released by hand, the pick ends without a click.
+    form.WBspeed2->click();
+    ASSERT_TRUE(tools::WhiteBalancePickOn(form));
+    form.WBspeed2->click();
+    EXPECT_FALSE(tools::WhiteBalancePickOn(form));
+    EXPECT_FALSE(form.WBSpeed1->isChecked());
+    emit form.Image1->viewMouseDown(Qt::LeftButton, {}, view);
+    EXPECT_EQ(cam0().UserWbRed, -1);
+    EXPECT_TRUE(boxes.texts().empty());
 }
 
 // ---- Area of interest ----------------------------------------------------
@@ -601,20 +629,22 @@ TEST_F(Started, CustomResolutionRefusesWhatIsNoWholeNumber) {
 
 TEST_F(Started, SelectSetAndResetAnAreaDrawnWithTheMouse) {
     ASSERT_FALSE(form.SetAOIButton->isEnabled());
+    form.WBSpeed1->click();
     form.SelectAOISpeed->click();
-    ASSERT_TRUE(form.AoiSelecting);
+    ASSERT_TRUE(tools::AoiSelectionOn(form));
+    EXPECT_FALSE(tools::WhiteBalancePickOn(form)) << "Select ends the white-balance pick";
+    EXPECT_FALSE(form.WBSpeed1->isChecked());
     const QImage picture = form.Image1->picture();
-    const QRect shown = form.Image1->pictureRect();
-    auto viewOf = [&](QPoint pixel) {
-        return QPoint(shown.x() + pixel.x() * shown.width() / picture.width(),
-                      shown.y() + pixel.y() * shown.height() / picture.height());
-    };
-    const QPoint from = viewOf({600, 500}), to = viewOf({200, 300});
-    const acquisition::ImageArea area = acquisition::AreaOfDrag(from, to, shown, picture.size());
+    const QPoint from = viewOf(*form.Image1, {600, 500}), to = viewOf(*form.Image1, {200, 300});
+    const tools::PixelRect area =
+        tools::RubberBandRect(from, to, tools::GeometryOf(*form.Image1), picture.size());
+    ASSERT_EQ(area, (tools::PixelRect{200, 300, 600, 500}));
     emit form.Image1->viewMouseDown(Qt::LeftButton, {}, from);
     emit form.Image1->viewMouseMove(Qt::LeftButton, {}, to);
     emit form.Image1->viewMouseUp(Qt::LeftButton, {}, to);
     ASSERT_TRUE(form.SetAOIButton->isEnabled());
+    EXPECT_EQ(form.TLLAb->text(), "TL : 300,200");
+    EXPECT_EQ(form.BRLAb->text(), "BR : 500,600");
     // Outside the area the preview keeps only red.
     const QImage preview = form.Image1->picture();
     EXPECT_EQ(preview.pixelColor(area.Left - 1, area.Top).green(), 0);
@@ -626,12 +656,35 @@ TEST_F(Started, SelectSetAndResetAnAreaDrawnWithTheMouse) {
     EXPECT_EQ(capturedSize(), QStringLiteral("(%1 x %2)").arg(width).arg(height));
     EXPECT_EQ(cam0().AoiTop, area.Top);
     EXPECT_FALSE(form.SelectAOISpeed->isChecked());
-    EXPECT_FALSE(form.AoiSelecting);
+    EXPECT_FALSE(tools::AoiSelectionOn(form));
     EXPECT_FALSE(form.SetAOIButton->isEnabled());
     EXPECT_EQ(form.Image1->picture().size(), QSize(width, height));
 
     form.ResetAOIBut->click();
     EXPECT_EQ(capturedSize(), "(1280 x 1024)");
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+// A grid centre clicked on the picture goes back to the middle of the new
+// picture after each change of the window.
+TEST_F(Started, WindowChangesPutTheGridCentreBackInTheMiddle) {
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"preset", [&] { choose(form.preCB, "640 x 510"); }},
+        {"frame rate", [&] { choose(form.FrameRateCombo, "2000"); }},
+        {"reset", [&] { form.ResetAOIBut->click(); }},
+    };
+    for (const auto &[name, change] : changes) {
+        form.SetPolarCentreSpeed->click();
+        const QPoint at = viewOf(*form.Image1, {30, 20});
+        emit form.Image1->viewMouseDown(Qt::LeftButton, {}, at);
+        emit form.Image1->viewMouseUp(Qt::LeftButton, {}, at);
+        ASSERT_EQ(tools::BurnInGrid(form).Centre, QPoint(30, 20)) << name;
+        change();
+        EXPECT_EQ(tools::BurnInGrid(form).Centre,
+                  QPoint(cam0().ImageWidth / 2, cam0().ImageHeight / 2))
+            << name;
+        EXPECT_NE(tools::BurnInGrid(form).Centre, QPoint(30, 20)) << name;
+    }
     EXPECT_TRUE(boxes.texts().empty());
 }
 

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "../platform/VideoFileCheck.h"
@@ -16,6 +19,7 @@
 #include "saveout/CodecSizes.h"
 #include "saveout/RangeSaves.h"
 #include "state/DebugLog.h"
+#include "tools/ToolEntryPoints.h"
 #include "window/CameraList.h"
 
 using testsupport::Chosen;
@@ -46,6 +50,14 @@ Identified identify(const QString &path) {
 int bmpBitCount(const QString &path) {
     const std::string bytes = testsupport::readFile(path.toStdString());
     return bytes.size() > 29 ? static_cast<unsigned char>(bytes[28]) : -1;
+}
+
+// Whether the first `width` pixels of row y all have the colour.
+bool rowIs(const QImage &image, int y, int width, QRgb colour) {
+    for (int x = 0; x < width; ++x)
+        if (image.pixel(x, y) != colour)
+            return false;
+    return true;
 }
 
 QStringList filesIn(const QString &folder) {
@@ -405,10 +417,112 @@ TEST_F(SaveAs, CopyFramePutsTheCameraPictureOnTheClipboard) {
     EXPECT_EQ(stampOf(copied), zero + 3);
 
     // A grid shown without a spacing: nothing is copied.
+    form->GridOnSpeed->click();
+    form->FreqSpin->clear();
     QApplication::clipboard()->clear();
-    form->BurnGridIntoCopy = [](QImage &) { return false; };
     form->DownloadMCFF->click();
     EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+
+    // With its spacing the grid is drawn in its colour onto the copy.
+    form->FreqSpin->setText("10");
+    form->DownloadMCFF->click();
+    const QImage gridded = QApplication::clipboard()->image();
+    ASSERT_FALSE(gridded.isNull());
+    const QRgb gridColour = tools::BurnInGrid(*form).Colour.rgb();
+    for (int y : {502, 512, 522})
+        EXPECT_TRUE(rowIs(gridded, y, 1280, gridColour)) << "grid row " << y;
+    EXPECT_FALSE(rowIs(gridded, 507, 1280, gridColour));
+}
+
+// ---- What the tools burn into saved frames -------------------------------
+
+TEST_F(SaveAs, TheShownGridIsBurntIntoImagesInRedStretchedWithThePicture) {
+    form->GridOnSpeed->click();  // "X" lines 10 pixels apart through (640, 512)
+    ASSERT_TRUE(tools::BurnInGrid(*form).Shown);
+    saveAs({{"grid", 2, 2, 2}});
+    const QImage full(outFile("grid2.bmp"));
+    ASSERT_FALSE(full.isNull());
+    for (int y : {2, 502, 512, 522, 1022})
+        EXPECT_TRUE(rowIs(full, y, 1280, qRgb(255, 0, 0))) << "grid row " << y;
+    for (int y : {507, 513, 1023})
+        EXPECT_FALSE(rowIs(full, y, 1280, qRgb(255, 0, 0))) << "row " << y;
+
+    // Saved at half the size: the lines stay on the same picture rows.
+    saveAs({{"half", 2, 2, 2}}, [](saveout::TComForm &com) {
+        com.IndRedW->setText("640");
+        com.SizeFieldDone(com.IndRedW);  // 640 x 512
+    });
+    const QImage half(outFile("half2.bmp"));
+    ASSERT_EQ(half.size(), QSize(640, 512));
+    for (int y : {251, 256, 261})
+        EXPECT_TRUE(rowIs(half, y, 640, qRgb(255, 0, 0))) << "grid row " << y;
+    EXPECT_FALSE(rowIs(half, 254, 640, qRgb(255, 0, 0)));
+
+    // Switched off: no grid.
+    form->GridOnSpeed->click();
+    saveAs({{"plain", 2, 2, 2}});
+    const QImage plain(outFile("plain2.bmp"));
+    ASSERT_FALSE(plain.isNull());
+    for (int y : {502, 512, 522})
+        EXPECT_FALSE(rowIs(plain, y, 1280, qRgb(255, 0, 0))) << "row " << y;
+    EXPECT_EQ(plain, shown(2).convertToFormat(plain.format()));
+}
+
+TEST_F(SaveAs, ReticleMarksAreBurntIntoAviFramesWhenBurnOntoImagesIsTicked) {
+    // One reticle point on frame 0 at pixel (400, 300).
+    const QString reticleFile = fx.dir.filePath("points.csv");
+    platform::SetDialogRunner([&](QDialog &d) {
+        auto *files = dynamic_cast<QFileDialog *>(&d);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->selectFile(reticleFile);
+        return int(QDialog::Accepted);
+    });
+    form->RetNumP->setValue(1);
+    form->MeasurereticleSPeed->click();
+    shown(0);
+    form->Image1->setZoom(1.0);
+    form->Image1->setScrollPosition({0, 0});
+    emit form->Image1->viewMouseDown(Qt::LeftButton, {}, QPoint(400, 300));
+    emit form->Image1->viewMouseUp(Qt::LeftButton, {}, QPoint(400, 300));
+    ASSERT_EQ(tools::ReticleMarksAt(*form, 0), std::vector<QPoint>{QPoint(400, 300)});
+    const QRgb yellow = qRgb(255, 255, 0);
+    auto crossAt = [&](const QImage &frame, QPoint c) {
+        for (int d = -5; d <= 5; ++d)
+            if (frame.pixel(c.x() + d, c.y()) != yellow || frame.pixel(c.x(), c.y() + d) != yellow)
+                return false;
+        return true;
+    };
+
+    useCodec("DIB ");
+    auto savedFrames = [&](const char *name) {
+        saveAs({{name, 1, 0, 1}});
+        const std::vector<QByteArray> decoded =
+            videocheck::Decode(outFile(QString(name) + ".AVI"), "bgr24", 1280, 1024, 3);
+        std::vector<QImage> frames;
+        for (const QByteArray &bytes : decoded)
+            frames.push_back(QImage(reinterpret_cast<const uchar *>(bytes.constData()), 1280, 1024,
+                                    1280 * 3, QImage::Format_BGR888)
+                                 .copy());
+        return frames;
+    };
+    const std::vector<QImage> unticked = savedFrames("unticked");
+    ASSERT_EQ(unticked.size(), 2u);
+    EXPECT_FALSE(crossAt(unticked[0], {400, 300}));
+
+    form->RetBurnCB->click();
+    ASSERT_TRUE(tools::ReticleBurnOn(*form));
+    const std::vector<QImage> ticked = savedFrames("ticked");
+    ASSERT_EQ(ticked.size(), 2u);
+    EXPECT_TRUE(crossAt(ticked[0], {400, 300}));
+    EXPECT_NE(ticked[0].pixel(406, 300), yellow);
+    EXPECT_FALSE(crossAt(ticked[1], {400, 300})) << "frame 1 has no mark";
+
+    // Image sequences carry no reticle marks.
+    saveAs({{"still", 2, 0, 0}});
+    const QImage still(outFile("still0.bmp"));
+    ASSERT_FALSE(still.isNull());
+    EXPECT_FALSE(crossAt(still, {400, 300}));
 }
 
 class TwoCameras : public testsupport::SaveFixture {

@@ -122,7 +122,8 @@ TEST_F(ToolsWindow, AClickAtZoomTwoFromOriginHundredFiftyIsPixel105And55InEveryT
               (tools::ReticlePoint{cam->CurrentFrame, 105, 55, "P1"}));
     form->RetReset->click();
 
-    tools::SetWhiteBalancePick(*form, true);
+    form->WBSpeed1->click();
+    ASSERT_TRUE(tools::WhiteBalancePickOn(*form));
     const QRgb seen = cam->BitmapShared().pixel(105, 55);
     click({10, 10});
     EXPECT_EQ(cam->UserWbRed, qRed(seen));
@@ -137,7 +138,8 @@ TEST_F(ToolsWindow, AClickAtZoomTwoFromOriginHundredFiftyIsPixel105And55InEveryT
 
 TEST_F(ToolsWindow, WhiteBalancePickBesideThePictureWaitsForAClickOnIt) {
     showAt(0.2, {0, 0});  // the picture covers 256 x 205 of the view
-    tools::SetWhiteBalancePick(*form, true);
+    form->WBspeed2->click();
+    ASSERT_TRUE(form->WBSpeed1->isChecked());
     cam->UserWbRed = cam->UserWbGreen = cam->UserWbBlue = 7;
     click({400, 300});
     EXPECT_TRUE(tools::WhiteBalancePickOn(*form));
@@ -154,11 +156,10 @@ TEST_F(ToolsWindow, WhiteBalancePickBesideThePictureWaitsForAClickOnIt) {
 }
 
 TEST_F(ToolsWindow, RubberBandIsTheSameBothWaysClippedAndPreviewedOnThePicture) {
-    QPushButton setAoi("Set", form.get());
-    setAoi.setObjectName("SetAOIButton");
-    setAoi.setEnabled(false);
+    QPushButton &setAoi = *form->SetAOIButton;
+    ASSERT_FALSE(setAoi.isEnabled());
     showAt(1.0, {0, 0});
-    tools::SetAoiSelection(*form, true);
+    form->SelectAOISpeed->click();
     EXPECT_TRUE(tools::AoiSelectionOn(*form));
     const QImage before = cam->BitmapShared().copy();
 
@@ -179,7 +180,10 @@ TEST_F(ToolsWindow, RubberBandIsTheSameBothWaysClippedAndPreviewedOnThePicture) 
     showAt(0.25, {0, 0});
     drag({40, 20}, {500, 400});
     EXPECT_EQ(tools::SelectedAoi(*form), (tools::PixelRect{160, 80, 1280, 1024}));
-    tools::SetAoiSelection(*form, false);
+    form->SelectAOISpeed->click();
+    EXPECT_FALSE(tools::AoiSelectionOn(*form));
+    EXPECT_FALSE(setAoi.isEnabled());
+    EXPECT_EQ(view->picture(), cam->BitmapShared()) << "the preview gives way to the picture";
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -453,6 +457,7 @@ TEST_F(Reticle, StepBackClearAndTheEndOfTheRecording) {
     ASSERT_EQ(cam->CurrentFrame, 10);
     click({70, 80});
     EXPECT_EQ(tools->Reticle().Table().RowPoints(0)[1], (tools::ReticlePoint{10, 51, 61, "P2"}));
+    EXPECT_EQ(cam->CurrentFrame, 10) << "a complete row takes no click";
     form->RetClear->click();
     click({70, 80});
     EXPECT_EQ(tools->Reticle().Table().RowPoints(0)[1], (tools::ReticlePoint{10, 70, 80, "P2"}));

@@ -33,6 +33,7 @@
 #include "playback/About.h"
 #include "playback/LayoutModes.h"
 #include "playback/PlaybackController.h"
+#include "prefs/PrefsController.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
@@ -68,6 +69,7 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
     new tools::ToolsController(*this);
+    new prefs::PrefsController(*this);
     LiveViewCrossHair = [this](bool on, const QColor &c) {
         if (!acquisition_->Live().Running())
             return false;

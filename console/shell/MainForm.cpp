@@ -82,7 +82,14 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     FormCreate();
 }
 
-TMasterForm::~TMasterForm() = default;
+TMasterForm::~TMasterForm() {
+    // The playback controller filters events of the whole application and of
+    // the window's edits; it goes while the window's parts are whole, so the
+    // events of their destruction never reach it.
+    LoadSliderFromSegment = nullptr;
+    SetSliderFrame = nullptr;
+    delete findChild<playback::PlaybackController *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 void TMasterForm::FormCreate() {
     state::TLumoregistry &reg = state::Lumoreg();

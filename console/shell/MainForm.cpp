@@ -34,6 +34,7 @@
 #include "playback/About.h"
 #include "playback/LayoutModes.h"
 #include "playback/PlaybackController.h"
+#include "prefs/PrefsController.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
@@ -70,6 +71,7 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
     new tools::ToolsController(*this);
     new cameraui::CameraInfoController(*this);
+    new prefs::PrefsController(*this);
     LiveViewCrossHair = [this](bool on, const QColor &c) {
         if (!acquisition_->Live().Running())
             return false;
@@ -82,7 +84,14 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     FormCreate();
 }
 
-TMasterForm::~TMasterForm() = default;
+TMasterForm::~TMasterForm() {
+    // The playback controller filters events of the whole application and of
+    // the window's edits; it goes while the window's parts are whole, so the
+    // events of their destruction never reach it.
+    LoadSliderFromSegment = nullptr;
+    SetSliderFrame = nullptr;
+    delete findChild<playback::PlaybackController *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 void TMasterForm::FormCreate() {
     state::TLumoregistry &reg = state::Lumoreg();

@@ -88,8 +88,8 @@ void TMasterForm::buildMenus() {
     WhatsNew1 = named(help->addAction(tr("User Manual")), "WhatsNew1");
     About1 = named(help->addAction(tr("About")), "About1");
 
-    // The connect and default-settings commands arrive with the camera
-    // inventory and the defaults dialog; until then they are unavailable.
+    // The connect command arrives with the camera inventory; until then it
+    // is unavailable. The defaults controller enables DefaultSettings1.
     OpenCamera1->setEnabled(false);
     DefaultSettings1->setEnabled(false);
 
@@ -194,7 +194,7 @@ QWidget *TMasterForm::buildBottomPanel() {
     }
     auto *buttons = new QVBoxLayout;
     SettingsBtn = button("SettingsBtn", tr("Default Settings"));
-    SettingsBtn->setEnabled(false);  // enabled with the defaults dialog
+    SettingsBtn->setEnabled(false);  // enabled by the defaults controller
     AboutBtn = button("AboutBtn", tr("ABOUT"));
     connect(AboutBtn, &QPushButton::clicked, this, [this] { About1Click(); });
     buttons->addWidget(SettingsBtn);

@@ -1,0 +1,35 @@
+// Runs the Default Settings dialog from the main window's SettingsBtn and
+// its "Default Settings" menu command: the service-mode rules at opening,
+// and after OK storing the values, applying them to the listed cameras,
+// re-dividing the memory when its segmentation changed and writing the
+// settings. The control set is chosen again whatever the answer.
+#pragma once
+
+#include <QObject>
+
+namespace window {
+class MainWindowParts;
+}
+
+namespace prefs {
+
+struct PrefsValues;
+class TPrefsForm;
+
+class PrefsController : public QObject {
+    Q_OBJECT
+  public:
+    // Connects and enables SettingsBtn and DefaultSettings1.
+    explicit PrefsController(window::MainWindowParts &form);
+
+    void SettingsBtnClick();
+
+  private:
+    void runMemorySegmentation(TPrefsForm &dialog, bool &segmentationChanged);
+    void applyAccepted(const PrefsValues &values, bool segmentationChanged);
+    void applyToCameras();
+
+    window::MainWindowParts &form_;
+};
+
+}  // namespace prefs

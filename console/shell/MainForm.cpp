@@ -33,6 +33,7 @@
 #include "playback/About.h"
 #include "playback/LayoutModes.h"
 #include "playback/PlaybackController.h"
+#include "saveout/VideoReviewController.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
@@ -64,6 +65,8 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     StopAcquisition = [this] { acquisition_->StopButClick(); };
     auto *player = new playback::PlaybackController(*this);
     connect(StopBut, &QPushButton::clicked, player, &playback::PlaybackController::StopButClick);
+    videoReview_->SetSlider([player] { return player->Slider(); });
+    player->SetVideoReview(videoReview_);
     recordSettings_ = new acquisition::RecordSettingsController(*this, *acquisition_);
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };

@@ -26,8 +26,9 @@
 #include "platform/ImageView.h"
 #include "playback/FrameDisplayControls.h"
 #include "playback/PlaybackControls.h"
-#include "tools/ToolControls.h"
 #include "saveout/SaveOutControls.h"
+#include "saveout/VideoReviewControls.h"
+#include "tools/ToolControls.h"
 
 namespace shell {
 
@@ -348,6 +349,7 @@ void TMasterForm::buildLayout() {
     playback::BuildFrameDisplayControls(*this);
     tools::BuildToolControls(*this);
     saveout::BuildSaveOutControls(*this);
+    videoReview_ = saveout::BuildVideoReviewControls(*this);
 
     resize(1082, 816);
 }

@@ -294,6 +294,10 @@ class MainWindowParts : public QMainWindow {
     // camera picture; false when the grid is shown without a spacing, and
     // then nothing is copied.
     std::function<bool(QImage &picture)> BurnGridIntoCopy;
+
+    // Video review
+    QPushButton *AddAVIBtn = nullptr;  // "Open Video" under the camera list
+    QAction *OpenVideo1 = nullptr;     // menu File, "Open Video"
 };
 
 }  // namespace window

@@ -43,7 +43,10 @@ struct AviReader::Impl {
     SwsContext *scaler = nullptr;
     int streamIndex = -1;
     int width = 0, height = 0, count = 0;
-    std::int64_t startTs = 0;
+    // Timestamps of the first frame shown and of the first packet stored;
+    // they differ by the decoder's delay when frames are reordered.
+    std::int64_t ptsBase = 0;
+    std::int64_t dtsBase = 0;
     AVRational frameDuration{1, 25};  // in seconds
     // The decoder's position: the index of the frame it gave out last, -1
     // after a seek until it gives one; whether the file is read to its end.
@@ -62,29 +65,33 @@ struct AviReader::Impl {
         avformat_close_input(&format);
     }
 
-    std::int64_t indexToTs(int n) const {
-        return startTs + av_rescale_q(n, frameDuration, stream->time_base);
+    // Frame n's decoding timestamp, the demuxer's index counts in these.
+    std::int64_t indexToDts(int n) const {
+        return dtsBase + av_rescale_q(n, frameDuration, stream->time_base);
     }
-    int tsToIndex(std::int64_t ts) const {
+    int tsToIndex(std::int64_t ts, std::int64_t base) const {
         const std::int64_t n =
-            av_rescale_q_rnd(ts - startTs, stream->time_base, frameDuration, AV_ROUND_NEAR_INF);
+            av_rescale_q_rnd(ts - base, stream->time_base, frameDuration, AV_ROUND_NEAR_INF);
         return n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : static_cast<int>(n);
     }
 
     // The frame index of the key frame at or before frame n, from the
-    // demuxer's index; -1 when unknown.
+    // demuxer's index; -1 when unknown. A key frame stored as the k-th
+    // packet is shown as frame k: frames before it in the file are all shown
+    // before it.
     int keyFrameBefore(int n) const {
         const AVIndexEntry *e =
-            avformat_index_get_entry_from_timestamp(stream, indexToTs(n), AVSEEK_FLAG_BACKWARD);
-        return e ? tsToIndex(e->timestamp) : -1;
+            avformat_index_get_entry_from_timestamp(stream, indexToDts(n), AVSEEK_FLAG_BACKWARD);
+        return e ? tsToIndex(e->timestamp, dtsBase) : -1;
     }
 
     bool seekTo(int n, QString *error) {
         ++seeks;
-        const int rc = av_seek_frame(format, streamIndex, indexToTs(n), AVSEEK_FLAG_BACKWARD);
+        const int rc =
+            av_seek_frame(format, streamIndex, indexToDts(std::max(n, 0)), AVSEEK_FLAG_BACKWARD);
         if (rc < 0) {
             // Some files seek only by position; the start always works.
-            if (avformat_seek_file(format, streamIndex, INT64_MIN, startTs, startTs, 0) < 0) {
+            if (avformat_seek_file(format, streamIndex, INT64_MIN, dtsBase, dtsBase, 0) < 0) {
                 setError(error, QStringLiteral("Cannot seek in the video: ") + ffmpegText(rc));
                 return false;
             }
@@ -104,7 +111,7 @@ struct AviReader::Impl {
             ts = frame->pkt_dts;
         if (ts == AV_NOPTS_VALUE)
             return decodedIndex + 1;
-        return tsToIndex(ts);
+        return tsToIndex(ts, ptsBase);
     }
 
     // Feeds the decoder the next packet of the stream (or the end of the
@@ -129,6 +136,33 @@ struct AviReader::Impl {
             if (ours)
                 return true;
         }
+    }
+
+    // The timestamp of the first frame the decoder gives; false when none
+    // comes out of the first packets.
+    bool firstFrameTimestamp(std::int64_t &ts) {
+        for (int fed = 0; fed < 64;) {
+            const int rc = avcodec_receive_frame(decoder, frame);
+            if (rc == 0) {
+                std::int64_t t = frame->best_effort_timestamp;
+                if (t == AV_NOPTS_VALUE)
+                    t = frame->pts;
+                av_frame_unref(frame);
+                if (t == AV_NOPTS_VALUE)
+                    return false;
+                ts = t;
+                return true;
+            }
+            if (rc == AVERROR(EAGAIN)) {
+                if (!feed())
+                    return false;
+                ++fed;
+                continue;
+            }
+            if (rc == AVERROR_EOF)
+                return false;
+        }
+        return false;
     }
 
     bool convert(int n, QImage &picture, QString *error) {
@@ -172,7 +206,9 @@ struct AviReader::Impl {
     }
 
     // Decodes forward from the decoder's position until frame n comes out.
+    bool overshot = false;
     bool decodeUntil(int n, QImage &picture, QString *error) {
+        overshot = false;
         for (;;) {
             const int rc = avcodec_receive_frame(decoder, frame);
             if (rc == 0) {
@@ -185,6 +221,7 @@ struct AviReader::Impl {
                 }
                 av_frame_unref(frame);
                 if (index > n) {
+                    overshot = true;
                     setError(error,
                              QStringLiteral("Frame %1 is missing or damaged in the video.").arg(n));
                     return false;
@@ -255,7 +292,9 @@ std::unique_ptr<AviReader> AviReader::Open(const QString &path, QString *error) 
         setError(error, QStringLiteral("Cannot set up the video's decoder."));
         return nullptr;
     }
-    d->decoder->thread_count = 1;
+    // As many threads as cores: lossless codecs like FFV1 decode a large
+    // frame far slower than one play interval on one core.
+    d->decoder->thread_count = 0;
     rc = avcodec_open2(d->decoder, codec, nullptr);
     if (rc < 0) {
         setError(error, QStringLiteral("Cannot open the video's decoder: ") + ffmpegText(rc));
@@ -280,9 +319,10 @@ std::unique_ptr<AviReader> AviReader::Open(const QString &path, QString *error) 
         setError(error, QStringLiteral("The video has no valid time base."));
         return nullptr;
     }
-    d->startTs = d->stream->start_time != AV_NOPTS_VALUE ? d->stream->start_time : 0;
     if (const AVIndexEntry *first = avformat_index_get_entry(d->stream, 0))
-        d->startTs = std::min(d->startTs, first->timestamp);
+        d->dtsBase = first->timestamp;
+    else if (d->stream->start_time != AV_NOPTS_VALUE)
+        d->dtsBase = d->stream->start_time;
 
     // The demuxer's index lists the frames really in the file; the header's
     // count is taken only without one.
@@ -294,9 +334,15 @@ std::unique_ptr<AviReader> AviReader::Open(const QString &path, QString *error) 
         return nullptr;
     }
     d->count = static_cast<int>(count);
-    // find_stream_info read ahead: start decoding from the beginning.
+    // find_stream_info read ahead: start decoding from the beginning. The
+    // first frame shown gives the timestamp of frame 0.
     if (!d->seekTo(0, error))
         return nullptr;
+    d->ptsBase = d->dtsBase;
+    if (d->firstFrameTimestamp(d->ptsBase)) {
+        if (!d->seekTo(0, error))
+            return nullptr;
+    }
     d->seeks = 0;
     return std::unique_ptr<AviReader>(new AviReader(std::move(d)));
 }
@@ -336,9 +382,22 @@ bool AviReader::ReadFrame(int n, QImage &picture, QString *error) {
     const int at = d->decodedIndex;
     const bool ahead = at >= 0 && n > at && n - at <= kMaxDecodeAhead && !d->drained;
     const bool forward = ahead && (n == at + 1 || d->keyFrameBefore(n) <= at);
-    if (!forward && !d->seekTo(n, error))
-        return false;
-    return d->decodeUntil(n, picture, error);
+    if (forward)
+        return d->decodeUntil(n, picture, error);
+    // A seek that lands after the frame (its key frame refers back to
+    // frames before it) is retried from an earlier key frame.
+    int target = n;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!d->seekTo(target, error))
+            return false;
+        if (d->decodeUntil(n, picture, error))
+            return true;
+        if (!d->overshot || target == 0)
+            return false;
+        const int key = d->keyFrameBefore(target);
+        target = std::max(0, (key >= 0 && key < target ? key : target) - 1);
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -17,7 +17,7 @@
 
 namespace testsupport {
 
-inline quint32 stampOf(const QImage &img) {
+inline quint32 stampIn(const QImage &img) {
     quint32 n = 0;
     for (int bit = 0; bit < 32; ++bit)
         if (qGray(img.pixel(bit * 8 + 4, 4)) > 128)

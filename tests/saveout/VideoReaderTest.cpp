@@ -15,7 +15,7 @@
 
 using saveout::TAVIinfo;
 using testsupport::stampedFrame;
-using testsupport::stampOf;
+using testsupport::stampIn;
 
 namespace {
 
@@ -134,10 +134,10 @@ TEST_P(OwnAviFiles, ReadBackFrameExactInAnyOrder) {
         video.CurrentFrame = n;
         const QImage &shown = video.GetVideoFrame();
         EXPECT_FALSE(video.LastFrameMissing()) << n << video.Error().toStdString();
-        EXPECT_EQ(stampOf(shown), 100u + quint32(n)) << "frame " << n;
+        EXPECT_EQ(stampIn(shown), 100u + quint32(n)) << "frame " << n;
     }
     video.CurrentFrame = 500;  // clamped to the last frame
-    EXPECT_EQ(stampOf(video.GetVideoFrame()), 129u);
+    EXPECT_EQ(stampIn(video.GetVideoFrame()), 129u);
     EXPECT_EQ(video.CurrentFrame, 29);
 }
 
@@ -236,7 +236,7 @@ TEST_F(VideoFiles, TruncatedAndScribbledFilesNeverShowAnotherFrame) {
                     continue;
                 }
                 ++shown;
-                wrong += stampOf(picture) != 100u + quint32(video.CurrentFrame);
+                wrong += stampIn(picture) != 100u + quint32(video.CurrentFrame);
             }
             EXPECT_GT(shown, 0) << fourcc << " truncated " << truncate;
             EXPECT_LE(wrong, 1) << fourcc << " truncated " << truncate;
@@ -261,7 +261,7 @@ class ImageSequences : public VideoFiles {
         for (int n = video.FirstFrame; n <= video.LastFrame; ++n) {
             video.CurrentFrame = n;
             const QImage &picture = video.GetVideoFrame();
-            s.push_back(video.LastFrameMissing() ? 0 : stampOf(picture) - 1000);
+            s.push_back(video.LastFrameMissing() ? 0 : stampIn(picture) - 1000);
         }
         return s;
     }
@@ -330,7 +330,7 @@ TEST_F(ImageSequences, SingleImagesAndTooManyMinuses) {
     EXPECT_TRUE(single.SingleImage);
     EXPECT_EQ(single.FirstFrame, 0);
     EXPECT_EQ(single.LastFrame, 0);
-    EXPECT_EQ(stampOf(single.GetVideoFrame()), 1007u);
+    EXPECT_EQ(stampIn(single.GetVideoFrame()), 1007u);
     TAVIinfo minuses;
     EXPECT_EQ(minuses.Open(path("my-shot-1.bmp")), -1);
     EXPECT_EQ(minuses.Error(), "Invalid filename, too many minuses");

@@ -153,14 +153,9 @@ struct AviReader::Impl {
                 ts = t;
                 return true;
             }
-            if (rc == AVERROR(EAGAIN)) {
-                if (!feed())
-                    return false;
-                ++fed;
-                continue;
-            }
-            if (rc == AVERROR_EOF)
+            if (rc == AVERROR_EOF || !feed())
                 return false;
+            ++fed;  // wanting input, or a fault on one frame: feed on
         }
         return false;
     }
@@ -228,14 +223,9 @@ struct AviReader::Impl {
                 }
                 continue;
             }
-            if (rc == AVERROR(EAGAIN)) {
-                if (!feed())
-                    break;
-                continue;
-            }
-            if (rc == AVERROR_EOF)
+            // Wanting input, or a decoding fault on one frame: feed on.
+            if (rc == AVERROR_EOF || !feed())
                 break;
-            // A decoding fault on one frame: go on with the next.
         }
         setError(error, QStringLiteral("The video ends before frame %1: the file is cut short or "
                                        "damaged.")

@@ -170,18 +170,31 @@ TEST_F(VideoReview, AForeignFileIsRefusedWithItsReasonAndTheRowShowsNoOtherPictu
     EXPECT_TRUE(QTest::qWaitFor([&] { return !player->Playing(); }, 5000));
 }
 
-TEST_F(VideoReview, ACameraRowSelectedAgainLeavesTheVideoMode) {
+TEST_F(VideoReview, AVideoKeepsItsFrameAndMarksWhileACameraRowIsSelected) {
     useCodec("MJPG");
     saveAs({{"back.avi", 1, -3, 4}});
     boxes->boxes.clear();
     open(outFile("back.AVI"));
     ASSERT_FALSE(form->SaveOutGB->isEnabled());
+    // The video's own marks steer Rewind and To End.
+    slider().SetCurrentFrame(2);
+    form->Markinbut->click();
+    slider().SetCurrentFrame(5);
+    form->Markoutbut->click();
+    form->RewindBtn->click();
+    EXPECT_EQ(shownStamp(), zero - 3 + 2);
+    form->EndBut->click();
+    EXPECT_EQ(shownStamp(), zero - 3 + 5);
     form->InputGrid->setCurrentItem(form->InputGrid->topLevelItem(0));
     EXPECT_TRUE(form->SaveOutGB->isEnabled());
     EXPECT_TRUE(form->VABut->isEnabled());
     // Back on the video: it is where it was left.
     form->InputGrid->setCurrentItem(form->InputGrid->topLevelItem(1));
-    EXPECT_EQ(shownStamp(), zero - 3);
+    EXPECT_EQ(shownStamp(), zero - 3 + 5);
+    EXPECT_EQ(form->MarkinEdit->text(), "2");
+    EXPECT_EQ(form->Markoutedit->text(), "5");
+    EXPECT_EQ(slider().SubBegFrame(), 2);
+    EXPECT_EQ(slider().SubEndFrame(), 5);
     EXPECT_EQ(state::Lumoreg().Last, 1);
 }
 

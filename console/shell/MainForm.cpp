@@ -35,6 +35,7 @@
 #include "playback/LayoutModes.h"
 #include "playback/PlaybackController.h"
 #include "prefs/PrefsController.h"
+#include "saveout/VideoReviewController.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
@@ -66,6 +67,8 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     StopAcquisition = [this] { acquisition_->StopButClick(); };
     auto *player = new playback::PlaybackController(*this);
     connect(StopBut, &QPushButton::clicked, player, &playback::PlaybackController::StopButClick);
+    videoReview_->SetSlider([player] { return player->Slider(); });
+    player->SetVideoReview(videoReview_);
     recordSettings_ = new acquisition::RecordSettingsController(*this, *acquisition_);
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };

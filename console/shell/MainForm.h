@@ -9,6 +9,9 @@ namespace acquisition {
 class AcquisitionController;
 class RecordSettingsController;
 }  // namespace acquisition
+namespace saveout {
+class VideoReviewController;
+}
 
 namespace shell {
 
@@ -63,6 +66,7 @@ class TMasterForm : public window::MainWindowParts {
     CameraListController *cameraList_ = nullptr;
     acquisition::AcquisitionController *acquisition_ = nullptr;
     acquisition::RecordSettingsController *recordSettings_ = nullptr;
+    saveout::VideoReviewController *videoReview_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -30,6 +30,7 @@
 #include "playback/FrameDisplayControls.h"
 #include "playback/PlaybackControls.h"
 #include "saveout/SaveOutControls.h"
+#include "saveout/VideoReviewControls.h"
 #include "tools/ToolControls.h"
 
 namespace shell {
@@ -368,6 +369,7 @@ void TMasterForm::buildLayout() {
     playback::BuildFrameDisplayControls(*this);
     tools::BuildToolControls(*this);
     saveout::BuildSaveOutControls(*this);
+    videoReview_ = saveout::BuildVideoReviewControls(*this);
 
     // Tall enough for every control below the picture and a sideways bar.
     bottomScroll->setMinimumHeight(BottomPanel->minimumSizeHint().height() +

@@ -270,6 +270,10 @@ class MainWindowParts : public QMainWindow {
 
     // Camera information
     QPushButton *CamInfo = nullptr;  // "Information": the selected camera's information window
+
+    // Video review
+    QPushButton *AddAVIBtn = nullptr;  // "Open Video" under the camera list
+    QAction *OpenVideo1 = nullptr;     // menu File, "Open Video"
 };
 
 }  // namespace window

@@ -1,0 +1,393 @@
+#include "AviReader.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <climits>
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+QString ffmpegText(int averror) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(averror, text, sizeof text);
+    return QString::fromLocal8Bit(text);
+}
+
+void setError(QString *error, const QString &text) {
+    if (error)
+        *error = text;
+}
+
+// Frames further ahead than this are reached by seeking even when no key
+// frame lies between, so a jump never decodes a long stretch.
+constexpr int kMaxDecodeAhead = 250;
+
+}  // namespace
+
+struct AviReader::Impl {
+    AVFormatContext *format = nullptr;
+    AVCodecContext *decoder = nullptr;
+    AVStream *stream = nullptr;
+    AVPacket *packet = nullptr;
+    AVFrame *frame = nullptr;
+    SwsContext *scaler = nullptr;
+    int streamIndex = -1;
+    int width = 0, height = 0, count = 0;
+    // Timestamps of the first frame shown and of the first packet stored;
+    // they differ by the decoder's delay when frames are reordered.
+    std::int64_t ptsBase = 0;
+    std::int64_t dtsBase = 0;
+    AVRational frameDuration{1, 25};  // in seconds
+    // The decoder's position: the index of the frame it gave out last, -1
+    // after a seek until it gives one; whether the file is read to its end.
+    int decodedIndex = -1;
+    bool drained = false;
+    // The last picture handed out.
+    QImage cached;
+    int cachedIndex = -1;
+    int seeks = 0;
+
+    ~Impl() {
+        sws_freeContext(scaler);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&decoder);
+        avformat_close_input(&format);
+    }
+
+    // Frame n's decoding timestamp, the demuxer's index counts in these.
+    std::int64_t indexToDts(int n) const {
+        return dtsBase + av_rescale_q(n, frameDuration, stream->time_base);
+    }
+    int tsToIndex(std::int64_t ts, std::int64_t base) const {
+        const std::int64_t n =
+            av_rescale_q_rnd(ts - base, stream->time_base, frameDuration, AV_ROUND_NEAR_INF);
+        return n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : static_cast<int>(n);
+    }
+
+    // The frame index of the key frame at or before frame n, from the
+    // demuxer's index; -1 when unknown. A key frame stored as the k-th
+    // packet is shown as frame k: frames before it in the file are all shown
+    // before it.
+    int keyFrameBefore(int n) const {
+        const AVIndexEntry *e =
+            avformat_index_get_entry_from_timestamp(stream, indexToDts(n), AVSEEK_FLAG_BACKWARD);
+        return e ? tsToIndex(e->timestamp, dtsBase) : -1;
+    }
+
+    bool seekTo(int n, QString *error) {
+        ++seeks;
+        const int rc =
+            av_seek_frame(format, streamIndex, indexToDts(std::max(n, 0)), AVSEEK_FLAG_BACKWARD);
+        if (rc < 0) {
+            // Some files seek only by position; the start always works.
+            if (avformat_seek_file(format, streamIndex, INT64_MIN, dtsBase, dtsBase, 0) < 0) {
+                setError(error, QStringLiteral("Cannot seek in the video: ") + ffmpegText(rc));
+                return false;
+            }
+        }
+        avcodec_flush_buffers(decoder);
+        decodedIndex = -1;
+        drained = false;
+        return true;
+    }
+
+    // The index of the frame the decoder gave out.
+    int indexOfFrame() const {
+        std::int64_t ts = frame->best_effort_timestamp;
+        if (ts == AV_NOPTS_VALUE)
+            ts = frame->pts;
+        if (ts == AV_NOPTS_VALUE)
+            ts = frame->pkt_dts;
+        if (ts == AV_NOPTS_VALUE)
+            return decodedIndex + 1;
+        return tsToIndex(ts, ptsBase);
+    }
+
+    // Feeds the decoder the next packet of the stream (or the end of the
+    // file); false when there is nothing more to feed.
+    bool feed() {
+        if (drained)
+            return false;
+        for (;;) {
+            const int rc = av_read_frame(format, packet);
+            if (rc < 0) {
+                drained = true;
+                avcodec_send_packet(decoder, nullptr);
+                return true;
+            }
+            const bool ours = packet->stream_index == streamIndex;
+            if (ours) {
+                // A damaged packet is passed over; the frame it held is then
+                // missing and its successor shows that.
+                avcodec_send_packet(decoder, packet);
+            }
+            av_packet_unref(packet);
+            if (ours)
+                return true;
+        }
+    }
+
+    // The timestamp of the first frame the decoder gives; false when none
+    // comes out of the first packets.
+    bool firstFrameTimestamp(std::int64_t &ts) {
+        for (int fed = 0; fed < 64;) {
+            const int rc = avcodec_receive_frame(decoder, frame);
+            if (rc == 0) {
+                std::int64_t t = frame->best_effort_timestamp;
+                if (t == AV_NOPTS_VALUE)
+                    t = frame->pts;
+                av_frame_unref(frame);
+                if (t == AV_NOPTS_VALUE)
+                    return false;
+                ts = t;
+                return true;
+            }
+            if (rc == AVERROR_EOF || !feed())
+                return false;
+            ++fed;  // wanting input, or a fault on one frame: feed on
+        }
+        return false;
+    }
+
+    bool convert(int n, QImage &picture, QString *error) {
+        if (frame->width != width || frame->height != height) {
+            setError(error,
+                     QStringLiteral("Frame %1 has a size of %2 x %3, not the video's %4 x %5.")
+                         .arg(n)
+                         .arg(frame->width)
+                         .arg(frame->height)
+                         .arg(width)
+                         .arg(height));
+            return false;
+        }
+        if ((frame->flags & AV_FRAME_FLAG_CORRUPT) || frame->decode_error_flags) {
+            setError(error, QStringLiteral("Frame %1 of the video is damaged.").arg(n));
+            return false;
+        }
+        scaler =
+            sws_getCachedContext(scaler, width, height, AVPixelFormat(frame->format), width, height,
+                                 AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!scaler) {
+            setError(error,
+                     QStringLiteral("Frame %1 has a picture format that cannot be shown.").arg(n));
+            return false;
+        }
+        QImage out(width, height, QImage::Format_BGR888);
+        if (out.isNull()) {
+            setError(error, QStringLiteral("Not enough memory for frame %1.").arg(n));
+            return false;
+        }
+        uint8_t *dst[4] = {out.bits(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {static_cast<int>(out.bytesPerLine()), 0, 0, 0};
+        if (sws_scale(scaler, frame->data, frame->linesize, 0, height, dst, dstStride) != height) {
+            setError(error, QStringLiteral("Frame %1 could not be converted.").arg(n));
+            return false;
+        }
+        picture = out;
+        cached = out;
+        cachedIndex = n;
+        return true;
+    }
+
+    // Decodes forward from the decoder's position until frame n comes out.
+    bool overshot = false;
+    bool decodeUntil(int n, QImage &picture, QString *error) {
+        overshot = false;
+        for (;;) {
+            const int rc = avcodec_receive_frame(decoder, frame);
+            if (rc == 0) {
+                const int index = indexOfFrame();
+                decodedIndex = index;
+                if (index == n) {
+                    const bool ok = convert(n, picture, error);
+                    av_frame_unref(frame);
+                    return ok;
+                }
+                av_frame_unref(frame);
+                if (index > n) {
+                    overshot = true;
+                    setError(error,
+                             QStringLiteral("Frame %1 is missing or damaged in the video.").arg(n));
+                    return false;
+                }
+                continue;
+            }
+            // Wanting input, or a decoding fault on one frame: feed on.
+            if (rc == AVERROR_EOF || !feed())
+                break;
+        }
+        setError(error, QStringLiteral("The video ends before frame %1: the file is cut short or "
+                                       "damaged.")
+                            .arg(n));
+        return false;
+    }
+};
+
+AviReader::AviReader(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+AviReader::~AviReader() = default;
+
+std::unique_ptr<AviReader> AviReader::Open(const QString &path, QString *error) {
+    auto d = std::make_unique<Impl>();
+    // Only the AVI demuxer, and only plain files: a file never makes the
+    // library open other files or network addresses.
+    const AVInputFormat *avi = av_find_input_format("avi");
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int rc = avformat_open_input(&d->format, path.toUtf8().constData(), avi, &options);
+    av_dict_free(&options);
+    if (rc < 0) {
+        setError(error, QStringLiteral("Cannot open the video: ") + ffmpegText(rc));
+        return nullptr;
+    }
+    rc = avformat_find_stream_info(d->format, nullptr);
+    if (rc < 0) {
+        setError(error, QStringLiteral("Cannot read the video: ") + ffmpegText(rc));
+        return nullptr;
+    }
+    const AVCodec *codec = nullptr;
+    rc = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (rc < 0 || !codec) {
+        setError(error, rc == AVERROR_DECODER_NOT_FOUND
+                            ? QStringLiteral("The video's compression cannot be decoded here.")
+                            : QStringLiteral("The file holds no video stream."));
+        return nullptr;
+    }
+    d->streamIndex = rc;
+    d->stream = d->format->streams[rc];
+    for (unsigned i = 0; i < d->format->nb_streams; ++i)
+        if (int(i) != d->streamIndex)
+            d->format->streams[i]->discard = AVDISCARD_ALL;
+
+    const AVCodecParameters *par = d->stream->codecpar;
+    d->width = par->width;
+    d->height = par->height;
+    if (d->width <= 0 || d->height <= 0 ||
+        av_image_check_size(unsigned(d->width), unsigned(d->height), 0, nullptr) < 0) {
+        setError(error, QStringLiteral("The video has no valid frame size."));
+        return nullptr;
+    }
+    d->decoder = avcodec_alloc_context3(codec);
+    if (!d->decoder || avcodec_parameters_to_context(d->decoder, par) < 0) {
+        setError(error, QStringLiteral("Cannot set up the video's decoder."));
+        return nullptr;
+    }
+    // As many threads as cores: lossless codecs like FFV1 decode a large
+    // frame far slower than one play interval on one core.
+    d->decoder->thread_count = 0;
+    rc = avcodec_open2(d->decoder, codec, nullptr);
+    if (rc < 0) {
+        setError(error, QStringLiteral("Cannot open the video's decoder: ") + ffmpegText(rc));
+        return nullptr;
+    }
+    d->packet = av_packet_alloc();
+    d->frame = av_frame_alloc();
+    if (!d->packet || !d->frame) {
+        setError(error, QStringLiteral("Not enough memory to read the video."));
+        return nullptr;
+    }
+
+    AVRational rate = d->stream->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = d->stream->r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = av_inv_q(d->stream->time_base);
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = AVRational{25, 1};
+    d->frameDuration = av_inv_q(rate);
+    if (d->stream->time_base.num <= 0 || d->stream->time_base.den <= 0) {
+        setError(error, QStringLiteral("The video has no valid time base."));
+        return nullptr;
+    }
+    if (const AVIndexEntry *first = avformat_index_get_entry(d->stream, 0))
+        d->dtsBase = first->timestamp;
+    else if (d->stream->start_time != AV_NOPTS_VALUE)
+        d->dtsBase = d->stream->start_time;
+
+    // The demuxer's index lists the frames really in the file; the header's
+    // count is taken only without one.
+    std::int64_t count = avformat_index_get_entries_count(d->stream);
+    if (count <= 0)
+        count = d->stream->nb_frames;
+    if (count <= 0 || count > INT_MAX) {
+        setError(error, QStringLiteral("The video holds no frames."));
+        return nullptr;
+    }
+    d->count = static_cast<int>(count);
+    // find_stream_info read ahead: start decoding from the beginning. The
+    // first frame shown gives the timestamp of frame 0.
+    if (!d->seekTo(0, error))
+        return nullptr;
+    d->ptsBase = d->dtsBase;
+    if (d->firstFrameTimestamp(d->ptsBase)) {
+        if (!d->seekTo(0, error))
+            return nullptr;
+    }
+    d->seeks = 0;
+    return std::unique_ptr<AviReader>(new AviReader(std::move(d)));
+}
+
+int AviReader::width() const {
+    return d->width;
+}
+int AviReader::height() const {
+    return d->height;
+}
+int AviReader::frameCount() const {
+    return d->count;
+}
+double AviReader::frameRate() const {
+    return d->frameDuration.num > 0 ? av_q2d(av_inv_q(d->frameDuration)) : 0.0;
+}
+QString AviReader::codecName() const {
+    return QString::fromLatin1(avcodec_get_name(d->stream->codecpar->codec_id));
+}
+int AviReader::seeks() const {
+    return d->seeks;
+}
+
+bool AviReader::ReadFrame(int n, QImage &picture, QString *error) {
+    if (n < 0 || n >= d->count) {
+        setError(
+            error,
+            QStringLiteral("Frame %1 is not in the video (0 to %2).").arg(n).arg(d->count - 1));
+        return false;
+    }
+    if (n == d->cachedIndex) {
+        picture = d->cached;
+        return true;
+    }
+    // Decoding on from where the decoder stands is cheaper than a seek when
+    // the frame lies ahead and no key frame lies between.
+    const int at = d->decodedIndex;
+    const bool ahead = at >= 0 && n > at && n - at <= kMaxDecodeAhead && !d->drained;
+    const bool forward = ahead && (n == at + 1 || d->keyFrameBefore(n) <= at);
+    if (forward)
+        return d->decodeUntil(n, picture, error);
+    // A seek that lands after the frame (its key frame refers back to
+    // frames before it) is retried from an earlier key frame.
+    int target = n;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!d->seekTo(target, error))
+            return false;
+        if (d->decodeUntil(n, picture, error))
+            return true;
+        if (!d->overshot || target == 0)
+            return false;
+        const int key = d->keyFrameBefore(target);
+        target = std::max(0, (key >= 0 && key < target ? key : target) - 1);
+    }
+    return false;
+}
+
+}  // namespace platform

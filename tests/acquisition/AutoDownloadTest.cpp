@@ -25,9 +25,9 @@ namespace {
 
 constexpr const char *kIni = "[global]\nboards=1\n[board1]\nmemory_mib=64\n";
 
-class AutoDownload : public ::testing::Test {
+class AutomaticDownload : public ::testing::Test {
   protected:
-    AutoDownload() : fx(kIni, 12) {}
+    AutomaticDownload() : fx(kIni, 12) {}
 
     void SetUp() override {
         fx.storeInventory({{1, "Camera"}});
@@ -89,7 +89,7 @@ class AutoDownload : public ::testing::Test {
     QString out;
 };
 
-TEST_F(AutoDownload, BitmapsOfEverySegmentInEachSessionAndArmsAgainEachTime) {
+TEST_F(AutomaticDownload, BitmapsOfEverySegmentInEachSessionAndArmsAgainEachTime) {
     state::Lumoreg().AutoFileType = 2;  // BMP
     state::Lumoreg().AutoFileInc = true;
     // Two whole rounds of four segments; the third round's first arming,
@@ -131,7 +131,7 @@ TEST_F(AutoDownload, BitmapsOfEverySegmentInEachSessionAndArmsAgainEachTime) {
     EXPECT_EQ(std::vector<int>(recorded.begin() + 1, recorded.end()), (std::vector<int>{2, 2, 2}));
 }
 
-TEST_F(AutoDownload, RawFilesHaveNoSegmentFolders) {
+TEST_F(AutomaticDownload, RawFilesHaveNoSegmentFolders) {
     state::Lumoreg().AutoFileType = 4;  // BIN
     state::Lumoreg().AutoFileInc = false;
     armAndTrigger(4);
@@ -145,7 +145,7 @@ TEST_F(AutoDownload, RawFilesHaveNoSegmentFolders) {
     EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front().toStdString();
 }
 
-TEST_F(AutoDownload, AFolderThatCannotBeMadeStopsTheArmingAndKeepsTheRecordingsUnsaved) {
+TEST_F(AutomaticDownload, AFolderThatCannotBeMadeStopsTheArmingAndKeepsTheRecordingsUnsaved) {
     state::Lumoreg().AutoFileType = 2;
     state::Lumoreg().AutoFileInc = true;
     // SavePath names a file: no folder can be made in it.

@@ -36,6 +36,7 @@
 #include "playback/LayoutModes.h"
 #include "playback/PlaybackArithmetic.h"
 #include "playback/SelectedSegment.h"
+#include "saveout/AutoDownload.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
@@ -48,6 +49,19 @@ using camera::TSonOfLumoCam;
 using window::CaptureModes;
 
 namespace {
+
+// The messages of an automatic download that failed or was cancelled: what
+// it could not save stays marked unsaved, and the cameras are not armed
+// again over it.
+QString downloadEndedText(const QString &how, bool reArming) {
+    QString text = QStringLiteral("The automatic download ") + how +
+                   QStringLiteral(
+                       ", so the recordings not saved stay in the grabber memory, "
+                       "marked unsaved.");
+    if (reArming)
+        text += QStringLiteral(" Recursive arming and triggering has stopped.");
+    return text;
+}
 
 // The playback buttons (Rewind .. To End), found by name once they exist.
 constexpr const char *kPlaybackButtons[] = {"RewindBtn", "StepBBut", "PlayBackBut",
@@ -510,7 +524,7 @@ void AcquisitionController::finishRecording() {
     // 7. The next segment is armed from the event queue, so a long series of
     // automatic re-arms never nests.
     if (reg.AutoInc && form_.MemSegCB->currentIndex() < form_.MemSegCB->count() - 1) {
-        postReArm();
+        postReArm(form_.MemSegCB->currentIndex() + 1);
         return;
     }
     showRecording();
@@ -524,17 +538,46 @@ void AcquisitionController::finishRecording() {
                 platform::ShowInformation(LowDiskSpaceText(free.value_or(0)), &form_);
                 showRecording();
             } else {
-                log(
-                    QStringLiteral("Auto Download is not available in this version: the "
-                                   "recordings stay in the grabber memory"));
+                // Posted, so the recording's arming call has returned before
+                // the download and any arming after it start.
+                enterPlaybackState();
+                postDownload();
+                return;
             }
         }
     }
     enterPlaybackState();
 }
 
-void AcquisitionController::postReArm() {
-    form_.MemSegCB->setCurrentIndex(form_.MemSegCB->currentIndex() + 1);
+void AcquisitionController::postDownload() {
+    const int session = session_;
+    QTimer::singleShot(0, this, [this, session] {
+        if (session != session_ || closing_ || form_.CaptureMode != CaptureModes::Idle)
+            return;
+        const saveout::DownloadResult result = saveout::DownloadAllSegments(form_);
+        showRecording();
+        if (closing_)
+            return;
+        const bool reArm = state::Lumoreg().AutoFileInc;
+        if (result == saveout::DownloadResult::Failed) {
+            // Arming again would record over what the download could not save.
+            platform::ShowError(downloadEndedText(QStringLiteral("did not finish"), reArm), &form_);
+            return;
+        }
+        if (result == saveout::DownloadResult::Cancelled) {
+            platform::ShowInformation(downloadEndedText(QStringLiteral("was cancelled"), reArm),
+                                      &form_);
+            return;
+        }
+        // Stop or another arming during the download ends the series.
+        if (reArm && session == session_ && form_.CaptureMode == CaptureModes::Idle &&
+            form_.MemSegCB->count() > 0)
+            postReArm(0);
+    });
+}
+
+void AcquisitionController::postReArm(int segmentIndex) {
+    form_.MemSegCB->setCurrentIndex(segmentIndex);
     if (form_.LoadSliderFromSegment)
         form_.LoadSliderFromSegment(camera::CurrentCamera());
     form_.TrigLabel->setEnabled(false);

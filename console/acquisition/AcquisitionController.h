@@ -80,7 +80,11 @@ class AcquisitionController : public QObject {
     void jumpToTriggerFrame();
     void showRecording();
     void enterPlaybackState();
-    void postReArm();
+    // Selects the segment and arms again from the event queue.
+    void postReArm(int segmentIndex);
+    // Runs the automatic download from the event queue, then re-arms the
+    // first segment when "AutoFileInc" is on and nothing was left unsaved.
+    void postDownload();
     void failArming(const std::vector<camera::TSonOfLumoCam *> &silent);
     void stopAndRestore();
 

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "JoinedSaveCommand.h"
 #include "Progress.h"
 #include "RangeSaves.h"
 #include "RawBuffers.h"
 #include "Save.h"
+#include "SaveChooser.h"
 #include "camera/TarvoClass.h"
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"
@@ -63,7 +65,11 @@ QString SaveExtension(int filterIndex) {
 }
 
 SaveOutController::SaveOutController(window::MainWindowParts &form)
-    : QObject(&form), form_(form), svForm_(new TSvForm(&form)) {}
+    : QObject(&form), form_(form), svForm_(new TSvForm(&form)) {
+    CombinedSave = [this](const SaveOptions &options) {
+        SaveJoinedCameras(form_, *svForm_, options);
+    };
+}
 
 void SaveOutController::DownloadConvertBut1Click() {
     const std::vector<QTreeWidgetItem *> rows = window::CameraRows(form_.InputGrid);
@@ -115,23 +121,7 @@ QString SaveOutController::chooseFile(camera::TSonOfLumoCam &cam) {
                 seg ? seg->MarkOut : cam.MarkOut);
     sv.EBCheckBox1->setChecked(false);
     sv.FormShow();
-    // No to the overwrite question shows the chooser again as it was left.
-    for (;;) {
-        if (platform::RunDialog(sv) != QDialog::Accepted)
-            return {};
-        const QString path = sv.ChosenPath + SaveExtension(sv.FilterIndex());
-        if (!QFileInfo::exists(path))
-            return path;
-        if (!platform::Confirm(QFileInfo(path).fileName() +
-                                   QStringLiteral(" already exists. Do you want to overwrite it."),
-                               &form_, platform::MessageIcon::Error))
-            continue;
-        if (QFile::remove(path))
-            return path;
-        platform::ShowError(QStringLiteral("\"%1\" could not be replaced: it cannot be deleted.")
-                                .arg(QFileInfo(path).fileName()),
-                            &form_);
-    }
+    return RunSaveChooser(sv, &form_);
 }
 
 bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam,

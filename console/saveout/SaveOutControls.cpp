@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QPushButton>
 
+#include "AutoDown.h"
 #include "SaveOutController.h"
 #include "window/MainWindowParts.h"
 
@@ -25,11 +26,14 @@ SaveOutController *BuildSaveOutControls(window::MainWindowParts &form) {
     auto *controller = new SaveOutController(form);
     form.DownloadConvertBut = button("DownloadConvertBut", QStringLiteral("Save As"));
     form.DownloadMCFF = button("DownloadMCFF", QStringLiteral("Copy Frame"));
+    form.AutoDownloadBut = button("AutoDownloadBut", QStringLiteral("Auto Download"));
+    form.AutoDownloadBut->setToolTip(QStringLiteral("Automatic Download Settings"));
     // Enabled once a recording exists to be saved.
     form.DownloadConvertBut->setEnabled(false);
     if (QLayout *layout = form.SaveOutGB->layout()) {
         layout->addWidget(form.DownloadConvertBut);
         layout->addWidget(form.DownloadMCFF);
+        layout->addWidget(form.AutoDownloadBut);
     }
     QObject::connect(form.DownloadConvertBut, &QPushButton::clicked, controller,
                      [controller] { controller->DownloadConvertBut1Click(); });
@@ -37,6 +41,8 @@ SaveOutController *BuildSaveOutControls(window::MainWindowParts &form) {
                      [controller] { controller->DownloadMCFF(); });
     QObject::connect(form.MemSegCB, &QComboBox::activated, controller,
                      [controller] { controller->MemSegCBChange(); });
+    QObject::connect(form.AutoDownloadBut, &QPushButton::clicked, controller,
+                     [&form] { OpenAutoDownloadSettings(form); });
     form.CopyFrame = [controller] { controller->DownloadMCFF(); };
     return controller;
 }

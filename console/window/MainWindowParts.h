@@ -264,6 +264,7 @@ class MainWindowParts : public QMainWindow {
     // Save-out
     QPushButton *DownloadConvertBut = nullptr;  // "Save As"
     QPushButton *DownloadMCFF = nullptr;        // "Copy Frame"
+    QPushButton *AutoDownloadBut = nullptr;     // the automatic download settings
     // Selects the camera list's selected row again, which shows its camera
     // or video; set by the shell.
     std::function<void()> SelectRowAgain;

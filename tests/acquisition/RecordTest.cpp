@@ -3,6 +3,7 @@
 // stamps of the buffers the window shows for them.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 
@@ -277,14 +278,17 @@ TEST(DiagnosticLog, TellsTheSequenceInOrder) {
     form.FormClose();
 }
 
-TEST(AutoDownload, WithSpaceTheRecordingStaysShownAndNothingReArms) {
+TEST(AutoDownload, WithSpaceTheSegmentsAreDownloadedAndWithoutAutoFileIncNothingReArms) {
     RecordFixture fx("[global]\nboards=1\n");
     fx.storeInventory({{1, "Left"}});
     fx.setInt("AutoDownload", 1);
-    fx.setInt("AutoFileInc", 1);
+    fx.setInt("AutoFileInc", 0);
+    fx.setInt("AutoFileType", 4);  // BIN
+    fx.setText("AutoFilename", "shot");
     fx.setInt("dbon", 1);
     fx.setText("dbpath", fx.dir.path().toStdString());
     fx.setText("SavePath", fx.dir.filePath("Recordings").toStdString());
+    QDir().mkpath(fx.dir.filePath("Recordings"));
     MessageRecorder boxes;
     state::ReadSettings();
     shell::TMasterForm form;
@@ -296,13 +300,12 @@ TEST(AutoDownload, WithSpaceTheRecordingStaysShownAndNothingReArms) {
     ASSERT_EQ(fx.statuses(form), QStringList{"RECORDED"});
     fx.waitFor([] { return false; }, 200);  // a posted re-arm would run here
     EXPECT_EQ(form.CaptureMode, CaptureModes::Idle);
-    EXPECT_EQ(fx.statuses(form), QStringList{"RECORDED"});
-    EXPECT_FALSE(form.SnapBut->isEnabled());   // the playback state
-    for (const QString &text : boxes.texts())  // (dbon adds the timing boxes)
+    EXPECT_EQ(fx.statuses(form), QStringList{"Ready"});  // after the download
+    EXPECT_FALSE(form.SnapBut->isEnabled());             // the playback state
+    for (const QString &text : boxes.texts())            // (dbon adds the timing boxes)
         EXPECT_FALSE(text.startsWith("There is only")) << text.toStdString();
-    QFile log(fx.dir.filePath("Tarvo.log"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("Auto Download is not available"));
+    EXPECT_TRUE(QFile::exists(fx.dir.filePath("Recordings/Session 1/Left 1/shot.BIN")));
+    EXPECT_TRUE(QFile::exists(fx.dir.filePath("Recordings/Session 1/Left 1/shot.HDC")));
     form.FormClose();
 }
 

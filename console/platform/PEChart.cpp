@@ -132,7 +132,7 @@ void PEChartView::Rebuild() {
         series->attachAxis(xAxis_);
         series->attachAxis(yAxis_);
         // Data read-out with three decimals under the pointer.
-        connect(series, &QLineSeries::hovered, this, [this](const QPointF &p, bool state) {
+        connect(series, &QLineSeries::hovered, this, [](const QPointF &p, bool state) {
             if (state)
                 QToolTip::showText(
                     QCursor::pos(),

@@ -9,7 +9,7 @@ namespace playback {
 
 // The interface pointers of the control, and the sink that receives its
 // events for as long as the adapter lives.
-struct FrameSlider::Connection : cadra::_DCadraEvents {
+struct FrameSlider::Connection final : cadra::_DCadraEvents {
     cadra::_DCadra *slider = nullptr;
     cadra::ICadraControl *control = nullptr;
     std::uint32_t cookie = 0;

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "../shell/ConnectFixture.h"
+#include "cameraui/CamInfo.h"
 #include "cameraui/MemSeg.h"
 #include "platform/Colors.h"
 #include "platform/ImageView.h"
@@ -237,3 +238,30 @@ TEST(PrefsController, SegmentationChosenInTheDialogIsAppliedAfterOkWhenConfirmed
 }
 
 }  // namespace
+
+// A slave head times its frames on the falling edge once the dialog is
+// confirmed with "Falling Edge"; its information window says so.
+TEST(PrefsController, FallingEdgeConfirmedShowsInTheSlaveHeadsTimings) {
+    ConnectFixture fx("[global]\nboards=2\n");
+    fx.storeInventory({{1, "Left"}, {2, "Right", true, true}});
+    MessageRecorder boxes;
+    state::ReadSettings();
+    shell::TMasterForm form;
+    fx.connect(form);
+    camera::TSonOfLumoCam *slave = camera::CameraInSlot(1);
+    ASSERT_NE(slave, nullptr);
+    const auto timings = [&] {
+        for (const auto &[label, value] : cameraui::CamInfoFields(*slave))
+            if (label == "Timings")
+                return value;
+        return QString();
+    };
+    EXPECT_EQ(timings(), "External Rising Edge");
+    answerPrefsWith([](TPrefsForm &d) {
+        d.SyncroButtons[1]->setChecked(true);
+        return pressOk(d);
+    });
+    form.SettingsBtn->click();
+    EXPECT_EQ(timings(), "External Falling Edge");
+    form.FormClose();
+}

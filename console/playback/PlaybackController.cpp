@@ -463,52 +463,16 @@ void PlaybackController::MarkouteditKeyDown(int key) {
 }
 
 void PlaybackController::MarkinbutClick() {
-    const bool typed = std::exchange(markInTyped_, false);
-    if (!slider_)
-        return;
-    const bool video = videoReview();
-    bool complete = false;
-    const std::vector<TSonOfLumoCam *> cams =
-        video ? std::vector<TSonOfLumoCam *>{} : rowCameras(shiftHeld(), complete);
-    if (!video && cams.empty())
-        return;
-    const MarkBounds bounds{slider_->BegFrame(), slider_->EndFrame(), slider_->SubBegFrame(),
-                            slider_->SubEndFrame()};
-    std::int32_t v = 0;
-    if (typed) {
-        const QString text = form_.MarkinEdit->text();
-        const TypedMark mark = TypedMarkIn(text, bounds);
-        if (mark.error != TypedMarkError::None) {
-            platform::ShowError(TypedMarkMessage(mark.error, text), &form_);
-            if (mark.error != TypedMarkError::NotAnInteger)
-                form_.MarkinEdit->setText(kNoMarkText);
-            return;
-        }
-        v = mark.frame;
-    } else {
-        v = MarkInFromCurrent(slider_->CurrentFrame(), bounds.subEnd);
-    }
-    // The mark is worked out once and every camera takes the same one.
-    slider_->SetSubBegFrame(v);
-    const std::int32_t held = slider_->SubBegFrame();
-    form_.MarkinEdit->setText(QString::number(held));
-    if (video) {
-        if (video_)
-            video_->MarksChanged(held, slider_->SubEndFrame());
-    }
-    for (TSonOfLumoCam *cam : cams) {
-        cam->MarkIn = held;
-        if (camera::SegmentRecord *seg = SelectedSegment(form_, *cam))
-            seg->MarkIn = held;
-    }
-    if (!cams.empty())
-        showFileSize(*cams.front());
-    if (typed)
-        form_.Markinbut->setFocus();
+    setMark(true, std::exchange(markInTyped_, false));
 }
 
 void PlaybackController::MarkoutbutClick() {
-    const bool typed = std::exchange(markOutTyped_, false);
+    setMark(false, std::exchange(markOutTyped_, false));
+}
+
+// Mark in (start) or mark out from the typed text or the current frame. The
+// mark is worked out once and every camera (or the open video) takes it.
+void PlaybackController::setMark(bool start, bool typed) {
     if (!slider_)
         return;
     const bool video = videoReview();
@@ -517,38 +481,41 @@ void PlaybackController::MarkoutbutClick() {
         video ? std::vector<TSonOfLumoCam *>{} : rowCameras(shiftHeld(), complete);
     if (!video && cams.empty())
         return;
+    QLineEdit *edit = start ? form_.MarkinEdit : form_.Markoutedit;
     const MarkBounds bounds{slider_->BegFrame(), slider_->EndFrame(), slider_->SubBegFrame(),
                             slider_->SubEndFrame()};
     std::int32_t v = 0;
     if (typed) {
-        const QString text = form_.Markoutedit->text();
-        const TypedMark mark = TypedMarkOut(text, bounds);
+        const QString text = edit->text();
+        const TypedMark mark = start ? TypedMarkIn(text, bounds) : TypedMarkOut(text, bounds);
         if (mark.error != TypedMarkError::None) {
             platform::ShowError(TypedMarkMessage(mark.error, text), &form_);
             if (mark.error != TypedMarkError::NotAnInteger)
-                form_.Markoutedit->setText(kNoMarkText);
+                edit->setText(kNoMarkText);
             return;
         }
         v = mark.frame;
     } else {
-        v = MarkOutFromCurrent(slider_->CurrentFrame(), bounds.subBeg);
+        v = start ? MarkInFromCurrent(slider_->CurrentFrame(), bounds.subEnd)
+                  : MarkOutFromCurrent(slider_->CurrentFrame(), bounds.subBeg);
     }
-    slider_->SetSubEndFrame(v);
-    const std::int32_t held = slider_->SubEndFrame();
-    form_.Markoutedit->setText(QString::number(held));
-    if (video) {
-        if (video_)
-            video_->MarksChanged(slider_->SubBegFrame(), held);
-    }
+    if (start)
+        slider_->SetSubBegFrame(v);
+    else
+        slider_->SetSubEndFrame(v);
+    const std::int32_t held = start ? slider_->SubBegFrame() : slider_->SubEndFrame();
+    edit->setText(QString::number(held));
+    if (video && video_)
+        video_->MarksChanged(slider_->SubBegFrame(), slider_->SubEndFrame());
     for (TSonOfLumoCam *cam : cams) {
-        cam->MarkOut = held;
+        (start ? cam->MarkIn : cam->MarkOut) = held;
         if (camera::SegmentRecord *seg = SelectedSegment(form_, *cam))
-            seg->MarkOut = held;
+            (start ? seg->MarkIn : seg->MarkOut) = held;
     }
     if (!cams.empty())
         showFileSize(*cams.front());
     if (typed)
-        form_.Markoutbut->setFocus();
+        (start ? form_.Markinbut : form_.Markoutbut)->setFocus();
 }
 
 void PlaybackController::markAll() {

@@ -129,6 +129,7 @@ class PlaybackController : public QObject {
     bool lock_ = false;
     bool loading_ = false;
     bool batch_ = false;
+    void setMark(bool start, bool typed);
     bool markInTyped_ = false;
     bool markOutTyped_ = false;
     bool fullScreenHooked_ = false;

@@ -98,7 +98,8 @@ struct Installation {
     }
 };
 
-// Plays in a loop for `ms` and counts what happened.
+// Plays in a loop for `ms` and counts what happened between the first tick
+// and the last, so that starting and stopping do not count.
 struct PlayFigures {
     int ticks = 0, painted = 0;
     long long passed = 0;  // frames the current frame moved on
@@ -109,23 +110,29 @@ PlayFigures playFor(shell::TMasterForm &form, camera::TSonOfLumoCam &cam, int ms
     const int span = cam.LastFrame - cam.FirstFrame + 1;
     PlayFigures f;
     int previous = cam.CurrentFrame;
+    QElapsedTimer t;
+    double cpu0 = 0;
+    int painted0 = 0;
     auto counter = QObject::connect(form.Playtimer, &QTimer::timeout, &form, [&] {
-        ++f.ticks;
-        f.passed += ((cam.CurrentFrame - previous) % span + span) % span;
+        if (!t.isValid()) {  // the first tick starts the count
+            t.start();
+            cpu0 = cpuSeconds();
+            painted0 = painted;
+        } else {
+            ++f.ticks;
+            f.passed += ((cam.CurrentFrame - previous) % span + span) % span;
+            f.seconds = t.nsecsElapsed() / 1e9;
+            f.cpu = cpuSeconds() - cpu0;
+            f.painted = painted - painted0;
+        }
         previous = cam.CurrentFrame;
     });
     painted = 0;
-    QElapsedTimer t;
-    const double cpu0 = cpuSeconds();
-    t.start();
     form.PlayBut->click();
     form.PlayBut->click();  // loop
     QTimer::singleShot(ms, qApp, [] { qApp->exit(0); });
     qApp->exec();
     form.StopBut->click();
-    f.seconds = t.elapsed() / 1000.0;
-    f.cpu = cpuSeconds() - cpu0;
-    f.painted = painted;
     QObject::disconnect(counter);
     return f;
 }

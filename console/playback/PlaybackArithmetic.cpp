@@ -67,12 +67,6 @@ TickOutcome NextPlayFrame(std::int32_t current, int step, bool backwards, bool l
     return {static_cast<std::int32_t>(next), false};
 }
 
-int GrownStep(int step, bool lock, std::int64_t elapsedMs, int intervalMs) {
-    if (lock && elapsedMs > std::int64_t{intervalMs} * step)
-        return step + 1;
-    return step;
-}
-
 int EffectivePlayRate(int rate) {
     return rate <= 0 ? 1 : rate;
 }

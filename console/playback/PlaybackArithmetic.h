@@ -1,5 +1,5 @@
 // The arithmetic of playback, without a window: the next frame of a play
-// tick, the lock's growing step, the play rate's timer interval, the mark-in
+// tick, the play rate's timer interval, the mark-in
 // and mark-out rules, and the texts of the recorded-information fields.
 #pragma once
 
@@ -17,10 +17,6 @@ struct TickOutcome {
 };
 TickOutcome NextPlayFrame(std::int32_t current, int step, bool backwards, bool loop,
                           std::int32_t subBeg, std::int32_t subEnd);
-
-// The step after a tick that took elapsedMs: with lock on it grows by one
-// when the tick took longer than interval x step; otherwise it stays.
-int GrownStep(int step, bool lock, std::int64_t elapsedMs, int intervalMs);
 
 // A play rate of 0 or less counts as 1 frame per second.
 int EffectivePlayRate(int rate);

@@ -277,6 +277,7 @@ void PlaybackController::play(bool backwards) {
         showIndicator(backwards ? PlayIndicator::LoopBackwards : PlayIndicator::LoopForwards);
     } else {
         showIndicator(backwards ? PlayIndicator::PlayBackwards : PlayIndicator::PlayForwards);
+        pace_.Reset();
         form_.Playtimer->start();
         loop_ = false;
     }
@@ -318,7 +319,8 @@ void PlaybackController::endPlaying() {
 void PlaybackController::PlaytimerTimer() {
     if (form_.Busy)
         return;
-    const std::int64_t started = clock_();
+    if (lock_)
+        step_ = pace_.StepAt(clock_(), form_.Playratespin->value());
     form_.Busy = true;
     const int slot = camera::CurrentCamera();
     TSonOfLumoCam *selected = camera::CameraInSlot(slot);
@@ -345,7 +347,6 @@ void PlaybackController::PlaytimerTimer() {
     // nothing, the tick shows the frame itself.
     slider_->SetCurrentFrame(next.frame);
     ShowFrame(form_, slot);
-    step_ = GrownStep(step_, lock_, clock_() - started, form_.Playtimer->interval());
     form_.Busy = false;
 }
 
@@ -358,12 +359,14 @@ void PlaybackController::PlayratespinChange() {
     }
     const int ms = PlayIntervalMs(rate);
     form_.Playtimer->setInterval(ms);
+    pace_.Reset();  // the new rate counts from now
     if (video_)
         video_->SetPlayInterval(ms);
 }
 
 void PlaybackController::SkipFramesCheckClick() {
     lock_ = form_.SkipFramesCheck->isChecked();
+    pace_.Reset();
     if (!lock_) {
         step_ = 1;
         form_.Playtimer->setInterval(PlayIntervalMs(form_.Playratespin->value()));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "PlaybackPictures.h"
+#include "playback/LockedPace.h"
 
 class QKeyEvent;
 class QTreeWidgetItem;
@@ -127,6 +128,7 @@ class PlaybackController : public QObject {
     bool loop_ = false;
     int step_ = 1;
     bool lock_ = false;
+    LockedPace pace_;  // the step of each tick while lock_ is on
     bool loading_ = false;
     bool batch_ = false;
     void setMark(bool start, bool typed);

@@ -364,6 +364,8 @@ void TMasterForm::buildLayout() {
 
     Playtimer = named(new QTimer(this), "Playtimer");
     Playtimer->setInterval(200);
+    // Ticks on the millisecond: a coarse timer runs slow playback up to 5 % late.
+    Playtimer->setTimerType(Qt::PreciseTimer);
     Autopilottimer = named(new QTimer(this), "Autopilottimer");
     connect(Autopilottimer, &QTimer::timeout, this, [this] { AutopilottimerTimer(); });
     playback::BuildFrameDisplayControls(*this);

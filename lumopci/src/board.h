@@ -56,6 +56,8 @@ struct Board {
     // Frames served since the library was opened, for lumopci-ctl status.
     uint64_t snapsServed = 0;
     uint64_t rendersServed = 0;
+    // Buffer rendered last, to guess where a playback goes next.
+    int lastRendered = 0;
 
     // Capture number, last captured buffer and last trigger live with the
     // frame memory.

@@ -76,21 +76,48 @@ void FrameCache::make(const FrameShot &shot, uint8_t *out) {
                [&](int i) { generateRows(shot, out, bands.first(i), bands.end(i)); });
 }
 
+bool FrameCache::holds(int board, const FrameShot &shot) const {
+    std::lock_guard g(mutex_);
+    return index_.count(Key{board, shot}) > 0;
+}
+
 FrameBytes FrameCache::pixels(int board, const FrameShot &shot) {
     const Key key{board, shot};
     const size_t size = static_cast<size_t>(shot.width) * shot.height;
     const bool keep = size <= capacity_;
     std::shared_ptr<std::vector<uint8_t>> bytes;
     {
-        std::lock_guard g(mutex_);
-        if (auto hit = index_.find(key); hit != index_.end()) {
-            entries_.splice(entries_.begin(), entries_, hit->second);
-            return hit->second->bytes;
+        std::unique_lock g(mutex_);
+        for (;;) {
+            if (auto hit = index_.find(key); hit != index_.end()) {
+                entries_.splice(entries_.begin(), entries_, hit->second);
+                return hit->second->bytes;
+            }
+            // A frame too large to keep is never found afterwards: make it.
+            if (!keep || !making_.count(key))
+                break;
+            madeOne_.wait(g);
         }
-        if (keep)
+        if (keep) {
             bytes = makeRoom(size);
+            ++making_[key];
+        }
         ++made_;
     }
+    // However making ends, waiting threads are woken to look again.
+    struct Done {
+        FrameCache &cache;
+        const Key &key;
+        bool kept;
+        ~Done() {
+            if (!kept)
+                return;
+            std::lock_guard g(cache.mutex_);
+            if (auto it = cache.making_.find(key); it != cache.making_.end() && --it->second == 0)
+                cache.making_.erase(it);
+            cache.madeOne_.notify_all();
+        }
+    } done{*this, key, keep};
     if (!bytes)
         bytes = std::make_shared<std::vector<uint8_t>>(size);
     make(shot, bytes->data());
@@ -98,7 +125,7 @@ FrameBytes FrameCache::pixels(int board, const FrameShot &shot) {
         return bytes;
     std::lock_guard g(mutex_);
     if (auto twin = index_.find(key); twin != index_.end())
-        return twin->second->bytes;  // made meanwhile by another thread
+        return twin->second->bytes;
     makeRoom(size);
     entries_.push_front({key, bytes});
     index_.emplace(key, entries_.begin());

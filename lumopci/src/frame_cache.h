@@ -5,6 +5,7 @@
 // is bounded by bytes: the least recently used frames go first.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -28,8 +29,12 @@ class FrameCache {
     explicit FrameCache(size_t bytes = kDefaultBytes, WorkerPool *pool = nullptr);
 
     // The pixels of board's shot, made now unless held. Thread-safe; frames
-    // are made outside the lock, so two threads may make the same frame.
+    // are made outside the lock, and a thread asking for a frame another
+    // thread is making waits for it rather than making it twice.
     FrameBytes pixels(int board, const FrameShot &shot);
+
+    // True when board's shot is held now (a later call may still miss).
+    bool holds(int board, const FrameShot &shot) const;
 
     size_t bytesHeld() const;
     size_t framesHeld() const;
@@ -62,6 +67,9 @@ class FrameCache {
     mutable std::mutex mutex_;
     Entries entries_;
     std::unordered_map<Key, Entries::iterator, KeyHash> index_;
+    // Frames being made now, and the signal that one of them is done.
+    std::unordered_map<Key, int, KeyHash> making_;
+    std::condition_variable madeOne_;
     size_t bytes_ = 0;
     uint64_t made_ = 0;
 };

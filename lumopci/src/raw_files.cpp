@@ -71,9 +71,22 @@ int writeRawSlots(const std::string &path, long long firstSlot, int count, size_
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         return PXERNOFILE;
-    // Small frames are gathered into one write.
-    const size_t gather = std::max(frameBytes, kGatherBytes);
+    // Small frames are gathered into one write; frames of half the gather
+    // size or more go straight from their own bytes, without a copy.
+    if (frameBytes >= kGatherBytes / 2) {
+        off_t at = start;
+        for (int i = 0; i < count; ++i, at += static_cast<off_t>(frameBytes)) {
+            const FrameBytes f = frameAt(i);
+            if (!f || f->size() != frameBytes)
+                return PXERBADPARM;
+            if (!writeAll(fd.get(), f->data(), frameBytes, at))
+                return PXERROR;
+        }
+        return 0;
+    }
+    const size_t gather = kGatherBytes;
     std::vector<uint8_t> pending;
+    pending.reserve(gather);
     off_t at = start;
     auto flush = [&] {
         const bool ok = writeAll(fd.get(), pending.data(), pending.size(), at);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -76,7 +77,35 @@ class Backgrounds {
         return images_[key];
     }
 
+    // The set under brightness table lut. Frames of one exposure share one
+    // table, so the last few lit sets are kept and a frame's background is
+    // copied row by row instead of looked up pixel by pixel.
+    std::shared_ptr<const std::vector<uint8_t>> lit(HeadModel model, bool colour,
+                                                    const std::array<uint8_t, 256> &lut) {
+        const std::vector<uint8_t> &base = get(model, colour);
+        std::lock_guard g(litMutex_);
+        for (auto it = lit_.begin(); it != lit_.end(); ++it)
+            if (it->model == model && it->colour == colour && it->lut == lut) {
+                lit_.splice(lit_.begin(), lit_, it);
+                return lit_.front().image;
+            }
+        auto image = std::make_shared<std::vector<uint8_t>>(base.size());
+        std::transform(base.begin(), base.end(), image->begin(), [&](uint8_t v) { return lut[v]; });
+        lit_.push_front({model, colour, lut, std::move(image)});
+        if (lit_.size() > kLitKept)
+            lit_.pop_back();
+        return lit_.front().image;
+    }
+
   private:
+    struct Lit {
+        HeadModel model;
+        bool colour;
+        std::array<uint8_t, 256> lut;
+        std::shared_ptr<const std::vector<uint8_t>> image;
+    };
+    static constexpr size_t kLitKept = 4;
+
     static std::vector<uint8_t> build(const ModelTraits &m, bool colour) {
         std::vector<uint8_t> img(static_cast<size_t>(m.sensorWidth) * m.sensorHeight);
         const float scale = 1.0f / m.sensorHeight;
@@ -92,6 +121,8 @@ class Backgrounds {
 
     std::array<std::once_flag, 4> once_;
     std::array<std::vector<uint8_t>, 4> images_;
+    std::mutex litMutex_;
+    std::list<Lit> lit_;  // most recently used first
 };
 
 Backgrounds &backgrounds() {
@@ -126,7 +157,53 @@ struct Canvas {
             }
         }
     }
+
+    // Like fill, for shapes that know per row where they may paint: for
+    // each frame row, spansOf(sensorY, spans) lists the sensor x intervals
+    // [x0, x1) that hold every pixel paint would colour on that row, and
+    // paint is asked about those pixels only.
+    template <typename SpansOf, typename Paint>
+    void fillSpans(float y0, float y1, SpansOf spansOf, Paint paint) const {
+        const int fy0 = std::max(firstRow, static_cast<int>(std::floor(y0)) - shot.sensorTop);
+        const int fy1 = std::min(endRow, static_cast<int>(std::ceil(y1)) - shot.sensorTop);
+        std::array<std::pair<float, float>, kMaxSpans> spans;
+        for (int fy = fy0; fy < fy1; ++fy) {
+            const int sy = fy + shot.sensorTop;
+            const int count = spansOf(sy + 0.5f, spans);
+            for (int i = 1; i < count; ++i)  // at most four: insertion sort
+                for (int j = i; j > 0 && spans[j] < spans[j - 1]; --j)
+                    std::swap(spans[j], spans[j - 1]);
+            uint8_t *row = out + static_cast<size_t>(fy) * shot.width;
+            int next = 0;  // first frame column not yet asked about on this row
+            for (int i = 0; i < count; ++i) {
+                const int fx0 = std::max(
+                    {next, 0, static_cast<int>(std::floor(spans[i].first)) - shot.sensorLeft});
+                const int fx1 = std::min(
+                    shot.width, static_cast<int>(std::ceil(spans[i].second)) - shot.sensorLeft);
+                for (int fx = fx0; fx < fx1; ++fx) {
+                    const int sx = fx + shot.sensorLeft;
+                    Rgb c;
+                    if (!paint(sx + 0.5f, sy + 0.5f, c))
+                        continue;
+                    const float v = std::clamp(channelOf(c, sx, sy, shot.colour), 0.0f, 255.0f);
+                    row[fx] = lut[static_cast<uint8_t>(v)];
+                }
+                next = std::max(next, fx1);
+            }
+        }
+    }
+    static constexpr int kMaxSpans = 4;
 };
+
+// The dx (x - centre) where a * dx < b holds, as [low, high).
+std::pair<float, float> halfLine(float a, float b) {
+    constexpr float kAll = 1e30f;
+    if (a > 0)
+        return {-kAll, b / a};
+    if (a < 0)
+        return {b / a, kAll};
+    return b > 0 ? std::pair{-kAll, kAll} : std::pair{kAll, -kAll};
+}
 
 // A three-bladed fan turning at seven turns a second.
 void drawFan(const Canvas &canvas, const ModelTraits &m, double t) {
@@ -138,7 +215,38 @@ void drawFan(const Canvas &canvas, const ModelTraits &m, double t) {
         dirs[i] = {static_cast<float>(std::cos(turn + i * 2 * M_PI / 3)),
                    static_cast<float>(std::sin(turn + i * 2 * M_PI / 3))};
     const float hub = radius * 0.14f, bladeHalfWidth = radius * 0.16f;
-    canvas.fill(cx - radius, cy - radius, cx + radius, cy + radius, [&](float x, float y, Rgb &c) {
+    // On each row only the hub and the blades can change a pixel: each is
+    // bounded by straight edges (or the hub's circle), so their intervals are
+    // solved for, widened by two pixels against rounding; the pixel test
+    // below still decides every pixel.
+    const float slope = bladeHalfWidth / radius;
+    auto spansOf = [&](float y, std::array<std::pair<float, float>, 4> &spans) {
+        const float dy = y - cy;
+        if (dy * dy > radius * radius)
+            return 0;
+        const float reach = std::sqrt(radius * radius - dy * dy) + 2;
+        int count = 0;
+        auto add = [&](float lo, float hi) {
+            lo = std::max(lo - 2, -reach), hi = std::min(hi + 2, reach);
+            if (lo < hi)
+                spans[count++] = {cx + lo, cx + hi};
+        };
+        if (dy * dy < hub * hub) {
+            const float half = std::sqrt(hub * hub - dy * dy);
+            add(-half, half);
+        }
+        for (const auto &[dc, ds] : dirs) {
+            // along > 0; across < w (0.5 + along / r); -across < w (0.5 + along / r)
+            const auto a = halfLine(-dc, dy * ds);
+            const auto b =
+                halfLine(-ds - slope * dc, bladeHalfWidth * 0.5f + slope * dy * ds - dy * dc);
+            const auto d =
+                halfLine(ds - slope * dc, bladeHalfWidth * 0.5f + slope * dy * ds + dy * dc);
+            add(std::max({a.first, b.first, d.first}), std::min({a.second, b.second, d.second}));
+        }
+        return count;
+    };
+    canvas.fillSpans(cy - radius, cy + radius, spansOf, [&](float x, float y, Rgb &c) {
         const float dx = x - cx, dy = y - cy;
         const float r2 = dx * dx + dy * dy;
         if (r2 > radius * radius)
@@ -211,6 +319,14 @@ void generateRows(const FrameShot &shot, uint8_t *out, int firstRow, int endRow)
     bool identity = true;
     for (int i = 0; i < 256; ++i)
         identity = identity && lut[i] == i;
+    // A window of a quarter of the sensor or more copies from the lit set;
+    // a smaller one looks its own pixels up.
+    std::shared_ptr<const std::vector<uint8_t>> lit;
+    if (!identity &&
+        int64_t{shot.width} * shot.height * 4 >= int64_t{m.sensorWidth} * m.sensorHeight)
+        lit = backgrounds().lit(shot.model, shot.colour, lut);
+    const uint8_t *set = lit ? lit->data() : bg.data();
+    const bool copyRows = identity || lit;
 
     for (int y = firstRow; y < endRow; ++y) {
         uint8_t *row = out + static_cast<size_t>(y) * shot.width;
@@ -219,14 +335,14 @@ void generateRows(const FrameShot &shot, uint8_t *out, int firstRow, int endRow)
             std::fill(row, row + shot.width, 0);
             continue;
         }
-        const uint8_t *src = bg.data() + static_cast<size_t>(sy) * m.sensorWidth;
-        if (identity && shot.sensorLeft >= 0 && shot.sensorLeft + shot.width <= m.sensorWidth) {
+        const uint8_t *src = set + static_cast<size_t>(sy) * m.sensorWidth;
+        if (copyRows && shot.sensorLeft >= 0 && shot.sensorLeft + shot.width <= m.sensorWidth) {
             std::copy(src + shot.sensorLeft, src + shot.sensorLeft + shot.width, row);
             continue;
         }
         for (int x = 0; x < shot.width; ++x) {
             const int sx = x + shot.sensorLeft;
-            row[x] = (sx >= 0 && sx < m.sensorWidth) ? lut[src[sx]] : 0;
+            row[x] = (sx >= 0 && sx < m.sensorWidth) ? (copyRows ? src[sx] : lut[src[sx]]) : 0;
         }
     }
     const Canvas canvas{shot, out, lut, firstRow, endRow};

@@ -14,7 +14,9 @@ namespace lumopci {
 
 namespace {
 constexpr uint64_t kMiB = 1024 * 1024;
-}
+// Playback steps up to this many buffers a tick are followed ahead.
+constexpr int kReadAheadStep = 64;
+}  // namespace
 
 std::unique_ptr<Simulation> Simulation::open(const SimConfig &config, int mask, long memoryMiB,
                                              std::string &error) {
@@ -336,6 +338,11 @@ int Simulation::render(int mask, int buffer, Area area, const TargetImage &targe
         colour = content.shot ? content.shot->colour : b->head.config().colour;
         boardIndex = b->index;
         ++b->rendersServed;
+        // A playback steps by the same amount tick after tick.
+        const int step = buffer - b->lastRendered;
+        b->lastRendered = buffer;
+        if (step != 0 && std::abs(step) <= kReadAheadStep)
+            readAheadTo(*b, buffer + step);
     }
     const FrameBytes pixels = pixelsOf(content, boardIndex, width, height, cache_);
     lumopci::render(SourceFrame{pixels->data(), width, height, colour}, area, tables, target, rect,
@@ -362,6 +369,15 @@ int Simulation::setBalance(int mask, bool dark, const unsigned ref[3], const uns
         b->balanceLookup = balanceTables(b->balance);
     }
     return 0;
+}
+
+void Simulation::readAheadTo(const Board &b, int next) {
+    // While capturing, buffers ahead are still to be written.
+    if (b.run || checkBuffer(b, next) != 0)
+        return;
+    const BufferContent content = b.content(next);
+    if (content.shot)
+        readAhead_.want(b.index, *content.shot);
 }
 
 int Simulation::saveRaw(int mask, const std::string &path, int firstBuffer, int lastBuffer,
@@ -393,6 +409,9 @@ int Simulation::saveRaw(int mask, const std::string &path, int firstBuffer, int 
                 return FrameBytes();  // size changed meanwhile
             engine_.advance(boards_, Clock::now());
             content = b->content(firstBuffer + i);
+            // The next buffer, also past the last: a save buffer by buffer
+            // asks for it in its next call.
+            readAheadTo(*b, firstBuffer + i + 1);
         }
         return pixelsOf(content, boardIndex, width, height, cache_);
     });

@@ -16,6 +16,7 @@
 #include "capture_engine.h"
 #include "config.h"
 #include "frame_cache.h"
+#include "read_ahead.h"
 #include "worker_pool.h"
 
 namespace lumopci {
@@ -85,6 +86,11 @@ class Simulation {
     // The 8-bit frame a buffer holds (tests, raw saves).
     FrameBytes framePixels(int board, int buffer);
 
+    // Frames generated since the library was opened, and those of them
+    // asked for ahead of their reader (tests, measurements).
+    uint64_t framesMade() const { return cache_.framesMade(); }
+    uint64_t framesReadAhead() const { return readAhead_.framesFetched(); }
+
   private:
     Simulation(const SimConfig &config, Boards boards);
     int boardsOf(int mask, std::vector<Board *> &out);
@@ -92,6 +98,10 @@ class Simulation {
     int checkBuffer(const Board &b, int buffer) const;
     double framePeriod(const Board &b) const;
     double sceneTime(Clock::time_point t) const;
+    // Wishes for the frame of buffer `next` when it is a stored, generated
+    // frame: a reader going through the memory will most likely ask for it.
+    // Called with the lock held.
+    void readAheadTo(const Board &b, int next);
     std::string steer(int board, const char *what);
     void tick();
 
@@ -103,6 +113,7 @@ class Simulation {
     // Helpers that share the rows of renders and of frames being made.
     WorkerPool pool_{WorkerPool::helpersForThisMachine()};
     FrameCache cache_{FrameCache::kDefaultBytes, &pool_};
+    ReadAhead readAhead_{cache_};
 
     std::condition_variable wake_;
     bool stopping_ = false;

@@ -126,4 +126,20 @@ TEST(FrameCache, ManyThreadsAskingAtOnceGetTheirFrames) {
     EXPECT_LE(cache.bytesHeld(), 10u * 320 * 240);
 }
 
+TEST(FrameCache, ThreadsAskingForAFrameBeingMadeWaitForIt) {
+    FrameCache cache;
+    const FrameShot big = shotOf(42, 1280, 1024);
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&] {
+            if (lumopci::readStamp(cache.pixels(1, big)->data(), 1280, 1024) != 42)
+                ++wrong;
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(cache.framesMade(), 1u);
+}
+
 }  // namespace

@@ -127,3 +127,60 @@ TEST(RawFileSave, WholeMemoryIsWrittenWithoutHoldingEveryFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FrameCounts {
+    uint64_t made = 0, readAhead = 0;
+};
+
+FrameCounts frameCounts() {
+    FrameCounts c;
+    lumopci::withOpenSimulation([&](lumopci::Simulation &sim) {
+        c.made = sim.framesMade();
+        c.readAhead = sim.framesReadAhead();
+        return 0;
+    });
+    return c;
+}
+
+// Readers going through the memory in order find the next frame made ahead
+// of them, and no frame is made twice; while capturing, nothing is read
+// ahead (the buffers ahead are still to be written).
+TEST(ReadAhead, SavesAndPlaybacksGetTheirNextFrameMadeOnce) {
+    ScratchDir dir;
+    OpenLibrary lib;
+    ASSERT_EQ(pxd_setVideoSize(320, 320, 0, 240, 240, 0, 1), 0);
+    constexpr int kBuffers = 12;
+    for (int b = 1; b <= kBuffers; ++b)
+        ASSERT_EQ(pxd_goSnap(1, b), 0);
+    const FrameCounts start = frameCounts();
+    const std::string path = dir.file("each.BIN");
+    for (int b = 1; b <= kBuffers; ++b)
+        ASSERT_EQ(pxd_saveRawBuffers(1, path.c_str(), b, b, nullptr, b, 0, 0), 0);
+    ASSERT_TRUE(lumotest::waitFor([&] { return frameCounts().readAhead > start.readAhead; }));
+    EXPECT_EQ(frameCounts().made - start.made, uint64_t{kBuffers});
+
+    // A playback backwards by two, after the cache was filled by the save:
+    // every frame is found, none made again.
+    std::vector<unsigned char> bgr(160 * 120 * 3);
+    pxd_dib dib{bgr.data(), 160, 120, 160 * 3};
+    auto render = [&](int b) {
+        return pxd_renderStretchDIBits(1, b, 0, 0, -1, -1, 0, &dib, 0, 0, 160, 120, 0);
+    };
+    for (int b = kBuffers; b >= 1; b -= 2)
+        ASSERT_EQ(render(b), 0);
+    EXPECT_EQ(frameCounts().made - start.made, uint64_t{kBuffers});
+
+    // During live view the newest buffers are rendered one after another.
+    ASSERT_EQ(pxd_goLiveSeqTrig(1, 1, kBuffers, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1,
+                                0, 0, 0, 0, 0, 0, 0),
+              0);
+    const uint64_t aheadBeforeLive = frameCounts().readAhead;
+    for (int b = 1; b <= 6; ++b)
+        ASSERT_EQ(render(b), 0);
+    EXPECT_EQ(frameCounts().readAhead, aheadBeforeLive);
+    ASSERT_EQ(pxd_goUnLive(1), 0);
+}
+
+}  // namespace

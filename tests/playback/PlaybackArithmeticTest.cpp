@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
+#include "playback/LockedPace.h"
 #include "playback/PlaybackArithmetic.h"
 #include "playback/PlaybackKeys.h"
 
@@ -40,26 +42,42 @@ TEST(NextPlayFrame, StepsWithinTheMarkedRangeAndStopsOrWrapsAtItsEnds) {
     }
 }
 
-TEST(GrownStep, GrowsByOneOnlyForASlowTickWithLock) {
+// Tick times (ms) at a rate and the steps the lock gives them.
+TEST(LockedPace, KeepsToTheRateOnTheWallClock) {
     const struct {
-        int step;
-        bool lock;
-        long long elapsed;
-        int interval, grown;
+        const char *what;
+        int rate;
+        std::vector<std::int64_t> ticks;
+        std::vector<int> steps;
     } cases[] = {
-        {1, true, 201, 200, 2},
-        {1, true, 200, 200, 1},
-        {1, false, 5000, 200, 1},
-        {3, true, 3, 1, 3},
-        {3, true, 4, 1, 4},
-        {1, true, 0, 1, 1},
-        // interval x step taken in 64 bits: no wrap to a negative product.
-        {50000, true, 1000, 50000, 50000},
-        {1, true, -59690, 200, 1},
+        {"on time", 5, {0, 200, 400, 600}, {1, 1, 1, 1}},
+        {"one slow tick is made up, then single steps again",
+         5,
+         {0, 610, 800, 1000, 1200},
+         {1, 3, 1, 1, 1}},
+        {"ticks of 3 ms at 1000 per second", 1000, {0, 3, 6, 9, 12}, {1, 3, 3, 3, 3}},
+        {"a late timer at 25 per second", 25, {0, 49, 98, 147, 196, 245}, {1, 1, 1, 1, 1, 2}},
+        {"more than a second behind counts afresh", 100, {0, 10, 5010, 5020}, {1, 1, 1, 1}},
+        {"a rate of 0 is 1 per second", 0, {0, 999, 1000, 3500}, {1, 1, 1, 1}},
+        {"a clock that went back counts afresh", 10, {1000, 1100, 500, 600}, {1, 1, 1, 1}},
+        {"a huge rate does not overflow",
+         2147483647,
+         {0, 1LL << 40, (1LL << 40) + 1},
+         {1, 1, 2147483}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(GrownStep(c.step, c.lock, c.elapsed, c.interval), c.grown)
-            << c.step << " " << c.elapsed << " " << c.interval;
+    for (const auto &c : cases) {
+        LockedPace pace;
+        std::vector<int> steps;
+        for (std::int64_t t : c.ticks)
+            steps.push_back(pace.StepAt(t, c.rate));
+        EXPECT_EQ(steps, c.steps) << c.what;
+    }
+    // Reset starts the count at the next tick.
+    LockedPace pace;
+    pace.StepAt(0, 5);
+    pace.Reset();
+    EXPECT_EQ(pace.StepAt(900, 5), 1);
+    EXPECT_EQ(pace.StepAt(1100, 5), 1);
 }
 
 TEST(PlayInterval, IsTheRoundedPeriodOfTheRateWithZeroAsOne) {

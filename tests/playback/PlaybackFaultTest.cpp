@@ -1,5 +1,5 @@
-// Faults of playback the console guards against: the lock measures
-// a tick on a monotonic clock, and a recording made after a recovering
+// Faults of playback the console guards against: the lock keeps to the
+// rate on a monotonic clock, and a recording made after a recovering
 // connection is protected by the unsaved-recording question again. Also the
 // loading of the slider at a recovering connection and on another segment.
 #include <QCheckBox>
@@ -18,22 +18,25 @@ namespace {
 
 class Lock : public RecordingFixture {};
 
-TEST_F(Lock, ASlowTickAcrossAMinuteGrowsTheStep) {
-    // A clock read at 11:59:59.990 and 12:00:00.300: a tick of 310 ms. Seconds
-    // and milliseconds alone would make it -59690 ms.
-    std::vector<std::int64_t> readings = {43199990, 43200300, 43200310, 43200315};
+TEST_F(Lock, ASlowTickAcrossAMinuteIsMadeUp) {
+    // A clock read at 11:59:59.990 and 12:00:00.600: 610 ms at 5 frames a
+    // second, three frames due. Seconds and milliseconds alone would make it
+    // -59390 ms and skip nothing.
+    std::vector<std::int64_t> readings = {43199990, 43200600, 43200800};
     size_t next = 0;
     player->SetClock([&] { return readings[std::min(next++, readings.size() - 1)]; });
     form->Playratespin->setValue(5);  // 200 ms a tick
     form->SkipFramesCheck->setChecked(true);
     goTo(0);
     player->PlaytimerTimer();
-    EXPECT_EQ(player->Step(), 2);
     EXPECT_EQ(cam().CurrentFrame, 1);
-    player->PlaytimerTimer();  // 5 ms: fast enough, the step stays
-    EXPECT_EQ(player->Step(), 2);
-    EXPECT_EQ(cam().CurrentFrame, 3);
-    EXPECT_EQ(shownFrame(), 3);
+    player->PlaytimerTimer();
+    EXPECT_EQ(player->Step(), 3);
+    EXPECT_EQ(cam().CurrentFrame, 4);
+    player->PlaytimerTimer();  // on time again: single steps
+    EXPECT_EQ(player->Step(), 1);
+    EXPECT_EQ(cam().CurrentFrame, 5);
+    EXPECT_EQ(shownFrame(), 5);
 }
 
 TEST_F(Lock, KeepsRealPlaybackNearTheRateByStepping) {
@@ -45,7 +48,7 @@ TEST_F(Lock, KeepsRealPlaybackNearTheRateByStepping) {
     const std::vector<int> frames = playedFrames(8);
     ASSERT_GE(frames.size(), 2u);
     EXPECT_GT(frames.back() - frames[frames.size() - 2], 1) << "no frame was skipped";
-    EXPECT_EQ(player->Step(), 1) << "Stop keeps the grown step";
+    EXPECT_EQ(player->Step(), 1) << "Stop keeps the larger step";
     // Clearing the lock brings the step back to 1 as well, and so does
     // loading the slider, which also clears the lock.
     form->RewindBtn->click();

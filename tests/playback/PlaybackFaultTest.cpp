@@ -45,9 +45,14 @@ TEST_F(Lock, KeepsRealPlaybackNearTheRateByStepping) {
     form->SkipFramesCheck->setChecked(true);
     form->RewindBtn->click();
     form->PlayBut->click();
+    form->PlayBut->click();  // a loop: only Stop ends it, however large the steps
     const std::vector<int> frames = playedFrames(8);
     ASSERT_GE(frames.size(), 2u);
-    EXPECT_GT(frames.back() - frames[frames.size() - 2], 1) << "no frame was skipped";
+    const int span = last - first + 1;
+    bool skipped = false;
+    for (size_t i = 1; i < frames.size(); ++i)
+        skipped = skipped || ((frames[i] - frames[i - 1]) % span + span) % span > 1;
+    EXPECT_TRUE(skipped) << "no frame was skipped";
     EXPECT_EQ(player->Step(), 1) << "Stop keeps the larger step";
     // Clearing the lock brings the step back to 1 as well, and so does
     // loading the slider, which also clears the lock.

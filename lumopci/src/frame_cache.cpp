@@ -10,9 +10,12 @@
 namespace lumopci {
 
 bool FrameCache::Key::operator==(const Key &o) const {
-    const FrameShot &a = shot, &b = o.shot;
-    return board == o.board && a.captureNumber == b.captureNumber && a.width == b.width &&
-           a.height == b.height && a.sceneTime == b.sceneTime && a.brightness == b.brightness &&
+    return board == o.board && sameShot(shot, o.shot);
+}
+
+bool FrameCache::sameShot(const FrameShot &a, const FrameShot &b) {
+    return a.captureNumber == b.captureNumber && a.width == b.width && a.height == b.height &&
+           a.sceneTime == b.sceneTime && a.brightness == b.brightness &&
            a.sensorLeft == b.sensorLeft && a.sensorTop == b.sensorTop && a.colour == b.colour &&
            a.model == b.model;
 }
@@ -65,8 +68,8 @@ std::shared_ptr<std::vector<uint8_t>> FrameCache::makeRoom(size_t extra) {
     return spare;
 }
 
-void FrameCache::make(const FrameShot &shot, uint8_t *out) {
-    if (!pool_) {
+void FrameCache::make(const FrameShot &shot, uint8_t *out, bool onlyThisThread) {
+    if (!pool_ || onlyThisThread) {
         generateFrame(shot, out);
         return;
     }
@@ -81,7 +84,7 @@ bool FrameCache::holds(int board, const FrameShot &shot) const {
     return index_.count(Key{board, shot}) > 0;
 }
 
-FrameBytes FrameCache::pixels(int board, const FrameShot &shot) {
+FrameBytes FrameCache::pixels(int board, const FrameShot &shot, bool onlyThisThread) {
     const Key key{board, shot};
     const size_t size = static_cast<size_t>(shot.width) * shot.height;
     const bool keep = size <= capacity_;
@@ -120,7 +123,7 @@ FrameBytes FrameCache::pixels(int board, const FrameShot &shot) {
     } done{*this, key, keep};
     if (!bytes)
         bytes = std::make_shared<std::vector<uint8_t>>(size);
-    make(shot, bytes->data());
+    make(shot, bytes->data(), onlyThisThread);
     if (!keep)
         return bytes;
     std::lock_guard g(mutex_);

@@ -31,7 +31,12 @@ class FrameCache {
     // The pixels of board's shot, made now unless held. Thread-safe; frames
     // are made outside the lock, and a thread asking for a frame another
     // thread is making waits for it rather than making it twice.
-    FrameBytes pixels(int board, const FrameShot &shot);
+    // A frame made ahead of its reader (onlyThisThread) leaves the pool's
+    // helpers to the reader, which is busy on the other cores meanwhile.
+    FrameBytes pixels(int board, const FrameShot &shot, bool onlyThisThread = false);
+
+    // True when two shots describe the same pixels.
+    static bool sameShot(const FrameShot &a, const FrameShot &b);
 
     // True when board's shot is held now (a later call may still miss).
     bool holds(int board, const FrameShot &shot) const;
@@ -60,7 +65,7 @@ class FrameCache {
     // the buffer of a dropped frame of extra bytes nobody else holds, for
     // reuse. Called with the lock held.
     std::shared_ptr<std::vector<uint8_t>> makeRoom(size_t extra);
-    void make(const FrameShot &shot, uint8_t *out);
+    void make(const FrameShot &shot, uint8_t *out, bool onlyThisThread);
 
     const size_t capacity_;
     WorkerPool *const pool_;

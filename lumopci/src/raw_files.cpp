@@ -29,6 +29,7 @@ class Fd {
 };
 
 constexpr size_t kGatherBytes = 4 << 20;
+constexpr size_t kDirectBytes = 256 << 10;
 
 bool writeAll(int fd, const uint8_t *p, size_t n, off_t at) {
     while (n > 0) {
@@ -71,9 +72,9 @@ int writeRawSlots(const std::string &path, long long firstSlot, int count, size_
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         return PXERNOFILE;
-    // Small frames are gathered into one write; frames of half the gather
-    // size or more go straight from their own bytes, without a copy.
-    if (frameBytes >= kGatherBytes / 2) {
+    // Small frames are gathered into writes of up to kGatherBytes; larger
+    // ones, or a single frame, go straight from their own bytes.
+    if (frameBytes >= kDirectBytes || count == 1) {
         off_t at = start;
         for (int i = 0; i < count; ++i, at += static_cast<off_t>(frameBytes)) {
             const FrameBytes f = frameAt(i);
@@ -86,7 +87,7 @@ int writeRawSlots(const std::string &path, long long firstSlot, int count, size_
     }
     const size_t gather = kGatherBytes;
     std::vector<uint8_t> pending;
-    pending.reserve(gather);
+    pending.reserve(std::min(gather, frameBytes * static_cast<size_t>(count)));
     off_t at = start;
     auto flush = [&] {
         const bool ok = writeAll(fd.get(), pending.data(), pending.size(), at);

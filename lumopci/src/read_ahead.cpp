@@ -8,7 +8,7 @@ ReadAhead::~ReadAhead() {
     {
         std::lock_guard g(mutex_);
         stopping_ = true;
-        next_.reset();
+        wishes_.clear();
     }
     wished_.notify_all();
     if (helper_.joinable())
@@ -22,7 +22,12 @@ void ReadAhead::want(int board, const FrameShot &shot) {
         std::lock_guard g(mutex_);
         if (stopping_)
             return;
-        next_ = Wish{board, shot};
+        for (const Wish &w : wishes_)
+            if (w.board == board && FrameCache::sameShot(w.shot, shot))
+                return;
+        if (wishes_.size() == kWishes)
+            wishes_.pop_front();
+        wishes_.push_back(Wish{board, shot});
         if (!helper_.joinable())
             helper_ = std::thread([this] { helperLoop(); });
     }
@@ -37,15 +42,15 @@ uint64_t ReadAhead::framesFetched() const {
 void ReadAhead::helperLoop() {
     std::unique_lock g(mutex_);
     for (;;) {
-        wished_.wait(g, [this] { return stopping_ || next_; });
+        wished_.wait(g, [this] { return stopping_ || !wishes_.empty(); });
         if (stopping_)
             return;
-        const Wish wish = *next_;
-        next_.reset();
+        const Wish wish = wishes_.front();
+        wishes_.pop_front();
         ++fetched_;
         g.unlock();
         try {
-            cache_.pixels(wish.board, wish.shot);
+            cache_.pixels(wish.board, wish.shot, true);
         } catch (...) {
             // Out of memory ahead of time: the reader makes the frame itself.
         }

@@ -158,15 +158,25 @@ struct Canvas {
         }
     }
 
+    // Where on a row a shape may paint, in sensor x: every pixel paint
+    // would colour lies in [lo, hi); pixels in [sureLo, sureHi) are surely
+    // shape `shape`'s and nothing else's, so they skip the full test.
+    struct Span {
+        float lo = 0, hi = 0;
+        float sureLo = 0, sureHi = 0;
+        int shape = 0;
+        bool operator<(const Span &o) const { return lo < o.lo; }
+    };
+
     // Like fill, for shapes that know per row where they may paint: for
-    // each frame row, spansOf(sensorY, spans) lists the sensor x intervals
-    // [x0, x1) that hold every pixel paint would colour on that row, and
-    // paint is asked about those pixels only.
-    template <typename SpansOf, typename Paint>
-    void fillSpans(float y0, float y1, SpansOf spansOf, Paint paint) const {
+    // each frame row, spansOf(sensorY, spans) lists the spans of that row
+    // and returns their number; paint is asked about the pixels of the
+    // spans only, and sure(shape, x, y, colour) gives the sure ones.
+    template <typename SpansOf, typename Paint, typename Sure>
+    void fillSpans(float y0, float y1, SpansOf spansOf, Paint paint, Sure sure) const {
         const int fy0 = std::max(firstRow, static_cast<int>(std::floor(y0)) - shot.sensorTop);
         const int fy1 = std::min(endRow, static_cast<int>(std::ceil(y1)) - shot.sensorTop);
-        std::array<std::pair<float, float>, kMaxSpans> spans;
+        std::array<Span, kMaxSpans> spans;
         for (int fy = fy0; fy < fy1; ++fy) {
             const int sy = fy + shot.sensorTop;
             const int count = spansOf(sy + 0.5f, spans);
@@ -174,20 +184,39 @@ struct Canvas {
                 for (int j = i; j > 0 && spans[j] < spans[j - 1]; --j)
                     std::swap(spans[j], spans[j - 1]);
             uint8_t *row = out + static_cast<size_t>(fy) * shot.width;
+            auto put = [&](int fx, const Rgb &c) {
+                const float v =
+                    std::clamp(channelOf(c, fx + shot.sensorLeft, sy, shot.colour), 0.0f, 255.0f);
+                row[fx] = lut[static_cast<uint8_t>(v)];
+            };
+            auto test = [&](int from, int to) {
+                for (int fx = from; fx < to; ++fx) {
+                    Rgb c;
+                    if (paint(fx + shot.sensorLeft + 0.5f, sy + 0.5f, c))
+                        put(fx, c);
+                }
+            };
             int next = 0;  // first frame column not yet asked about on this row
             for (int i = 0; i < count; ++i) {
-                const int fx0 = std::max(
-                    {next, 0, static_cast<int>(std::floor(spans[i].first)) - shot.sensorLeft});
-                const int fx1 = std::min(
-                    shot.width, static_cast<int>(std::ceil(spans[i].second)) - shot.sensorLeft);
-                for (int fx = fx0; fx < fx1; ++fx) {
-                    const int sx = fx + shot.sensorLeft;
+                const Span &s = spans[i];
+                const int fx0 =
+                    std::max({next, 0, static_cast<int>(std::floor(s.lo)) - shot.sensorLeft});
+                const int fx1 =
+                    std::min(shot.width, static_cast<int>(std::ceil(s.hi)) - shot.sensorLeft);
+                // Sure columns: pixel centres inside [sureLo, sureHi).
+                const int sure0 =
+                    std::clamp(static_cast<int>(std::ceil(s.sureLo)) - shot.sensorLeft, fx0,
+                               std::max(fx0, fx1));
+                const int sure1 =
+                    std::clamp(static_cast<int>(std::floor(s.sureHi)) - 1 - shot.sensorLeft, sure0,
+                               std::max(sure0, fx1));
+                test(fx0, sure0);
+                for (int fx = sure0; fx < sure1; ++fx) {
                     Rgb c;
-                    if (!paint(sx + 0.5f, sy + 0.5f, c))
-                        continue;
-                    const float v = std::clamp(channelOf(c, sx, sy, shot.colour), 0.0f, 255.0f);
-                    row[fx] = lut[static_cast<uint8_t>(v)];
+                    sure(s.shape, fx + shot.sensorLeft + 0.5f, sy + 0.5f, c);
+                    put(fx, c);
                 }
+                test(sure1, fx1);
                 next = std::max(next, fx1);
             }
         }
@@ -217,36 +246,56 @@ void drawFan(const Canvas &canvas, const ModelTraits &m, double t) {
     const float hub = radius * 0.14f, bladeHalfWidth = radius * 0.16f;
     // On each row only the hub and the blades can change a pixel: each is
     // bounded by straight edges (or the hub's circle), so their intervals are
-    // solved for, widened by two pixels against rounding; the pixel test
-    // below still decides every pixel.
+    // solved for. Widened by two pixels against rounding they hold every
+    // pixel the full test below may colour; narrowed by two, and apart from
+    // the others, they hold pixels that are surely one blade's.
     const float slope = bladeHalfWidth / radius;
-    auto spansOf = [&](float y, std::array<std::pair<float, float>, 4> &spans) {
+    using Span = Canvas::Span;
+    auto spansOf = [&](float y, std::array<Span, Canvas::kMaxSpans> &spans) {
         const float dy = y - cy;
         if (dy * dy > radius * radius)
             return 0;
-        const float reach = std::sqrt(radius * radius - dy * dy) + 2;
+        const float inside = std::sqrt(radius * radius - dy * dy);
         int count = 0;
-        auto add = [&](float lo, float hi) {
-            lo = std::max(lo - 2, -reach), hi = std::min(hi + 2, reach);
-            if (lo < hi)
-                spans[count++] = {cx + lo, cx + hi};
+        auto add = [&](float lo, float hi, int shape) {
+            Span s;
+            s.shape = shape;
+            s.lo = cx + std::max(lo - 2, -inside - 2);
+            s.hi = cx + std::min(hi + 2, inside + 2);
+            s.sureLo = cx + std::max(lo + 2, -inside + 2);
+            s.sureHi = cx + std::min(hi - 2, inside - 2);
+            if (s.lo < s.hi)
+                spans[count++] = s;
         };
         if (dy * dy < hub * hub) {
             const float half = std::sqrt(hub * hub - dy * dy);
-            add(-half, half);
+            add(-half, half, -1);
+            spans[count - 1].sureHi = spans[count - 1].sureLo;  // the hub is tested
         }
-        for (const auto &[dc, ds] : dirs) {
+        for (int i = 0; i < 3; ++i) {
+            const auto [dc, ds] = dirs[i];
             // along > 0; across < w (0.5 + along / r); -across < w (0.5 + along / r)
             const auto a = halfLine(-dc, dy * ds);
             const auto b =
                 halfLine(-ds - slope * dc, bladeHalfWidth * 0.5f + slope * dy * ds - dy * dc);
             const auto d =
                 halfLine(ds - slope * dc, bladeHalfWidth * 0.5f + slope * dy * ds + dy * dc);
-            add(std::max({a.first, b.first, d.first}), std::min({a.second, b.second, d.second}));
+            add(std::max({a.first, b.first, d.first}), std::min({a.second, b.second, d.second}), i);
         }
+        // Sure only where no other shape may paint.
+        for (int i = 0; i < count; ++i)
+            for (int j = 0; j < count; ++j)
+                if (i != j && spans[j].lo < spans[i].sureHi && spans[i].sureLo < spans[j].hi)
+                    spans[i].sureHi = spans[i].sureLo;
         return count;
     };
-    canvas.fillSpans(cy - radius, cy + radius, spansOf, [&](float x, float y, Rgb &c) {
+    auto blade = [&](int i, float dx, float dy, Rgb &c) {
+        const float along = dx * dirs[i][0] + dy * dirs[i][1];
+        const float shade = 0.75f + 0.25f * along / radius;
+        c = i == 0 ? Rgb{250 * shade, 120 * shade, 20 * shade}
+                   : Rgb{240 * shade, 170 * shade, 40 * shade};
+    };
+    auto paint = [&](float x, float y, Rgb &c) {
         const float dx = x - cx, dy = y - cy;
         const float r2 = dx * dx + dy * dy;
         if (r2 > radius * radius)
@@ -260,14 +309,14 @@ void drawFan(const Canvas &canvas, const ModelTraits &m, double t) {
             const float across = -dx * dirs[i][1] + dy * dirs[i][0];
             // Blades widen towards their tips.
             if (along > 0 && std::fabs(across) < bladeHalfWidth * (0.5f + along / radius)) {
-                const float shade = 0.75f + 0.25f * along / radius;
-                c = i == 0 ? Rgb{250 * shade, 120 * shade, 20 * shade}
-                           : Rgb{240 * shade, 170 * shade, 40 * shade};
+                blade(i, dx, dy, c);
                 return true;
             }
         }
         return false;
-    });
+    };
+    canvas.fillSpans(cy - radius, cy + radius, spansOf, paint,
+                     [&](int i, float x, float y, Rgb &c) { blade(i, x - cx, y - cy, c); });
 }
 
 // A ball thrown across the set once every 1.5 s, on a parabola.

@@ -409,9 +409,10 @@ int Simulation::saveRaw(int mask, const std::string &path, int firstBuffer, int 
                 return FrameBytes();  // size changed meanwhile
             engine_.advance(boards_, Clock::now());
             content = b->content(firstBuffer + i);
-            // The next buffer, also past the last: a save buffer by buffer
-            // asks for it in its next call.
+            // The next buffers, also past the last: a save buffer by buffer
+            // asks for them in its next calls.
             readAheadTo(*b, firstBuffer + i + 1);
+            readAheadTo(*b, firstBuffer + i + 2);
         }
         return pixelsOf(content, boardIndex, width, height, cache_);
     });

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "BenchCommand.h"
+#include "GrabberFrames.h"
 #include "platform/FourCC.h"
 #include "platform/VideoLibrary.h"
 #include "saveout/AviSave.h"
@@ -37,8 +38,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 1024;
+constexpr int kWidth = bench::kFrameWidth;
+constexpr int kHeight = bench::kFrameHeight;
 constexpr qint64 kFrameBytes = qint64(kWidth) * kHeight * 3;
 
 double secondsSince(Clock::time_point t0) {
@@ -52,25 +53,6 @@ double cpuSeconds(int who) {
     rusage u{};
     getrusage(who, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-bool renderFrames(int count, std::vector<QImage> &frames) {
-    if (pxd_PIXCIopen(" -IM 4096 -DM 1", "", "") != 0) {
-        std::fprintf(stderr, "cannot open the grabber library\n");
-        return false;
-    }
-    bool ok = true;
-    for (int i = 0; i < count && ok; ++i) {
-        QImage bitmap(kWidth, kHeight, QImage::Format_BGR888);
-        pxd_dib dib{bitmap.bits(), kWidth, kHeight, static_cast<int>(bitmap.bytesPerLine())};
-        ok = pxd_goSnap(1, 1) == 0 &&
-             pxd_renderStretchDIBits(1, 1, 0, 0, -1, -1, 0, &dib, 0, 0, kWidth, kHeight, 0) == 0;
-        frames.push_back(std::move(bitmap));
-    }
-    pxd_PIXCIclose();
-    if (!ok)
-        std::fprintf(stderr, "rendering failed\n");
-    return ok;
 }
 
 bool writeRaw(const QString &path, const std::vector<QImage> &frames) {
@@ -148,7 +130,7 @@ int benchAviWrite(int count, int rounds, bool keep) {
     frames.reserve(count);
     std::printf("rendering %d frames of %d x %d from the simulated grabber...\n", count, kWidth,
                 kHeight);
-    if (!renderFrames(count, frames))
+    if (!bench::RenderGrabberFrames(count, frames))
         return 1;
     QTemporaryDir dir(QDir::tempPath() + "/tarvo-avi-bench-XXXXXX");
     dir.setAutoRemove(!keep);

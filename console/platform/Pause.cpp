@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -43,6 +44,15 @@ BusyCursor::BusyCursor() {
 BusyCursor::~BusyCursor() {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         QApplication::restoreOverrideCursor();
+}
+
+std::int64_t MonotonicMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // SetPauseScale instead of editing call sites.
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 // Blocks the calling thread for ms milliseconds times the pause scale,
@@ -10,6 +12,10 @@ void Pause(int ms);
 // 1.0 by default; 0 makes every pause return at once.
 void SetPauseScale(double scale);
 double PauseScale();
+
+// Milliseconds on a monotonic clock, counted from the first call: playback
+// timing that a change of the wall clock must not upset.
+std::int64_t MonotonicMs();
 
 // Lets pending window events run once.
 void ProcessEvents();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +34,7 @@
 #include "camera/TarvoClass.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
+#include "platform/Pause.h"
 #include "registry/RegistryStore.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
@@ -81,19 +81,10 @@ void clickIfEnabled(QAbstractButton *button) {
         button->click();
 }
 
-std::int64_t monotonicMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
-
 }  // namespace
 
 PlaybackController::PlaybackController(window::MainWindowParts &form)
-    : QObject(&form), form_(form), clock_(monotonicMs) {
+    : QObject(&form), form_(form), clock_(platform::MonotonicMs) {
     setObjectName(QStringLiteral("PlaybackController"));
     hostSlider();
     wireControls();

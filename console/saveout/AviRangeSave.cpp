@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "AviSave.h"
+#include "AviSaveLoop.h"
 #include "AviTools.h"
 #include "CodecChoosers.h"
 #include "CodecSizes.h"
@@ -26,27 +27,10 @@ namespace saveout {
 
 namespace {
 
-// How the frame loop of one attempt ended.
-enum class LoopEnd { AllWritten, Cancelled, CodecRefused, FileFailed, RenderFailed };
-
 const camera::SegmentRecord *segmentOf(camera::TSonOfLumoCam &cam, int index) {
     return index >= 0 && index < static_cast<int>(cam.Segments().size())
                ? &cam.Segments()[static_cast<std::size_t>(index)]
                : nullptr;
-}
-
-void setProgress(QProgressBar *bar, std::int64_t value) {
-    if (bar)
-        bar->setValue(static_cast<int>(std::min<std::int64_t>(value, INT_MAX)));
-}
-
-// A frame write failed: the codec's refusal, or the file's (disk full, write
-// error, no file), which another codec would not mend.
-LoopEnd writeFailure(const platform::AviSaveContext &context) {
-    if (!context.file || platform::IsAviFileError(context.file->failure()) ||
-        context.file->failure() == platform::AVIERR_MEMORY)
-        return LoopEnd::FileFailed;
-    return LoopEnd::CodecRefused;
 }
 
 LoopEnd writeFrames(window::MainWindowParts &form, const SaveRequest &request,
@@ -57,7 +41,7 @@ LoopEnd writeFrames(window::MainWindowParts &form, const SaveRequest &request,
     for (std::int64_t n = request.first; n <= request.last; ++n, ++k) {
         const auto frame = static_cast<std::int32_t>(n);
         platform::BusyCursor busy;
-        setProgress(request.progress, k + 1);
+        SetSaveProgress(request.progress, k + 1);
         LogSave("Loop : ", frame);
         LogFrameBuffers(segmentOf(cam, request.segment), frame, "First Current Buffer : ");
         if (!RenderSaveFrame(form, cam, bitmap, frame, look)) {
@@ -71,7 +55,7 @@ LoopEnd writeFrames(window::MainWindowParts &form, const SaveRequest &request,
         if (cam.EightBitMono)
             GreyPalette8(bitmap);
         if (WriteAviFrame(context.file.get(), bitmap, static_cast<int>(k)) != 0)
-            return writeFailure(context);
+            return AviWriteFailure(context);
         if (request.preview)
             request.preview->setPicture(bitmap.convertToFormat(QImage::Format_BGR888));
         if (cam.SaveCancel) {
@@ -101,42 +85,24 @@ SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &reque
         std::max<std::int64_t>(std::int64_t{request.last} - request.first + 1, 0);
 
     platform::AviSaveContext context;
-    LoopEnd end = LoopEnd::AllWritten;
-    for (;;) {
-        const state::TLumoregistry &reg = state::Lumoreg();
-        AviSaveRequest avi;
-        avi.kind = AviSaveKind::SingleCamera;
-        avi.path = request.name;
-        avi.frameSize = bitmapSize;
-        avi.first = request.first;  // the header counts last - first + 1 frames
-        avi.last = request.last;
-        avi.eightBitMono = cam.EightBitMono;
-        avi.handler = static_cast<std::uint32_t>(reg.Handler);
-        avi.quality = reg.Quality;
-        OpenAviSave(context, avi);
-        if (request.progress) {
-            request.progress->setRange(0,
-                                       static_cast<int>(std::min<std::int64_t>(frames, INT_MAX)));
-            request.progress->setValue(0);
-        }
-        end = writeFrames(form, request, look, context);
-        if (end != LoopEnd::CodecRefused ||
-            !platform::ConfirmOk(QStringLiteral("Incompatible Video Codec, please choose another!"),
-                                 &form, platform::MessageIcon::Error))
-            break;
-        // Start again, created anew, with the codec the operator chooses now.
-        CloseAviSave(context, AviSaveEnd::Discard, &form);
-        ChooseCodec(&form);
-    }
+    AviSaveRequest avi;
+    avi.kind = AviSaveKind::SingleCamera;
+    avi.path = request.name;
+    avi.frameSize = bitmapSize;
+    avi.first = request.first;  // the header counts last - first + 1 frames
+    avi.last = request.last;
+    avi.eightBitMono = cam.EightBitMono;
+    const LoopEnd end =
+        WriteAviAttempts(&form, context, avi, frames, request.progress,
+                         QStringLiteral("Incompatible Video Codec, please choose another!"),
+                         [&] { return writeFrames(form, request, look, context); });
 
     // Only a video whose every frame reached the disk is kept; a failed file
     // says why as it is deleted.
-    const AviSaveEnd close = end == LoopEnd::AllWritten || end == LoopEnd::FileFailed
-                                 ? AviSaveEnd::Finish
-                                 : AviSaveEnd::Discard;
+    const AviSaveEnd close = AviCloseFor(end);
     const AviSaveOutcome closed = CloseAviSave(context, close, &form);
     platform::ProcessEvents();
-    setProgress(request.progress, 0);
+    SetSaveProgress(request.progress, 0);
 
     if (closed != AviSaveOutcome::Saved) {
         QFile::remove(InfoTextPathFor(request.name));  // a text file of an earlier save

@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "AviSave.h"
+#include "AviSaveLoop.h"
 #include "AviTools.h"
 #include "CodecChoosers.h"
 #include "CodecSizes.h"
@@ -28,13 +29,6 @@
 namespace saveout {
 
 namespace {
-
-enum class LoopEnd { AllWritten, Cancelled, CodecRefused, FileFailed, RenderFailed };
-
-void setProgress(QProgressBar *bar, std::int64_t value) {
-    if (bar)
-        bar->setValue(static_cast<int>(std::min<std::int64_t>(value, INT_MAX)));
-}
 
 bool cancelled(const CombinedSaveRequest &r) {
     return r.first->SaveCancel || r.second->SaveCancel;
@@ -67,20 +61,13 @@ QImage singlePicture(camera::TSonOfLumoCam &cam, std::int32_t frame, QSize singl
     return image;
 }
 
-LoopEnd writeFailure(const platform::AviSaveContext &context) {
-    if (!context.file || platform::IsAviFileError(context.file->failure()) ||
-        context.file->failure() == platform::AVIERR_MEMORY)
-        return LoopEnd::FileFailed;
-    return LoopEnd::CodecRefused;
-}
-
 LoopEnd writeFrames(window::MainWindowParts &form, const CombinedSaveRequest &r, QSize rounded,
                     platform::AviSaveContext &context) {
     std::int64_t k = 0;
     for (std::int64_t n = r.from; n <= r.to; ++n, ++k) {
         const auto frame = static_cast<std::int32_t>(n);
         platform::BusyCursor busy;
-        setProgress(r.progress, k + 1);
+        SetSaveProgress(r.progress, k + 1);
         for (camera::TSonOfLumoCam *cam : {r.first, r.second}) {
             if (!renderFrame(*cam, r.segment, frame)) {
                 platform::ShowError(QStringLiteral("Frame %1 of %2 could not be rendered from the "
@@ -102,7 +89,7 @@ LoopEnd writeFrames(window::MainWindowParts &form, const CombinedSaveRequest &r,
         }
         platform::ProcessEvents();
         if (WriteAviFrame(context.file.get(), joined, static_cast<int>(k)) != 0)
-            return writeFailure(context);
+            return AviWriteFailure(context);
         if (cancelled(r)) {
             LogSave("Save Cancelled");
             return LoopEnd::Cancelled;
@@ -139,49 +126,30 @@ SaveOutcome SaveCombinedAvi(window::MainWindowParts &form, const CombinedSaveReq
         std::max<std::int64_t>(std::int64_t{request.to} - request.from + 1, 0);
 
     platform::AviSaveContext context;
-    LoopEnd end = LoopEnd::AllWritten;
-    for (;;) {
-        const state::TLumoregistry &reg = state::Lumoreg();
-        AviSaveRequest avi;
-        avi.kind = AviSaveKind::Combined;
-        avi.path = request.path;
-        avi.frameSize = joinedSize;
-        avi.first = request.from;
-        avi.last = request.to;
-        avi.handler = static_cast<std::uint32_t>(reg.Handler);
-        avi.quality = reg.Quality;
-        OpenAviSave(context, avi);
-        if (request.progress) {
-            request.progress->setRange(0,
-                                       static_cast<int>(std::min<std::int64_t>(frames, INT_MAX)));
-            request.progress->setValue(0);
-        }
-        end = writeFrames(form, request, rounded, context);
-        if (end != LoopEnd::CodecRefused ||
-            !platform::ConfirmOk(QStringLiteral("Incompatible Video Codec, Please Choose another!"),
-                                 &form, platform::MessageIcon::Error))
-            break;
-        // Created anew with the codec the operator chooses now; the same
-        // codec would only refuse again.
-        CloseAviSave(context, AviSaveEnd::Discard, &form);
-        ChooseCodec(&form);
-    }
+    AviSaveRequest avi;
+    avi.kind = AviSaveKind::Combined;
+    avi.path = request.path;
+    avi.frameSize = joinedSize;
+    avi.first = request.from;
+    avi.last = request.to;
+    const LoopEnd end =
+        WriteAviAttempts(&form, context, avi, frames, request.progress,
+                         QStringLiteral("Incompatible Video Codec, Please Choose another!"),
+                         [&] { return writeFrames(form, request, rounded, context); });
 
-    const AviSaveEnd close = end == LoopEnd::AllWritten || end == LoopEnd::FileFailed
-                                 ? AviSaveEnd::Finish
-                                 : AviSaveEnd::Discard;
+    const AviSaveEnd close = AviCloseFor(end);
     const AviSaveOutcome closed = CloseAviSave(context, close, &form);
     platform::ProcessEvents();
     const QString textPath = InfoTextPathFor(request.path);
     if (closed != AviSaveOutcome::Saved || cancelled(request)) {
         QFile::remove(request.path);
         QFile::remove(textPath);  // a text file of an earlier save
-        setProgress(request.progress, 0);
+        SetSaveProgress(request.progress, 0);
         return end == LoopEnd::Cancelled || cancelled(request) ? SaveOutcome::Cancelled
                                                                : SaveOutcome::Failed;
     }
     platform::ShowInformation(QStringLiteral("Save Complete"), &form);
-    setProgress(request.progress, 0);
+    SetSaveProgress(request.progress, 0);
     QString why;
     if (!WriteInfoTextFile(
             textPath,

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
+#include "platform/Pause.h"
 #include "playback/FrameSlider.h"
 #include "playback/LayoutModes.h"
 #include "playback/PlaybackPictures.h"
@@ -56,19 +56,10 @@ void showIndicator(window::MainWindowParts &form, playback::PlayIndicator which)
     form.playimage->setProperty("picture", playback::PlayIndicatorName(which));
 }
 
-std::int64_t steadyMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
-
 }  // namespace
 
 VideoReviewController::VideoReviewController(window::MainWindowParts &form)
-    : QObject(&form), form_(form), clock_(steadyMs) {
+    : QObject(&form), form_(form), clock_(platform::MonotonicMs) {
     setObjectName(QStringLiteral("VideoReviewController"));
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("AVIPlayback"));

@@ -103,7 +103,7 @@ FrameBytes FrameCache::pixels(int board, const FrameShot &shot, bool onlyThisThr
         }
         if (keep) {
             bytes = makeRoom(size);
-            ++making_[key];
+            making_.insert(key);
         }
         ++made_;
     }
@@ -116,8 +116,7 @@ FrameBytes FrameCache::pixels(int board, const FrameShot &shot, bool onlyThisThr
             if (!kept)
                 return;
             std::lock_guard g(cache.mutex_);
-            if (auto it = cache.making_.find(key); it != cache.making_.end() && --it->second == 0)
-                cache.making_.erase(it);
+            cache.making_.erase(key);
             cache.madeOne_.notify_all();
         }
     } done{*this, key, keep};

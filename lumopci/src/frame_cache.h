@@ -10,6 +10,7 @@
 #include <list>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frame_memory.h"
@@ -73,7 +74,7 @@ class FrameCache {
     Entries entries_;
     std::unordered_map<Key, Entries::iterator, KeyHash> index_;
     // Frames being made now, and the signal that one of them is done.
-    std::unordered_map<Key, int, KeyHash> making_;
+    std::unordered_set<Key, KeyHash> making_;
     std::condition_variable madeOne_;
     size_t bytes_ = 0;
     uint64_t made_ = 0;

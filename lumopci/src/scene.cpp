@@ -140,22 +140,12 @@ struct Canvas {
     // inside the sensor box [x0, x1) x [y0, y1) and the rows being made.
     template <typename Paint>
     void fill(float x0, float y0, float x1, float y1, Paint paint) const {
-        const int fx0 = std::max(0, static_cast<int>(std::floor(x0)) - shot.sensorLeft);
-        const int fy0 = std::max(firstRow, static_cast<int>(std::floor(y0)) - shot.sensorTop);
-        const int fx1 = std::min(shot.width, static_cast<int>(std::ceil(x1)) - shot.sensorLeft);
-        const int fy1 = std::min(endRow, static_cast<int>(std::ceil(y1)) - shot.sensorTop);
-        for (int fy = fy0; fy < fy1; ++fy) {
-            const int sy = fy + shot.sensorTop;
-            uint8_t *row = out + static_cast<size_t>(fy) * shot.width;
-            for (int fx = fx0; fx < fx1; ++fx) {
-                const int sx = fx + shot.sensorLeft;
-                Rgb c;
-                if (!paint(sx + 0.5f, sy + 0.5f, c))
-                    continue;
-                const float v = std::clamp(channelOf(c, sx, sy, shot.colour), 0.0f, 255.0f);
-                row[fx] = lut[static_cast<uint8_t>(v)];
-            }
-        }
+        // One span a row, with no sure part: every pixel gets the full test.
+        auto box = [&](float, std::array<Span, kMaxSpans> &spans) {
+            spans[0] = Span{x0, x1};
+            return 1;
+        };
+        fillSpans(y0, y1, box, paint, [](int, float, float, Rgb &) {});
     }
 
     // Where on a row a shape may paint, in sensor x: every pixel paint

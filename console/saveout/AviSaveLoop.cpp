@@ -1,0 +1,54 @@
+#include "AviSaveLoop.h"
+
+#include <QProgressBar>
+#include <algorithm>
+#include <climits>
+
+#include "CodecChoosers.h"
+#include "platform/AviErrors.h"
+#include "platform/MessageBox.h"
+#include "state/Settings.h"
+
+namespace saveout {
+
+void SetSaveProgress(QProgressBar *bar, std::int64_t value) {
+    if (bar)
+        bar->setValue(static_cast<int>(std::min<std::int64_t>(value, INT_MAX)));
+}
+
+LoopEnd AviWriteFailure(const platform::AviSaveContext &context) {
+    if (!context.file || platform::IsAviFileError(context.file->failure()) ||
+        context.file->failure() == platform::AVIERR_MEMORY)
+        return LoopEnd::FileFailed;
+    return LoopEnd::CodecRefused;
+}
+
+LoopEnd WriteAviAttempts(QWidget *owner, platform::AviSaveContext &context, AviSaveRequest avi,
+                         std::int64_t frames, QProgressBar *progress, const QString &refusedText,
+                         const std::function<LoopEnd()> &writeFrames) {
+    for (;;) {
+        const state::TLumoregistry &reg = state::Lumoreg();
+        avi.handler = static_cast<std::uint32_t>(reg.Handler);
+        avi.quality = reg.Quality;
+        OpenAviSave(context, avi);
+        if (progress) {
+            progress->setRange(0, static_cast<int>(std::min<std::int64_t>(frames, INT_MAX)));
+            progress->setValue(0);
+        }
+        const LoopEnd end = writeFrames();
+        if (end != LoopEnd::CodecRefused ||
+            !platform::ConfirmOk(refusedText, owner, platform::MessageIcon::Error))
+            return end;
+        // Created anew with the codec the operator chooses now; the same
+        // codec would only refuse again.
+        CloseAviSave(context, AviSaveEnd::Discard, owner);
+        ChooseCodec(owner);
+    }
+}
+
+AviSaveEnd AviCloseFor(LoopEnd end) {
+    return end == LoopEnd::AllWritten || end == LoopEnd::FileFailed ? AviSaveEnd::Finish
+                                                                    : AviSaveEnd::Discard;
+}
+
+}  // namespace saveout

@@ -4,7 +4,8 @@
 //                                with the progress step between them and the
 //                                flush to the disk at the end, against dd
 //                                writing as many bytes (flushed), best of
-//                                ROUNDS (2) runs each.
+//                                ROUNDS (4) runs each, taking turns at
+//                                going first.
 //   sequence-save [FRAMES]       a BMP sequence of FRAMES (1000) rendered
 //                                1280 x 1024 frames through the console's
 //                                saver, with the pause after every image (50
@@ -95,8 +96,8 @@ int benchBinSave(int frames, int rounds) {
     const QString bin = dir.filePath("raw.BIN"), ddFile = dir.filePath("dd.bin");
     QProgressBar progress;  // the console's step: advance the bar, let events run
     progress.setRange(0, frames);
-    double ours = 0, dd = 0;
-    for (int round = 0; round < rounds; ++round) {
+    QString failure;
+    auto saveOnce = [&]() -> double {
         ::sync();
         progress.setValue(0);
         const auto t0 = Clock::now();
@@ -105,20 +106,49 @@ int benchBinSave(int frames, int rounds) {
             platform::ProcessEvents();
             return true;
         });
-        ours = best(ours, r.outcome == saveout::RawTransfer::Done ? secondsSince(t0) : -1);
-        if (ours > 0 && QFileInfo(bin).size() != frames * kRawFrameBytes)
-            ours = -1;
+        double seconds = r.outcome == saveout::RawTransfer::Done ? secondsSince(t0) : -1;
+        if (seconds > 0 && QFileInfo(bin).size() != frames * kRawFrameBytes)
+            seconds = -1;
+        if (seconds < 0)
+            failure = r.reason.isEmpty() ? QStringLiteral("wrong file size") : r.reason;
         QFile::remove(bin);
+        return seconds;
+    };
+    auto ddOnce = [&]() -> double {
         ::sync();
-        dd = best(
-            dd,
+        const double seconds =
             timeProgram("dd", {"if=/dev/zero", "of=" + ddFile, QString("bs=%1").arg(kRawFrameBytes),
-                               QString("count=%1").arg(frames), "conv=fdatasync", "status=none"}));
+                               QString("count=%1").arg(frames), "conv=fdatasync", "status=none"});
+        if (seconds < 0)
+            failure = QStringLiteral("dd failed");
         QFile::remove(ddFile);
-        if (ours < 0 || dd < 0) {
-            std::fprintf(stderr, "a save failed: %s\n", qPrintable(r.reason));
+        return seconds;
+    };
+    // On a virtual machine the first use of a page of memory can cost the
+    // host a fault, and a file's page cache is freed for whoever writes
+    // next. One untimed write first, and the two writers take turns at
+    // going first, so that neither is timed on pages the other warmed.
+    if (ddOnce() < 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
+    }
+    double ours = 0, dd = 0;
+    for (int round = 0; round < rounds; ++round) {
+        double s = 0, d = 0;
+        if (round % 2 == 0) {
+            s = saveOnce();
+            d = ddOnce();
+        } else {
+            d = ddOnce();
+            s = saveOnce();
+        }
+        if (s < 0 || d < 0) {
+            std::fprintf(stderr, "a save failed: %s\n", qPrintable(failure));
             return 1;
         }
+        std::printf("round %d: bin-save %.2f s, dd %.2f s\n", round + 1, s, d);
+        ours = best(ours, s);
+        dd = best(dd, d);
     }
     pxd_PIXCIclose();
     const double mib = double(kRawFrameBytes) * frames / (1024.0 * 1024.0);
@@ -204,7 +234,7 @@ int number(const std::vector<std::string> &args, std::size_t i, int fallback) {
 const bench::Registration binSaveCommand{
     {"bin-save", "[FRAMES] [ROUNDS]", "raw .BIN save speed against dd writing the same bytes",
      [](const std::vector<std::string> &args) {
-         return benchBinSave(number(args, 0, 1000), number(args, 1, 2));
+         return benchBinSave(number(args, 0, 1000), number(args, 1, 4));
      }}};
 
 const bench::Registration sequenceSaveCommand{{"sequence-save", "[FRAMES]",

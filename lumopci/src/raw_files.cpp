@@ -31,13 +31,20 @@ class Fd {
 constexpr size_t kGatherBytes = 4 << 20;
 constexpr size_t kDirectBytes = 256 << 10;
 
+// Writes n bytes at offset at and starts their way to the disk at once.
+// A save of many frames thus keeps the disk busy while the next frames are
+// made, instead of leaving gigabytes of dirty pages for the final flush.
 bool writeAll(int fd, const uint8_t *p, size_t n, off_t at) {
+    const off_t from = at;
+    const size_t length = n;
     while (n > 0) {
         const ssize_t w = ::pwrite(fd, p, n, at);
         if (w <= 0)
             return false;
         p += w, n -= static_cast<size_t>(w), at += w;
     }
+    // Only a hint: a file system that cannot do it still gets the bytes.
+    ::sync_file_range(fd, from, static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
     return true;
 }
 

@@ -134,6 +134,7 @@ struct Canvas {
     const FrameShot &shot;
     uint8_t *out;
     const std::array<uint8_t, 256> &lut;
+    bool identityLut;
     int firstRow, endRow;  // the frame rows being made
 
     // Calls paint(sensorX, sensorY) -> optional colour for every frame pixel
@@ -145,7 +146,7 @@ struct Canvas {
             spans[0] = Span{x0, x1};
             return 1;
         };
-        fillSpans(y0, y1, box, paint, [](int, float, float, Rgb &) {});
+        fillSpans(y0, y1, box, paint, [](int, uint8_t *, int, int, int) {});
     }
 
     // Where on a row a shape may paint, in sensor x: every pixel paint
@@ -161,7 +162,8 @@ struct Canvas {
     // Like fill, for shapes that know per row where they may paint: for
     // each frame row, spansOf(sensorY, spans) lists the spans of that row
     // and returns their number; paint is asked about the pixels of the
-    // spans only, and sure(shape, x, y, colour) gives the sure ones.
+    // spans only, and sure(shape, row, fx0, fx1, sensorY) fills the sure
+    // columns [fx0, fx1) of a row.
     template <typename SpansOf, typename Paint, typename Sure>
     void fillSpans(float y0, float y1, SpansOf spansOf, Paint paint, Sure sure) const {
         const int fy0 = std::max(firstRow, static_cast<int>(std::floor(y0)) - shot.sensorTop);
@@ -201,17 +203,41 @@ struct Canvas {
                     std::clamp(static_cast<int>(std::floor(s.sureHi)) - 1 - shot.sensorLeft, sure0,
                                std::max(sure0, fx1));
                 test(fx0, sure0);
-                for (int fx = sure0; fx < sure1; ++fx) {
-                    Rgb c;
-                    sure(s.shape, fx + shot.sensorLeft + 0.5f, sy + 0.5f, c);
-                    put(fx, c);
-                }
+                if (sure0 < sure1)
+                    sure(s.shape, row, sure0, sure1, sy);
                 test(sure1, fx1);
                 next = std::max(next, fx1);
             }
         }
     }
     static constexpr int kMaxSpans = 4;
+
+    // Frame columns [fx0, fx1) of sensor row sy, coloured colourAt(sensor x
+    // of the pixel centre) without any test. The same arithmetic as put,
+    // written so that the compiler can do many pixels at once.
+    template <typename ColourAt>
+    void putRun(uint8_t *row, int fx0, int fx1, int sy, ColourAt colourAt) const {
+        const int oddRow = sy & 1;
+        auto store = [&](int fx, float v) {
+            row[fx] = static_cast<uint8_t>(std::min(std::max(v, 0.0f), 255.0f));
+        };
+        if (!shot.colour) {
+            for (int fx = fx0; fx < fx1; ++fx) {
+                const Rgb c = colourAt(fx + shot.sensorLeft + 0.5f);
+                store(fx, 0.299f * c.r + 0.587f * c.g + 0.114f * c.b);
+            }
+        } else {
+            for (int fx = fx0; fx < fx1; ++fx) {
+                const int sx = fx + shot.sensorLeft;
+                const Rgb c = colourAt(sx + 0.5f);
+                const float onEven = oddRow ? c.g : c.r, onOdd = oddRow ? c.b : c.g;
+                store(fx, (sx & 1) ? onOdd : onEven);
+            }
+        }
+        if (!identityLut)
+            for (int fx = fx0; fx < fx1; ++fx)
+                row[fx] = lut[row[fx]];
+    }
 };
 
 // The dx (x - centre) where a * dx < b holds, as [low, high).
@@ -279,11 +305,19 @@ void drawFan(const Canvas &canvas, const ModelTraits &m, double t) {
                     spans[i].sureHi = spans[i].sureLo;
         return count;
     };
+    // Blades are shaded along their length; the first is a deeper orange.
+    auto bladeColour = [](int i) { return i == 0 ? Rgb{250, 120, 20} : Rgb{240, 170, 40}; };
+    auto shaded = [&](Rgb k, float alongX, float alongY) {
+        const float shade = 0.75f + 0.25f * (alongX + alongY) / radius;
+        return Rgb{k.r * shade, k.g * shade, k.b * shade};
+    };
     auto blade = [&](int i, float dx, float dy, Rgb &c) {
-        const float along = dx * dirs[i][0] + dy * dirs[i][1];
-        const float shade = 0.75f + 0.25f * along / radius;
-        c = i == 0 ? Rgb{250 * shade, 120 * shade, 20 * shade}
-                   : Rgb{240 * shade, 170 * shade, 40 * shade};
+        c = shaded(bladeColour(i), dx * dirs[i][0], dy * dirs[i][1]);
+    };
+    auto sureBlade = [&](int i, uint8_t *row, int fx0, int fx1, int sy) {
+        const Rgb k = bladeColour(i);
+        const float dc = dirs[i][0], alongY = (sy + 0.5f - cy) * dirs[i][1];
+        canvas.putRun(row, fx0, fx1, sy, [&](float x) { return shaded(k, (x - cx) * dc, alongY); });
     };
     auto paint = [&](float x, float y, Rgb &c) {
         const float dx = x - cx, dy = y - cy;
@@ -305,8 +339,7 @@ void drawFan(const Canvas &canvas, const ModelTraits &m, double t) {
         }
         return false;
     };
-    canvas.fillSpans(cy - radius, cy + radius, spansOf, paint,
-                     [&](int i, float x, float y, Rgb &c) { blade(i, x - cx, y - cy, c); });
+    canvas.fillSpans(cy - radius, cy + radius, spansOf, paint, sureBlade);
 }
 
 // A ball thrown across the set once every 1.5 s, on a parabola.
@@ -384,7 +417,7 @@ void generateRows(const FrameShot &shot, uint8_t *out, int firstRow, int endRow)
             row[x] = (sx >= 0 && sx < m.sensorWidth) ? (copyRows ? src[sx] : lut[src[sx]]) : 0;
         }
     }
-    const Canvas canvas{shot, out, lut, firstRow, endRow};
+    const Canvas canvas{shot, out, lut, identity, firstRow, endRow};
     drawFan(canvas, m, shot.sceneTime);
     drawBall(canvas, m, shot.sceneTime);
     writeStampRows(shot.captureNumber, shot.width, shot.height, out, firstRow, endRow);

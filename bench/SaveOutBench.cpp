@@ -4,8 +4,7 @@
 //                                with the progress step between them and the
 //                                flush to the disk at the end, against dd
 //                                writing as many bytes (flushed), best of
-//                                ROUNDS (4) runs each, taking turns at
-//                                going first.
+//                                ROUNDS (4) runs each, taking turns.
 //   sequence-save [FRAMES]       a BMP sequence of FRAMES (1000) rendered
 //                                1280 x 1024 frames through the console's
 //                                saver, with the pause after every image (50
@@ -21,6 +20,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,24 +124,21 @@ int benchBinSave(int frames, int rounds) {
         QFile::remove(ddFile);
         return seconds;
     };
-    // On a virtual machine the first use of a page of memory can cost the
-    // host a fault, and a file's page cache is freed for whoever writes
-    // next. One untimed write first, and the two writers take turns at
-    // going first, so that neither is timed on pages the other warmed.
+    // On this virtual machine memory left free for about two seconds goes
+    // back to the host (free page reporting), and the next use of it costs
+    // the host a fault per page; a deleted file's page cache is what the
+    // next writer gets. So one untimed write comes first, and the two
+    // writers strictly take turns, each right after the other's file was
+    // deleted: neither is timed on memory that had time to go back.
     if (ddOnce() < 0) {
         std::fprintf(stderr, "%s\n", qPrintable(failure));
         return 1;
     }
     double ours = 0, dd = 0;
+    std::vector<double> ratios;  // dd / ours of each round
     for (int round = 0; round < rounds; ++round) {
-        double s = 0, d = 0;
-        if (round % 2 == 0) {
-            s = saveOnce();
-            d = ddOnce();
-        } else {
-            d = ddOnce();
-            s = saveOnce();
-        }
+        const double s = saveOnce();
+        const double d = s < 0 ? -1 : ddOnce();
         if (s < 0 || d < 0) {
             std::fprintf(stderr, "a save failed: %s\n", qPrintable(failure));
             return 1;
@@ -149,6 +146,7 @@ int benchBinSave(int frames, int rounds) {
         std::printf("round %d: bin-save %.2f s, dd %.2f s\n", round + 1, s, d);
         ours = best(ours, s);
         dd = best(dd, d);
+        ratios.push_back(d / s);
     }
     pxd_PIXCIclose();
     const double mib = double(kRawFrameBytes) * frames / (1024.0 * 1024.0);
@@ -156,6 +154,10 @@ int benchBinSave(int frames, int rounds) {
     std::printf("bin-save  %.2f s  %.0f MiB/s  %.0f frames/s\n", ours, mib / ours, frames / ours);
     std::printf("dd        %.2f s  %.0f MiB/s\n", dd, mib / dd);
     std::printf("bandwidth ratio bin-save / dd: %.2fx\n", dd / ours);
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    std::printf("per round: lowest %.2fx, median %.2fx, highest %.2fx\n", ratios.front(),
+                n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2, ratios.back());
     return 0;
 }
 

@@ -298,11 +298,26 @@ void drawFan(const Canvas &canvas, const ModelTraits &m, double t) {
                 halfLine(ds - slope * dc, bladeHalfWidth * 0.5f + slope * dy * ds + dy * dc);
             add(std::max({a.first, b.first, d.first}), std::min({a.second, b.second, d.second}), i);
         }
-        // Sure only where no other shape may paint.
-        for (int i = 0; i < count; ++i)
-            for (int j = 0; j < count; ++j)
-                if (i != j && spans[j].lo < spans[i].sureHi && spans[i].sureLo < spans[j].hi)
-                    spans[i].sureHi = spans[i].sureLo;
+        // Sure only where no other shape may paint: another shape's span is
+        // cut off the sure part, keeping the larger piece when it splits it.
+        for (int i = 0; i < count; ++i) {
+            Span &s = spans[i];
+            for (int j = 0; j < count; ++j) {
+                const Span &o = spans[j];
+                if (i == j || !(o.lo < s.sureHi && s.sureLo < o.hi))
+                    continue;
+                if (o.lo <= s.sureLo)
+                    s.sureLo = o.hi;
+                else if (o.hi >= s.sureHi)
+                    s.sureHi = o.lo;
+                else if (o.lo - s.sureLo >= s.sureHi - o.hi)
+                    s.sureHi = o.lo;
+                else
+                    s.sureLo = o.hi;
+            }
+            if (s.sureHi < s.sureLo)
+                s.sureHi = s.sureLo;
+        }
         return count;
     };
     // Blades are shaded along their length; the first is a deeper orange.

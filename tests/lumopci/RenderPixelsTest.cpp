@@ -237,6 +237,23 @@ TEST(RenderPixels, FrameMadeInBandsInAnyOrder) {
     }
 }
 
+// The fan through a whole turn, every 3 degrees, in colour and grey: at some
+// angle the blades cross the hub's rows, share rows with each other and lie
+// along the rows and the columns, so every way the painter splits a row into
+// tested and sure pixels is met. One hash over the hashes of all frames.
+TEST(RenderPixels, FanThroughAWholeTurn) {
+    std::vector<uint8_t> hashes;
+    for (bool colour : {true, false})
+        for (int step = 0; step < 120; ++step) {
+            const double time = step / (7.0 * 120);  // the fan turns 7 times a second
+            const uint64_t h = fnv1a(generated(shot(HeadModel::M1280, colour, 1280, 1024, 0, 0,
+                                                    step % 2 ? 1.0 : 1.2, time, step)));
+            for (int byte = 0; byte < 8; ++byte)
+                hashes.push_back(static_cast<uint8_t>(h >> (8 * byte)));
+        }
+    EXPECT_EQ(fnv1a(hashes), 0x0a070df9eec8dd55ULL) << std::hex << fnv1a(hashes);
+}
+
 // Frames and areas a few pixels wide, where every column is an edge column:
 // all renders appended into one byte string.
 void tinyFramesAndAreas(int helpers) {

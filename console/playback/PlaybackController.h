@@ -106,9 +106,9 @@ class PlaybackController : public QObject {
     void play(bool backwards);
     void endPlaying();
     void jumpTo(std::int64_t frame, const char *logText);
-    void markIn();
-    void markOut();
     void markAll();
+    // Mark in (start) or mark out, from the typed text or the current frame.
+    void setMark(bool start, bool typed);
     void showIndicator(PlayIndicator which);
     void showFileSize(const camera::TSonOfLumoCam &cam);
     void fullScreenSaveAs();
@@ -131,7 +131,6 @@ class PlaybackController : public QObject {
     LockedPace pace_;  // the step of each tick while lock_ is on
     bool loading_ = false;
     bool batch_ = false;
-    void setMark(bool start, bool typed);
     bool markInTyped_ = false;
     bool markOutTyped_ = false;
     bool fullScreenHooked_ = false;

@@ -99,9 +99,7 @@ SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &reque
 
     // Only a video whose every frame reached the disk is kept; a failed file
     // says why as it is deleted.
-    const AviSaveEnd close = AviCloseFor(end);
-    const AviSaveOutcome closed = CloseAviSave(context, close, &form);
-    platform::ProcessEvents();
+    const AviSaveOutcome closed = CloseAfterAttempts(context, end, &form);
     SetSaveProgress(request.progress, 0);
 
     if (closed != AviSaveOutcome::Saved) {

@@ -7,6 +7,7 @@
 #include "CodecChoosers.h"
 #include "platform/AviErrors.h"
 #include "platform/MessageBox.h"
+#include "platform/Pause.h"
 #include "state/Settings.h"
 
 namespace saveout {
@@ -46,9 +47,12 @@ LoopEnd WriteAviAttempts(QWidget *owner, platform::AviSaveContext &context, AviS
     }
 }
 
-AviSaveEnd AviCloseFor(LoopEnd end) {
-    return end == LoopEnd::AllWritten || end == LoopEnd::FileFailed ? AviSaveEnd::Finish
-                                                                    : AviSaveEnd::Discard;
+AviSaveOutcome CloseAfterAttempts(platform::AviSaveContext &context, LoopEnd end, QWidget *owner) {
+    const bool finish = end == LoopEnd::AllWritten || end == LoopEnd::FileFailed;
+    const AviSaveOutcome closed =
+        CloseAviSave(context, finish ? AviSaveEnd::Finish : AviSaveEnd::Discard, owner);
+    platform::ProcessEvents();
+    return closed;
 }
 
 }  // namespace saveout

@@ -34,8 +34,9 @@ LoopEnd WriteAviAttempts(QWidget *owner, platform::AviSaveContext &context, AviS
                          std::int64_t frames, QProgressBar *progress, const QString &refusedText,
                          const std::function<LoopEnd()> &writeFrames);
 
-// Only a video whose every frame was handed over is finished (a file that
-// failed is finished so that it can say why as it is deleted).
-AviSaveEnd AviCloseFor(LoopEnd end);
+// Closes the video after the last attempt: only a video whose every frame
+// was handed over is finished (a file that failed is finished so that it can
+// say why as it is deleted); the rest is discarded. Events run afterwards.
+AviSaveOutcome CloseAfterAttempts(platform::AviSaveContext &context, LoopEnd end, QWidget *owner);
 
 }  // namespace saveout

@@ -137,9 +137,7 @@ SaveOutcome SaveCombinedAvi(window::MainWindowParts &form, const CombinedSaveReq
                          QStringLiteral("Incompatible Video Codec, Please Choose another!"),
                          [&] { return writeFrames(form, request, rounded, context); });
 
-    const AviSaveEnd close = AviCloseFor(end);
-    const AviSaveOutcome closed = CloseAviSave(context, close, &form);
-    platform::ProcessEvents();
+    const AviSaveOutcome closed = CloseAfterAttempts(context, end, &form);
     const QString textPath = InfoTextPathFor(request.path);
     if (closed != AviSaveOutcome::Saved || cancelled(request)) {
         QFile::remove(request.path);

@@ -92,9 +92,8 @@ int writeRawSlots(const std::string &path, long long firstSlot, int count, size_
         }
         return 0;
     }
-    const size_t gather = kGatherBytes;
     std::vector<uint8_t> pending;
-    pending.reserve(std::min(gather, frameBytes * static_cast<size_t>(count)));
+    pending.reserve(std::min(kGatherBytes, frameBytes * static_cast<size_t>(count)));
     off_t at = start;
     auto flush = [&] {
         const bool ok = writeAll(fd.get(), pending.data(), pending.size(), at);
@@ -106,7 +105,7 @@ int writeRawSlots(const std::string &path, long long firstSlot, int count, size_
         const FrameBytes f = frameAt(i);
         if (!f || f->size() != frameBytes)
             return PXERBADPARM;
-        if (pending.size() + frameBytes > gather && !flush())
+        if (pending.size() + frameBytes > kGatherBytes && !flush())
             return PXERROR;
         pending.insert(pending.end(), f->begin(), f->end());
     }

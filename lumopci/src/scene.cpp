@@ -273,20 +273,20 @@ void drawFan(const Canvas &canvas, const ModelTraits &m, double t) {
             return 0;
         const float inside = std::sqrt(radius * radius - dy * dy);
         int count = 0;
+        // shape -1, the hub, has no sure part: its pixels are always tested.
         auto add = [&](float lo, float hi, int shape) {
             Span s;
             s.shape = shape;
             s.lo = cx + std::max(lo - 2, -inside - 2);
             s.hi = cx + std::min(hi + 2, inside + 2);
             s.sureLo = cx + std::max(lo + 2, -inside + 2);
-            s.sureHi = cx + std::min(hi - 2, inside - 2);
+            s.sureHi = shape < 0 ? s.sureLo : cx + std::min(hi - 2, inside - 2);
             if (s.lo < s.hi)
                 spans[count++] = s;
         };
         if (dy * dy < hub * hub) {
             const float half = std::sqrt(hub * hub - dy * dy);
             add(-half, half, -1);
-            spans[count - 1].sureHi = spans[count - 1].sureLo;  // the hub is tested
         }
         for (int i = 0; i < 3; ++i) {
             const auto [dc, ds] = dirs[i];

@@ -414,7 +414,9 @@ void AcquisitionController::failArming(const std::vector<TSonOfLumoCam *> &silen
 
 bool AcquisitionController::waitForArmDelay(int session) {
     armElapsed_ = 0;
+    armTicks_ = 0;
     armWaitDone_ = false;
+    armStartMs_ = platform::MonotonicMs();
     form_.DelayForArm->start();
     while (!armWaitDone_) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -428,10 +430,17 @@ bool AcquisitionController::waitForArmDelay(int session) {
 }
 
 void AcquisitionController::DelayForArmTimer() {
-    armElapsed_ += form_.DelayForArm->interval();
+    // A timer may fire a little early, and over a long wait the ticks alone
+    // would end it before the ring holds its pre-trigger frames: the oldest
+    // frames of the recording would then be stale buffers. The counted time
+    // therefore never runs ahead of the clock.
+    ++armTicks_;
+    const auto sinceStart = platform::MonotonicMs() - armStartMs_;
+    armElapsed_ = static_cast<int>(
+        std::min<std::int64_t>(armElapsed_ + form_.DelayForArm->interval(), sinceStart));
     if (armElapsed_ < preTriggerTime_) {
         form_.TrigImage->setVisible(!form_.TrigImage->isVisible());
-        if (armElapsed_ == form_.DelayForArm->interval()) {
+        if (armTicks_ == 1) {
             form_.ArmingProgress->setRange(0, preTriggerTime_);
             form_.ArmingProgress->setValue(0);
             form_.ArmingProgress->setVisible(true);

@@ -103,6 +103,8 @@ class AcquisitionController : public QObject {
     bool closing_ = false;
     bool armWaitDone_ = false;
     int armElapsed_ = 0;
+    int armTicks_ = 0;
+    std::int64_t armStartMs_ = 0;
     int preTriggerTime_ = 1;
     int softTriggerBuffer_ = 0;
     bool triggerShown_ = false;

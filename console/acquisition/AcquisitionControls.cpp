@@ -98,6 +98,8 @@ void BuildAcquisitionControls(window::MainWindowParts &form) {
     form.DelayForArm = new QTimer(&form);
     form.DelayForArm->setObjectName(QStringLiteral("DelayForArm"));
     form.DelayForArm->setInterval(50);
+    // Never early, so the pre-trigger wait is not stretched by extra ticks.
+    form.DelayForArm->setTimerType(Qt::PreciseTimer);
 }
 
 }  // namespace acquisition

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFile>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "RecordFixture.h"
 #include "acquisition/UnsavedRecording.h"
@@ -118,6 +119,39 @@ TEST(StopWhileArming, AbandonsTheArmingAndLeavesTheSegmentEmpty) {
     testsupport::steer({"trigger", "1"});
     fx.waitFor([] { return false; }, 100);
     EXPECT_EQ(fx.statuses(form), QStringList{"Ready"});
+    form.FormClose();
+}
+
+TEST(ArmWait, TicksThatComeEarlyDoNotEndItBeforeTheRingHoldsItsFirstFrames) {
+    RecordFixture fx("[global]\nboards=1\n", 200);  // Center: frames -99..100, 200 ms before
+    fx.storeInventory({{1, "Left"}});
+    MessageRecorder boxes;
+    state::ReadSettings();
+    shell::TMasterForm form;
+    fx.start(form);
+    form.TRiggerCombo->setCurrentIndex(1);
+    // The arming timer ticks as fast as the event loop runs, as a timer that
+    // fires early would over a longer wait.
+    QTimer early;
+    early.setInterval(1);
+    QObject::connect(&early, &QTimer::timeout, [&] {
+        if (form.DelayForArm->isActive())
+            QMetaObject::invokeMethod(form.DelayForArm, "timeout");
+    });
+    early.start();
+    form.VABut->click();  // VIEW
+    fx.whenArmed(form, [&] {
+        early.stop();
+        form.TriggerBut->click();
+    });
+    form.VABut->click();  // arms, waits for the trigger, records
+
+    const camera::SegmentRecord &seg = fx.segment(form, 0);
+    ASSERT_EQ(seg.Recorded, 1);
+    ASSERT_EQ(seg.FirstFrame, -99);
+    const quint32 zero = fx.shownStamp(form, 0, 0);
+    for (int f : {seg.FirstFrame, seg.FirstFrame + 1, -1, seg.LastFrame})
+        EXPECT_EQ(fx.shownStamp(form, 0, f), zero + quint32(f)) << "frame " << f;
     form.FormClose();
 }
 

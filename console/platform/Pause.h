@@ -13,8 +13,8 @@ void Pause(int ms);
 void SetPauseScale(double scale);
 double PauseScale();
 
-// Milliseconds on a monotonic clock, counted from the first call: playback
-// timing that a change of the wall clock must not upset.
+// Milliseconds on a monotonic clock, counted from the first call: timing
+// that a change of the wall clock must not upset (playback, arming).
 std::int64_t MonotonicMs();
 
 // Lets pending window events run once.

@@ -3,13 +3,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProgressBar>
-#include <algorithm>
-#include <climits>
 
 #include "AviSave.h"
 #include "AviSaveLoop.h"
 #include "AviTools.h"
-#include "CodecChoosers.h"
 #include "CodecSizes.h"
 #include "InfoText.h"
 #include "RangeSaves.h"
@@ -81,8 +78,6 @@ SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &reque
     const QSize bitmapSize = AviOutputSize(request.output);
     const SaveFrameLook look{request.segment,     request.output,          bitmapSize,
                              request.crossHairOn, request.crossHairColour, true};
-    const std::int64_t frames =
-        std::max<std::int64_t>(std::int64_t{request.last} - request.first + 1, 0);
 
     platform::AviSaveContext context;
     AviSaveRequest avi;
@@ -93,7 +88,7 @@ SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &reque
     avi.last = request.last;
     avi.eightBitMono = cam.EightBitMono;
     const LoopEnd end =
-        WriteAviAttempts(&form, context, avi, frames, request.progress,
+        WriteAviAttempts(&form, context, avi, request.progress,
                          QStringLiteral("Incompatible Video Codec, please choose another!"),
                          [&] { return writeFrames(form, request, look, context); });
 

@@ -25,8 +25,9 @@ LoopEnd AviWriteFailure(const platform::AviSaveContext &context) {
 }
 
 LoopEnd WriteAviAttempts(QWidget *owner, platform::AviSaveContext &context, AviSaveRequest avi,
-                         std::int64_t frames, QProgressBar *progress, const QString &refusedText,
+                         QProgressBar *progress, const QString &refusedText,
                          const std::function<LoopEnd()> &writeFrames) {
+    const std::int64_t frames = std::max<std::int64_t>(std::int64_t{avi.last} - avi.first + 1, 0);
     for (;;) {
         const state::TLumoregistry &reg = state::Lumoreg();
         avi.handler = static_cast<std::uint32_t>(reg.Handler);

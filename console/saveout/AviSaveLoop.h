@@ -27,11 +27,12 @@ void SetSaveProgress(QProgressBar *bar, std::int64_t value);
 LoopEnd AviWriteFailure(const platform::AviSaveContext &context);
 
 // Opens avi (handler and quality taken from the settings for every
-// attempt), sets the progress bar to 0 of frames and runs writeFrames, until
-// an attempt ends otherwise than by a refused codec or the operator declines
-// refusedText. The video stays open for the caller to close.
+// attempt), sets the progress bar to 0 of avi's first..last frames and runs
+// writeFrames, until an attempt ends otherwise than by a refused codec or
+// the operator declines refusedText. The video stays open for the caller to
+// close.
 LoopEnd WriteAviAttempts(QWidget *owner, platform::AviSaveContext &context, AviSaveRequest avi,
-                         std::int64_t frames, QProgressBar *progress, const QString &refusedText,
+                         QProgressBar *progress, const QString &refusedText,
                          const std::function<LoopEnd()> &writeFrames);
 
 // Closes the video after the last attempt: only a video whose every frame

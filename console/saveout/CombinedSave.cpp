@@ -5,19 +5,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QProgressBar>
-#include <algorithm>
-#include <climits>
 
 #include "AviSave.h"
 #include "AviSaveLoop.h"
 #include "AviTools.h"
-#include "CodecChoosers.h"
 #include "CodecSizes.h"
 #include "SaveLog.h"
 #include "SaveNames.h"
 #include "camera/FrameNumbering.h"
 #include "camera/TarvoClass.h"
-#include "platform/AviErrors.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
@@ -122,8 +118,6 @@ SaveOutcome SaveCombinedAvi(window::MainWindowParts &form, const CombinedSaveReq
     const QSize rounded = AviOutputSize(request.single);
     const QSize joinedSize = JoinedSize(rounded, request.orientation);
     LogSave("Save As Combined AVI");
-    const std::int64_t frames =
-        std::max<std::int64_t>(std::int64_t{request.to} - request.from + 1, 0);
 
     platform::AviSaveContext context;
     AviSaveRequest avi;
@@ -133,7 +127,7 @@ SaveOutcome SaveCombinedAvi(window::MainWindowParts &form, const CombinedSaveReq
     avi.first = request.from;
     avi.last = request.to;
     const LoopEnd end =
-        WriteAviAttempts(&form, context, avi, frames, request.progress,
+        WriteAviAttempts(&form, context, avi, request.progress,
                          QStringLiteral("Incompatible Video Codec, Please Choose another!"),
                          [&] { return writeFrames(form, request, rounded, context); });
 

@@ -142,11 +142,17 @@ TEST_P(DeclinedQuestion, ChangesNothing) {
     fx.connect(form);
     boxes.boxes.clear();
     const long long captures = testsupport::boardStatus(1, "capture count");
+    bool armed = false;
+    fx.whenArmed(form, [&] {
+        armed = true;
+        form.StopBut->click();
+    });
     if (GetParam().menuArm)
         form.Arm1->trigger();
     else
         form.VABut->click();
     EXPECT_EQ(boxes.texts(), std::vector<QString>{kQuestion});
+    EXPECT_FALSE(armed);
     EXPECT_EQ(form.CaptureMode, CaptureModes::Idle);
     EXPECT_EQ(fx.statuses(form), (QStringList{"Ready", "Not Responding"}));
     fx.waitFor([] { return false; }, 30);
@@ -186,7 +192,13 @@ TEST(MuteHead, WithoutAnAnsweringCameraNothingStarts) {
     fx.connect(form);
     boxes.boxes.clear();
     const long long captures = testsupport::boardStatus(1, "capture count");
+    bool armed = false;
+    fx.whenArmed(form, [&] {
+        armed = true;
+        form.StopBut->click();
+    });
     form.Arm1->trigger();
+    EXPECT_FALSE(armed);
     EXPECT_EQ(boxes.texts(),
               std::vector<QString>{"Camera Left on board 1 is not responding. Please check cables "
                                    "and power connections."});
@@ -207,7 +219,16 @@ TEST(MuteHead, LeavingOutTheMasterMakesAnArmedCameraTheMaster) {
     fx.connect(form);
     ASSERT_EQ(fx.statuses(form), (QStringList{"Not Responding", "Ready"}));
     const long long firstCaptures = testsupport::boardStatus(1, "capture count");
-    fx.whenArmed(form, [] { testsupport::steer({"trigger", "2"}); });
+    QTimer fallback;  // ends the wait when the wrong board is watched
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&] {
+        if (form.CaptureMode == CaptureModes::Arm)
+            form.StopBut->click();
+    });
+    fx.whenArmed(form, [&] {
+        testsupport::steer({"trigger", "2"});
+        fallback.start(20000);
+    });
     form.Arm1->trigger();
     EXPECT_EQ(fx.statuses(form), (QStringList{"Not Responding", "RECORDED"}));
     EXPECT_EQ(testsupport::boardStatus(1, "capture count"), firstCaptures);

@@ -17,6 +17,7 @@
 #include "cameraui/CameraPicture.h"
 #include "cameraui/CameraSettingsView.h"
 #include "cameraui/Connection.h"
+#include "cameraui/DeviceFaults.h"
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
@@ -119,7 +120,8 @@ void CameraListController::InputGridSelectItem() {
     if (!cam || !cam->Connected)
         return;
     platform::BusyCursor busy;
-    window::SetRowStatus(row, QStringLiteral("Ready"));
+    // "Ready", unless the camera's board or head has failed.
+    window::SetRowStatus(row, cameraui::HealthStatus(*cam));
     form_.Image1->setPicture(cam->BitmapCopy());
     playback::ShowCameraZoom(form_, *cam);
     cam->ApplyBalance();

@@ -34,6 +34,7 @@ struct RemoteCommands::Running {
     ReplyChannel reply;
     std::vector<Note> notes;  // the boxes shown for it
     bool answered = false;
+    bool holdsSeams = false;  // its boxes are written down until it is answered
     // arm: answered before its handler returns, once this holds.
     std::function<bool()> readyWhen;
     std::function<QJsonObject()> readyResult;
@@ -71,6 +72,9 @@ RemoteCommands::RemoteCommands(window::MainWindowParts &form, saveout::SaveOutCo
       seams_([this] { return boxTarget(); }, [this] { scheduleCheck(); }) {
     // Every state a request waits for is a row's Status text.
     connect(form_.InputGrid, &QTreeWidget::itemChanged, this, [this] { scheduleCheck(); });
+    // While a wait is pending, a box of the console is looked for now and then.
+    boxWatch_.setInterval(kBoxWatchMs);
+    connect(&boxWatch_, &QTimer::timeout, this, [this] { checkProgress(); });
 }
 
 RemoteCommands::~RemoteCommands() = default;
@@ -208,12 +212,12 @@ void RemoteCommands::runHandler(const RunningPtr &r) {
     state::LogIfOn(QStringLiteral("Remote command: ") + word(r->request.command));
     handlers_.push_back(r);
     seams_.Hold();
+    r->holdsSeams = true;
     const Outcome outcome = execute(*r);
     // Requests run in the window's loops nest strictly: this one is last.
     handlers_.erase(std::find(handlers_.begin(), handlers_.end(), r));
     if (!r->answered)
         answer(*r, ReplyAfterHandler(outcome.result, r->notes, outcome.failure));
-    seams_.Release();
     if (handlers_.empty() && !deferred_.empty())
         QTimer::singleShot(0, this, [this] { flushDeferred(); });
     scheduleCheck();
@@ -231,7 +235,13 @@ void RemoteCommands::answer(Running &r, QJsonObject reply) {
     if (r.answered)
         return;
     r.answered = true;
-    // Boxes that belonged to no request since the last reply go with this one.
+    // From here on the console shows its boxes (an answered arm goes on
+    // waiting for the trigger: what comes then is the operator's to see).
+    if (r.holdsSeams) {
+        r.holdsSeams = false;
+        seams_.Release();
+    }
+    // Boxes that belonged to no request go with the next reply.
     const std::vector<Note> unclaimed = seams_.TakeUnclaimed();
     if (!unclaimed.empty()) {
         QJsonArray earlier;
@@ -249,9 +259,6 @@ std::optional<BoxSeams::Target> RemoteCommands::boxTarget() {
     for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
         if (!(*it)->answered)
             return BoxSeams::Target{&(*it)->notes, (*it)->request.yes};
-    for (auto it = waits_.rbegin(); it != waits_.rend(); ++it)
-        if (!(*it)->answered && (*it)->reply.Open())
-            return BoxSeams::Target{&(*it)->notes, false};
     return std::nullopt;
 }
 
@@ -298,15 +305,9 @@ void RemoteCommands::startWait(const RunningPtr &r) {
                                               "wait for")));
         return;
     }
-    // An error shown since the last reply ends the wait at once: what it
-    // waits for may never come.
-    if (seams_.HasUnclaimedRefusal()) {
-        std::vector<Note> notes = seams_.TakeUnclaimed();
-        answer(*r, ReplyAfterHandler({}, notes, {}));
-        return;
-    }
     waits_.push_back(r);
-    seams_.Hold();
+    if (!boxWatch_.isActive())
+        boxWatch_.start();
     const std::weak_ptr<Running> weak = r;
     QTimer::singleShot(static_cast<int>(r->request.seconds * 1000), this, [this, weak] {
         const RunningPtr w = weak.lock();
@@ -331,6 +332,11 @@ void RemoteCommands::scheduleCheck() {
 
 void RemoteCommands::checkProgress() {
     checkScheduled_ = false;
+    // A box on the screen holds the window's loops (arming, the wait for
+    // the end of capture) until someone answers it: a wait cannot end well.
+    QString openBox;
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        openBox = box->text();
     for (const RunningPtr &h : std::vector<RunningPtr>(handlers_)) {
         if (!h->answered && h->readyWhen && h->readyWhen())
             answer(*h, ReplyAfterHandler(h->readyResult(), h->notes, {}));
@@ -340,22 +346,21 @@ void RemoteCommands::checkProgress() {
             continue;
         if (!w->reply.Open()) {
             w->answered = true;  // its client has gone
-        } else if (std::any_of(w->notes.begin(), w->notes.end(), RefusesRequest)) {
-            answer(*w, ReplyAfterHandler({}, w->notes, {}));
+        } else if (!openBox.isEmpty()) {
+            answer(*w, ErrorObject(QStringLiteral("The console shows a message and waits for it "
+                                                  "to be answered at the console: \"%1\"")
+                                       .arg(openBox)));
         } else if (allRowsRead(w->state, true)) {
             QJsonObject result = StatusObject(Status());
             result.insert(QStringLiteral("state"), w->state);
             answer(*w, ReplyAfterHandler(result, w->notes, {}));
         }
     }
-    for (auto it = waits_.begin(); it != waits_.end();) {
-        if ((*it)->answered) {
-            it = waits_.erase(it);
-            seams_.Release();
-        } else {
-            ++it;
-        }
-    }
+    waits_.erase(std::remove_if(waits_.begin(), waits_.end(),
+                                [](const RunningPtr &w) { return w->answered; }),
+                 waits_.end());
+    if (waits_.empty())
+        boxWatch_.stop();
 }
 
 // ---- The commands ---------------------------------------------------------------

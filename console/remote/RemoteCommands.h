@@ -11,14 +11,20 @@
 //    pre-trigger frames and a trigger is taken); its handler goes on waiting
 //    for the trigger in the window's loop, as for the operator;
 //  - wait is answered from the event loop once every ticked camera row
-//    reads the state, or with an error when its time is up, when a box
-//    reports an error meanwhile, or when it began after such a box;
-//  - no request opens a box or a dialog (see BoxSeams).
+//    reads the state, or with an error when its time is up or when the
+//    console shows a message box meanwhile (the box holds the window's
+//    loops until it is answered);
+//  - a command's handler opens no box or dialog until the command is
+//    answered (see BoxSeams); what the console shows after that (an armed
+//    console waiting for the trigger, a script's wait) is shown to the
+//    operator as usual, so the operator's own work is never answered by a
+//    script, and requests are refused while it is open.
 #pragma once
 
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -66,6 +72,9 @@ class RemoteCommands : public QObject {
     // The states a camera row shows.
     static QStringList KnownStates();
 
+    // How often a pending wait looks for a box the console shows.
+    static constexpr int kBoxWatchMs = 100;
+
   private:
     struct Running;
     using RunningPtr = std::shared_ptr<Running>;
@@ -107,6 +116,7 @@ class RemoteCommands : public QObject {
     std::vector<RunningPtr> handlers_;  // remote handlers running, innermost last
     std::vector<RunningPtr> waits_;
     std::vector<RunningPtr> deferred_;
+    QTimer boxWatch_;
     QString comment_;  // for the saves that follow "set comment"
     bool checkScheduled_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QJsonArray>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "../platform/VideoFileCheck.h"
@@ -214,6 +215,23 @@ TEST_F(ScriptedConsole, RefusesEveryRequestWhileTheOperatorHasADialogOpen) {
     EXPECT_TRUE(error(status).contains("dialog open (\"Camera Inventory\")"))
         << status.output.toStdString();
     EXPECT_EQ(again.status, 0);
+}
+
+TEST_F(ScriptedConsole, EndsAWaitWhenTheConsoleShowsAMessageAndRefusesWhileItIsOpen) {
+    QMessageBox box(QMessageBox::Critical, "Quen Tarvo Link", "Camera Cam1 does not answer.",
+                    QMessageBox::Ok, form.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    QTimer::singleShot(300, &box, [&] { box.show(); });
+    ProgramReply wait, status;
+    runBeside([&] {
+        wait = remote({"wait", "RECORDED", "30"});
+        status = remote({"status"});
+    });
+    box.close();
+    EXPECT_EQ(wait.status, 1);
+    EXPECT_TRUE(error(wait).contains("\"Camera Cam1 does not answer.\"")) << wait.output.toStdString();
+    EXPECT_EQ(status.status, 1);
+    EXPECT_TRUE(error(status).contains("dialog open")) << status.output.toStdString();
 }
 
 TEST_F(ScriptedConsole, RefusesWhatWouldDisturbARunningSaveAndAnswersStatus) {

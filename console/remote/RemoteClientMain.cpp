@@ -121,6 +121,11 @@ int main(int argc, char **argv) {
             timeout += parsed.request->seconds;
     }
 
+    if (remote::KindOfPath(socketPath) == remote::PathKind::Nothing)
+        return say(QStringLiteral("cannot reach the console at %1: no console listens there (none "
+                                  "runs, or its remote control is off)")
+                       .arg(socketPath),
+                   kUnreachable);
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(5000))

@@ -229,7 +229,8 @@ TEST_F(ScriptedConsole, EndsAWaitWhenTheConsoleShowsAMessageAndRefusesWhileItIsO
     });
     box.close();
     EXPECT_EQ(wait.status, 1);
-    EXPECT_TRUE(error(wait).contains("\"Camera Cam1 does not answer.\"")) << wait.output.toStdString();
+    EXPECT_TRUE(error(wait).contains("\"Camera Cam1 does not answer.\""))
+        << wait.output.toStdString();
     EXPECT_EQ(status.status, 1);
     EXPECT_TRUE(error(status).contains("dialog open")) << status.output.toStdString();
 }

@@ -105,7 +105,7 @@ class Installed : public ::testing::Test {
 };
 
 mode_t modeOf(const QString &path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
 }
 
@@ -125,8 +125,10 @@ TEST_F(Installed, ConsoleServesScriptsAloneOnItsSocketAndQuitsWhenAsked) {
 
     // A second console runs without a server and says so, not in a box.
     ASSERT_TRUE(start(second)) << stderrOf(second).toStdString();
-    EXPECT_TRUE(stderrOf(second).contains("Remote control not started: another console already "
-                                          "listens on " + socket()))
+    EXPECT_TRUE(
+        stderrOf(second).contains("Remote control not started: another console already "
+                                  "listens on " +
+                                  socket()))
         << stderrOf(second).toStdString();
     EXPECT_EQ(second.state(), QProcess::Running);
     ::kill(pid_t(second.processId()), SIGTERM);
@@ -150,7 +152,8 @@ TEST_F(Installed, ConsoleReplacesTheSocketOfOneThatWasKilled) {
     EXPECT_EQ(remote({"status"}).status, 2);
 
     ASSERT_TRUE(start(second)) << stderrOf(second).toStdString();
-    EXPECT_TRUE(stderrOf(second).contains("replaced the stale socket")) << stderrOf(second).toStdString();
+    EXPECT_TRUE(stderrOf(second).contains("replaced the stale socket"))
+        << stderrOf(second).toStdString();
     EXPECT_EQ(remote({"status"}).status, 0);
 }
 
@@ -164,7 +167,8 @@ TEST_F(Installed, ConsoleWithRemoteOffHasNoSocket) {
     EXPECT_FALSE(QFile::exists(socket()));
     const ProgramReply r = remote({"status"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.reply["error"].toString().contains("cannot reach the console")) << r.output.toStdString();
+    EXPECT_TRUE(r.reply["error"].toString().contains("cannot reach the console"))
+        << r.output.toStdString();
 }
 
 }  // namespace

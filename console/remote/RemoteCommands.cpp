@@ -215,20 +215,30 @@ void RemoteCommands::runHandler(const RunningPtr &r) {
     r->holdsSeams = true;
     const Outcome outcome = execute(*r);
     // Requests run in the window's loops nest strictly: this one is last.
-    handlers_.erase(std::find(handlers_.begin(), handlers_.end(), r));
+    handlers_.erase(std::remove(handlers_.begin(), handlers_.end(), r), handlers_.end());
     if (!r->answered)
         answer(*r, ReplyAfterHandler(outcome.result, r->notes, outcome.failure));
-    if (handlers_.empty() && !deferred_.empty())
+    if (!deferred_.empty())
         QTimer::singleShot(0, this, [this] { flushDeferred(); });
     scheduleCheck();
 }
 
 void RemoteCommands::flushDeferred() {
-    if (!handlers_.empty())
-        return;  // flushed again when the handler running now returns
-    std::vector<RunningPtr> waiting = std::exchange(deferred_, {});
-    for (const RunningPtr &r : waiting)
-        dispatch(r);
+    // One at a time, in order, each from the event loop: one that runs long
+    // (an arm waiting for its trigger) does not hold back the others.
+    if (deferred_.empty())
+        return;
+    const RunningPtr next = deferred_.front();
+    deferred_.erase(deferred_.begin());
+    dispatch(next);
+    if (!deferred_.empty() && deferred_.back() == next) {
+        // Deferred again: it waits, first in line, for the next handler to end.
+        deferred_.pop_back();
+        deferred_.insert(deferred_.begin(), next);
+        return;
+    }
+    if (!deferred_.empty())
+        QTimer::singleShot(0, this, [this] { flushDeferred(); });
 }
 
 void RemoteCommands::answer(Running &r, QJsonObject reply) {

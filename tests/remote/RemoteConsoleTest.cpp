@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "../platform/VideoFileCheck.h"
 #include "RemoteClientSupport.h"
@@ -260,6 +261,38 @@ TEST_F(ScriptedConsole, RefusesWhatWouldDisturbARunningSaveAndAnswersStatus) {
     const QJsonObject connect = QJsonDocument::fromJson(connectReply).object();
     EXPECT_TRUE(connect["error"].toString().contains("busy with \"save\""))
         << connectReply.toStdString();
+}
+
+// A request that comes while an answered arm's handler is still finishing
+// the recording runs once that handler has returned, not inside it.
+TEST_F(ScriptedConsole, RunsARequestAfterTheAnsweredArmHasFinishedItsRecording) {
+    remote::RemoteCommands &commands = form->Remote().Commands();
+    QByteArray armReply, setReply;
+    bool armReturned = false, setBeforeArmReturned = false, asked = false;
+    fx.whenArmed(*form, [] { testsupport::steer({"trigger", "1"}); });
+    const auto watch = QObject::connect(
+        form->InputGrid, &QTreeWidget::itemChanged, form.get(), [&](QTreeWidgetItem *row) {
+            if (asked || window::RowStatus(row) != "RECORDED")
+                return;
+            asked = true;  // the recording's own handler is still at work here
+            commands.Handle(R"({"command":"set","args":["segment","1"]})",
+                            remote::ReplyChannel([&](const QByteArray &l) {
+                                setReply = l;
+                                setBeforeArmReturned = !armReturned;
+                            }));
+        });
+    commands.Handle(R"({"command":"arm"})",
+                    remote::ReplyChannel([&](const QByteArray &l) { armReply = l; }));
+    armReturned = true;
+    QObject::disconnect(watch);
+    EXPECT_EQ(QJsonDocument::fromJson(armReply).object()["state"].toString(), "ARMED")
+        << armReply.toStdString();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(RecordFixture::waitFor([&] { return !setReply.isEmpty(); }));
+    EXPECT_FALSE(setBeforeArmReturned);
+    const QJsonObject set = QJsonDocument::fromJson(setReply).object();
+    EXPECT_EQ(set["segment"].toInt(), 1) << setReply.toStdString();
+    EXPECT_EQ(fx.statuses(*form), QStringList{"RECORDED"});
 }
 
 TEST_F(ScriptedConsole, SetsTheRecordControlsThroughTheirListsAndShowsFrames) {

@@ -27,6 +27,7 @@
 #include "BenchCommand.h"
 #include "camera/TarvoClass.h"
 #include "platform/DialogRunner.h"
+#include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "registry/ComponentHost.h"
 #include "registry/RegistryStore.h"
@@ -170,6 +171,10 @@ int benchRemote(int seconds) {
     std::printf("remote: status round trips over %s, %d s each, %d x %d colour\n",
                 qPrintable(socket), seconds, cam->ImageWidth, cam->ImageHeight);
 
+    // Pictures the main view paints meanwhile: the live view's frames.
+    int painted = 0;
+    form->Image1->paintHook = [&painted](QPainter &) { ++painted; };
+
     int failures = 0;
     std::vector<double> idle = roundTrips(socket, seconds, failures);
     print("idle", idle, failures);
@@ -179,8 +184,11 @@ int benchRemote(int seconds) {
         std::fprintf(stderr, "the live view did not start\n");
         return 1;
     }
+    painted = 0;
     std::vector<double> live = roundTrips(socket, seconds, failures);
     print("live view running", live, failures);
+    std::printf("%-22s %.1f pictures painted per second meanwhile\n", "",
+                double(painted) / seconds);
     form->StopBut->click();
     form->FormClose();
     form.reset();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <string>
 #include <utility>
@@ -44,6 +45,13 @@ class MessageRecorder {
         for (const auto &b : boxes)
             out.push_back(b.second);
         return out;
+    }
+    // Every text in one line, for failure output.
+    std::string joined() const {
+        QStringList all;
+        for (const auto &b : boxes)
+            all << b.second;
+        return all.join(QStringLiteral(" | ")).toStdString();
     }
 
     std::vector<std::pair<platform::MessageKind, QString>> boxes;

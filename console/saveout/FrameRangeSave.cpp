@@ -81,8 +81,8 @@ SaveOutcome SaveFrameRange(window::MainWindowParts &form, const SaveRequest &req
             const QString path = SequenceName(request.name, frame, digits) + ImageExtension(type);
             QString why;
             if (!WriteImageFile(bitmap, path, type, cam.EightBitMono, &why)) {
-                platform::ShowError(QStringLiteral("The image \"%1\" could not be saved: %2\nThe "
-                                                   "save stopped. ")
+                platform::ShowError(QStringLiteral("The image \"%1\" could not be saved: %2.\n"
+                                                   "The save stopped. ")
                                             .arg(QFileInfo(path).fileName(), why) +
                                         keptText(written),
                                     &form);

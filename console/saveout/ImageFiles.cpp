@@ -1,8 +1,10 @@
 #include "ImageFiles.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+
+#include "platform/FileFailure.h"
 
 namespace saveout {
 
@@ -41,33 +43,28 @@ QImage GreyImageOf(const QImage &frame) {
 
 bool WriteImageFile(const QImage &frame, const QString &path, ImageType type, bool eightBitGrey,
                     QString *error) {
-    QFile file(path);
-    QString why;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        why = file.errorString();
-    } else {
-        QImageWriter writer(&file, formatOf(type));
-        if (type == ImageType::Jpg)
-            writer.setQuality(kJpegQuality);
-        if (type == ImageType::Tif)
-            writer.setCompression(kTiffUncompressed);
-        const bool written = writer.write(eightBitGrey ? GreyImageOf(frame) : frame);
-        // The writer does not see a device that failed under it; the file
-        // does, at the latest when its buffer goes out.
-        if (!written)
-            why = writer.errorString();
-        else if (!file.flush() || file.error() != QFileDevice::NoError)
-            why = file.errorString();
-        file.close();
-        if (why.isEmpty() && file.error() != QFileDevice::NoError)
-            why = file.errorString();
+    // The picture is made in memory first and then written in one go, so a
+    // failure of the file is told by the system's own reason.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, formatOf(type));
+    if (type == ImageType::Jpg)
+        writer.setQuality(kJpegQuality);
+    if (type == ImageType::Tif)
+        writer.setCompression(kTiffUncompressed);
+    if (!writer.write(eightBitGrey ? GreyImageOf(frame) : frame)) {
+        if (error)
+            *error = writer.errorString();
+        return false;
     }
-    if (why.isEmpty())
-        return true;
-    if (error)
-        *error = why;
-    QFile::remove(path);
-    return false;
+    buffer.close();
+    if (const int failure = platform::WriteNewFile(path, bytes)) {
+        if (error)
+            *error = platform::FileFailureCause(failure);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace saveout

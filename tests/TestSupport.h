@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,11 @@
 #include "FileSupport.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
+
+// Texts in failure output as text, not as arrays of characters.
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 

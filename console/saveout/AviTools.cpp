@@ -8,6 +8,15 @@
 
 namespace saveout {
 
+namespace {
+
+// A failure of the file itself rather than of the compressor.
+bool fileFailed(const platform::AviFile &stream) {
+    return stream.systemError() != 0 || platform::IsAviFileError(stream.failure());
+}
+
+}  // namespace
+
 int WriteAviFrame(platform::AviFile *stream, const QImage &bitmap, int index) {
     platform::AviFrameFormat format;
     QString reason;
@@ -23,12 +32,12 @@ int WriteAviFrame(platform::AviFile *stream, const QImage &bitmap, int index) {
     if (!stream)
         return -1;
     if (index == 0 && stream->SetFormat(format) != platform::AVIERR_OK) {
-        if (stream->systemError() == 0)
+        if (!fileFailed(*stream))
             platform::ShowError("Invalid Aspect Ratio for this Codec OR Compression not supported");
         return -1;
     }
     const platform::AviResult code = stream->Write(index, bitmap);
-    if (code != platform::AVIERR_OK && stream->systemError() != 0)
+    if (code != platform::AVIERR_OK && fileFailed(*stream))
         return -1;
     if (ShowAviError("Write Frame", code))
         return -1;

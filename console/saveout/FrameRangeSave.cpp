@@ -28,6 +28,9 @@ const camera::SegmentRecord *segmentOf(camera::TSonOfLumoCam &cam, int index) {
 QString keptText(std::int64_t written) {
     if (written == 0)
         return QStringLiteral("No image of the range was saved.");
+    if (written == 1)
+        return QStringLiteral(
+            "The image saved before it is kept; the rest of the range was not saved.");
     return QStringLiteral(
                "The %1 images saved before it are kept; the rest of the range was "
                "not saved.")

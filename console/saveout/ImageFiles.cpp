@@ -1,10 +1,11 @@
 #include "ImageFiles.h"
 
-#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 
 #include "platform/FileFailure.h"
+#include "platform/NewFile.h"
 
 namespace saveout {
 
@@ -43,28 +44,27 @@ QImage GreyImageOf(const QImage &frame) {
 
 bool WriteImageFile(const QImage &frame, const QString &path, ImageType type, bool eightBitGrey,
                     QString *error) {
-    // The picture is made in memory first and then written in one go, so a
-    // failure of the file is told by the system's own reason.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, formatOf(type));
-    if (type == ImageType::Jpg)
-        writer.setQuality(kJpegQuality);
-    if (type == ImageType::Tif)
-        writer.setCompression(kTiffUncompressed);
-    if (!writer.write(eightBitGrey ? GreyImageOf(frame) : frame)) {
-        if (error)
-            *error = writer.errorString();
-        return false;
-    }
-    buffer.close();
-    if (const int failure = platform::WriteNewFile(path, bytes)) {
+    platform::NewFile file(path);
+    if (const int failure = file.Create()) {
         if (error)
             *error = platform::FileFailureCause(failure);
         return false;
     }
-    return true;
+    QImageWriter writer(&file, formatOf(type));
+    if (type == ImageType::Jpg)
+        writer.setQuality(kJpegQuality);
+    if (type == ImageType::Tif)
+        writer.setCompression(kTiffUncompressed);
+    const bool encoded = writer.write(eightBitGrey ? GreyImageOf(frame) : frame);
+    // A failure of the file is told by the system's own reason, one of the
+    // encoder by the encoder's.
+    const int failure = file.Finish();
+    if (failure == 0 && encoded)
+        return true;
+    if (error)
+        *error = failure != 0 ? platform::FileFailureCause(failure) : writer.errorString();
+    QFile::remove(path);
+    return false;
 }
 
 }  // namespace saveout

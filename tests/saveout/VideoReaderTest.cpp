@@ -292,7 +292,7 @@ TEST_F(VideoFiles, EightBitGreyAndPaletteFramesShowTheirPictures) {
     }
 }
 
-// An MPEG-4 Part 2 video with B-frames holds its last frames in the
+// A video of the MPEG-4 (DivX style) encoder with B-frames holds its last frames in the
 // decoder until it is told that the stream has ended; at some lengths the
 // last ones are B-frames shown before the key frame they follow, which
 // cannot be decoded from that key frame alone. Every frame shows, read in

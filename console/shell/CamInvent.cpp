@@ -191,8 +191,9 @@ void TCamInvForm::AddBtnClick() {
             platform::ShowInformation(refusal->Text, this);
         return;
     }
+    // A camera just added is one to connect: it starts ticked.
     addRow({CamNameEB->text().left(state::kInventoryNameBytes), CamSetupCB->currentText(),
-            ColourCB->currentText(), CamPosCB->currentText(), false});
+            ColourCB->currentText(), CamPosCB->currentText(), true});
     InputGrid2->setCurrentItem(rowItem(InputGrid2->topLevelItemCount() - 1));
     InputGrid2->setFocus();
 }
@@ -242,9 +243,10 @@ void TCamInvForm::UnSelAllBtnClick() {
 }
 
 void TCamInvForm::BitBtn5Click() {
+    // Refused, the dialog stays open with what was entered, so the operator
+    // can tick or add the camera in position 1.
     if (!state::PositionOneTaken(Rows(), mainListPositions_)) {
         platform::ShowError(state::kPositionOneRequired, this);
-        reject();
         return;
     }
     // Rebuilding refills the list in position order with every row checked;

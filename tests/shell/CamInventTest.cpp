@@ -88,6 +88,7 @@ TEST_F(CamInventTest, DeleteThenCancelLeavesTheFileUnchanged) {
     EXPECT_EQ(testsupport::readFile(path().toStdString()), before);
 }
 
+// Refused, the dialog stays open with its rows and their ticks as they were.
 TEST_F(CamInventTest, PositionOneIsRequiredUnlessAlreadyConnected) {
     storeInventory({{1, "One"}, {2, "Two"}});
     for (bool oneOnMainList : {false, true}) {
@@ -98,17 +99,52 @@ TEST_F(CamInventTest, PositionOneIsRequiredUnlessAlreadyConnected) {
         TCamInvForm dlg(path(), 2, mainList);
         ASSERT_TRUE(dlg.FormCreate());
         dlg.FormShow();
+        dlg.show();
+        bool finished = false;
+        QObject::connect(&dlg, &QDialog::finished, [&] { finished = true; });
         dlg.InputGrid2->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         dlg.BitBtn5->click();
         if (oneOnMainList) {
+            EXPECT_TRUE(finished);
             EXPECT_EQ(dlg.result(), QDialog::Accepted);
             EXPECT_TRUE(boxes.texts().empty());
         } else {
-            EXPECT_EQ(dlg.result(), QDialog::Rejected);
+            EXPECT_FALSE(finished);
+            EXPECT_TRUE(dlg.isVisible());
             ASSERT_EQ(boxes.texts().size(), 1u);
             EXPECT_EQ(boxes.texts()[0], "A camera in position 1 must always be connected");
+            ASSERT_EQ(dlg.Rows().size(), 2u);
+            EXPECT_FALSE(dlg.Rows()[0].Checked);
+            EXPECT_TRUE(dlg.Rows()[1].Checked);
+            // Ticking position 1 then connects.
+            dlg.InputGrid2->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            dlg.BitBtn5->click();
+            EXPECT_TRUE(finished);
+            EXPECT_EQ(dlg.result(), QDialog::Accepted);
         }
     }
+}
+
+// The first run: a camera added and connected at once is kept and connected.
+TEST_F(CamInventTest, AnAddedCameraStartsTickedAndIsWrittenOnConnect) {
+    MessageRecorder boxes(platform::MessageAnswer::Yes);
+    TCamInvForm dlg(path(), 1, {});
+    ASSERT_TRUE(dlg.FormCreate());
+    dlg.FormShow();
+    dlg.CamNameEB->setText("Front");
+    dlg.CamPosCB->setCurrentText("1");
+    dlg.AddBtn->click();
+    ASSERT_EQ(dlg.Rows().size(), 1u);
+    EXPECT_TRUE(dlg.Rows()[0].Checked);
+    dlg.BitBtn5->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.texts().size(), 1u) << "only the question for the missing file";
+    state::CameraInventory back{};
+    ASSERT_EQ(state::ReadCameraInventory(path(), back), state::InventoryRead::Read);
+    EXPECT_EQ(back[0].Name, "Front");
+    EXPECT_EQ(back[0].InUse, 1);
+    ASSERT_EQ(dlg.Rows().size(), 1u);
+    EXPECT_TRUE(dlg.Rows()[0].Checked);
 }
 
 TEST_F(CamInventTest, AddRefusesDuplicatesAndTooManyRows) {

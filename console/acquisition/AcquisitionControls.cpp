@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "IndicatorPictures.h"
+#include "window/ControlLines.h"
 #include "window/MainWindowParts.h"
 
 namespace acquisition {
@@ -56,7 +57,7 @@ void BuildAcquisitionControls(window::MainWindowParts &form) {
     form.ArmingProgress->setObjectName(QStringLiteral("ArmingProgress"));
     form.ArmingProgress->setAccessibleName(QStringLiteral("Arming progress"));
     form.ArmingProgress->setTextVisible(false);
-    form.ArmingProgress->setMaximumWidth(90);
+    form.ArmingProgress->setMaximumWidth(70);
     form.ArmingProgress->setVisible(false);
     // Blinking and showing the progress bar do not move the other controls.
     for (QWidget *w :
@@ -66,20 +67,20 @@ void BuildAcquisitionControls(window::MainWindowParts &form) {
         w->setSizePolicy(policy);
     }
 
-    auto *lights = new QVBoxLayout;
-    lights->setSpacing(0);
-    for (QLabel *l : {form.ViewLabel, form.ArmLabel, form.TrigLabel})
-        lights->addWidget(l);
-    auto *controls = new QHBoxLayout;
-    controls->setSpacing(4);
-    controls->addWidget(form.VABut);
-    controls->addWidget(form.TriggerBut);
-    controls->addWidget(form.StopBut);
-    controls->addLayout(lights);
-    controls->addWidget(form.TrigImage);
-    controls->addWidget(form.ArmingProgress);
-    if (auto *play = qobject_cast<QBoxLayout *>(form.PlayGB->layout()))
-        play->insertLayout(0, controls);
+    // The buttons on the group's first line; the indicators on its second,
+    // before Snap.
+    QBoxLayout *buttons = window::GroupLine(form.PlayGB, 0);
+    buttons->insertWidget(0, form.VABut);
+    buttons->insertWidget(1, form.TriggerBut);
+    buttons->insertWidget(2, form.StopBut);
+    QBoxLayout *lights = window::GroupLine(form.PlayGB, 1);
+    int at = 0;
+    for (QWidget *w :
+         {static_cast<QWidget *>(form.ViewLabel), static_cast<QWidget *>(form.ArmLabel),
+          static_cast<QWidget *>(form.TrigLabel), static_cast<QWidget *>(form.TrigImage),
+          static_cast<QWidget *>(form.ArmingProgress)})
+        lights->insertWidget(at++, w);
+    lights->insertStretch(at);
 
     form.Control1 = new QMenu(QStringLiteral("&Control"), &form);
     form.Control1->setObjectName(QStringLiteral("Control1"));

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "window/ControlLines.h"
 #include "window/MainWindowParts.h"
 
 namespace acquisition {
@@ -49,13 +50,10 @@ void besideInGrid(QWidget *list, QWidget *button) {
     grid->addLayout(pair, row, column, rows, columns);
 }
 
-// Puts the button right after a list in a box layout, or at its end.
+// Puts the button right after a list in the box layout that holds it.
 void besideInBox(QWidget *list, QWidget *button) {
-    auto *box = qobject_cast<QBoxLayout *>(list->parentWidget()->layout());
-    if (!box)
-        return;
-    const int at = box->indexOf(list);
-    box->insertWidget(at < 0 ? box->count() : at + 1, button);
+    if (QBoxLayout *box = window::BoxHolding(list))
+        box->insertWidget(box->indexOf(list) + 1, button);
 }
 
 }  // namespace

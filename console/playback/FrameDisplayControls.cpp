@@ -1,10 +1,10 @@
 #include "FrameDisplayControls.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -18,6 +18,8 @@
 #include "ZoomSteps.h"
 #include "camera/TarvoClass.h"
 #include "platform/ImageView.h"
+#include "platform/ValueLabel.h"
+#include "window/ControlLines.h"
 #include "window/MainWindowParts.h"
 
 namespace playback {
@@ -58,12 +60,15 @@ void buildZoomGroup(window::MainWindowParts &form) {
     form.NoZoomBut = hintButton("NoZoomBut", QStringLiteral("1:1"), QStringLiteral("Reset Zoom"));
     form.ZoomLabel = new QLabel(ZoomLabelText(1.0));
     form.ZoomLabel->setObjectName("ZoomLabel");
-    form.ZoomLabel->setAccessibleName(QStringLiteral("Zoom"));
-    QLayout *zoom = form.ZoomGB->layout();
+    form.ZoomLabel->setMinimumWidth(form.ZoomLabel->fontMetrics().horizontalAdvance("1600%"));
+    platform::MarkValueLabel(form.ZoomLabel, QStringLiteral("Zoom"));
+    // The zoom on the group's first line; the tools add theirs below.
+    QBoxLayout *zoom = window::GroupLine(form.ZoomGB, 0);
     for (QWidget *w :
          {static_cast<QWidget *>(form.ZoomInBut), static_cast<QWidget *>(form.ZoomOutBut),
           static_cast<QWidget *>(form.NoZoomBut), static_cast<QWidget *>(form.ZoomLabel)})
         zoom->addWidget(w);
+    zoom->addStretch();
 
     QObject::connect(form.ZoomInBut, &QToolButton::clicked, &form,
                      [&form] { ZoomInButClick(form); });
@@ -95,7 +100,8 @@ void buildZoomMenu(window::MainWindowParts &form) {
 void buildQualityGroup(window::MainWindowParts &form) {
     form.BrightSpin = spin("BrightSpin", QStringLiteral("Brightness"), kBrightnessRange);
     form.ContrastSpin = spin("ContrastSpin", QStringLiteral("Contrast"), kContrastRange);
-    QLayout *quality = form.ImgQuality->layout();
+    // Below the post-record white balance and gamma.
+    QBoxLayout *quality = window::GroupLine(form.ImgQuality, 1);
     quality->addWidget(captionFor(form.BrightSpin, QStringLiteral("Brightness")));
     quality->addWidget(form.BrightSpin);
     quality->addWidget(captionFor(form.ContrastSpin, QStringLiteral("Contrast")));

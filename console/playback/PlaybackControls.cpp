@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 
 #include "PlaybackArithmetic.h"
 #include "PlaybackPictures.h"
+#include "window/ControlLines.h"
 #include "window/MainWindowParts.h"
 
 namespace playback {
@@ -31,11 +31,13 @@ QToolButton *pictureButton(const char *name, PlayButtonPicture picture, const QS
     return b;
 }
 
-QLineEdit *field(const char *name, const QString &accessible, bool readOnly, int width) {
+// A frame number field: as wide as a negative frame number of 7 digits.
+QLineEdit *field(const char *name, const QString &accessible, bool readOnly) {
     auto *e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
     e->setAccessibleName(accessible);
     e->setReadOnly(readOnly);
+    const int width = e->fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 10;
     e->setMinimumWidth(width);
     e->setMaximumWidth(width);
     return e;
@@ -106,15 +108,10 @@ QWidget *buildPlayStrip(window::MainWindowParts &form) {
     return strip;
 }
 
-QWidget *buildRecordedInformation(window::MainWindowParts &form) {
-    auto *panel = new QWidget;
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(1);
-    grid->setHorizontalSpacing(4);
-
-    // The marks in one row; below them each field with its caption before it
-    // and its unit after it.
+// Two lines: the marks, the current frame and its time; then the file size
+// and the record time. Each field has its caption before it and its unit
+// after it.
+void buildRecordedInformation(window::MainWindowParts &form) {
     auto *marks = new QWidget;
     marks->setObjectName(QStringLiteral("MarkPanel"));
     auto *markRow = new QHBoxLayout(marks);
@@ -122,10 +119,10 @@ QWidget *buildRecordedInformation(window::MainWindowParts &form) {
     markRow->setSpacing(2);
     form.Markinbut =
         pictureButton("Markinbut", PlayButtonPicture::MarkIn, QStringLiteral("Mark In"));
-    form.MarkinEdit = field("MarkinEdit", QStringLiteral("Mark In frame"), false, 80);
+    form.MarkinEdit = field("MarkinEdit", QStringLiteral("Mark In frame"), false);
     form.Markoutbut =
         pictureButton("Markoutbut", PlayButtonPicture::MarkOut, QStringLiteral("Mark Out"));
-    form.Markoutedit = field("Markoutedit", QStringLiteral("Mark Out frame"), false, 80);
+    form.Markoutedit = field("Markoutedit", QStringLiteral("Mark Out frame"), false);
     for (QLineEdit *e : {form.MarkinEdit, form.Markoutedit})
         e->setText(kNoMarkText);
     markRow->addWidget(form.Markinbut);
@@ -133,31 +130,33 @@ QWidget *buildRecordedInformation(window::MainWindowParts &form) {
     markRow->addSpacing(4);
     markRow->addWidget(form.Markoutbut);
     markRow->addWidget(form.Markoutedit);
-    markRow->addStretch();
-    grid->addWidget(marks, 0, 0, 1, 3);
 
-    form.CurrentFrameEdit = field("CurrentFrameEdit", QStringLiteral("Current Frame"), true, 80);
+    form.CurrentFrameEdit = field("CurrentFrameEdit", QStringLiteral("Current Frame"), true);
     form.CurrentFrameEdit->setText(CurrentFrameText(0));
-    form.CurMSEdit = field("CurMSEdit", QStringLiteral("Current Time (msec)"), true, 80);
-    form.FileSizeEdit =
-        field("FileSizeEdit", QStringLiteral("Est. Uncompressed File Size"), true, 80);
-    int line = 1;
-    auto addRow = [&](const QString &text, QWidget *w, const QString &unit) {
-        grid->addWidget(caption(text, w), line, 0);
-        grid->addWidget(w, line, 1);
+    form.CurMSEdit = field("CurMSEdit", QStringLiteral("Current Time (msec)"), true);
+    form.FileSizeEdit = field("FileSizeEdit", QStringLiteral("Est. Uncompressed File Size"), true);
+    auto addField = [](QBoxLayout *line, const QString &text, QWidget *w, const QString &unit) {
+        line->addSpacing(6);
+        line->addWidget(caption(text, w));
+        line->addWidget(w);
         if (!unit.isEmpty())
-            grid->addWidget(new QLabel(unit), line, 2);
-        ++line;
+            line->addWidget(new QLabel(unit));
     };
-    addRow(QStringLiteral("Current Frame"), form.CurrentFrameEdit, QString());
-    addRow(QStringLiteral("Time"), form.CurMSEdit, QStringLiteral("msec"));
-    addRow(QStringLiteral("Est. Uncompressed File Size"), form.FileSizeEdit, QStringLiteral("Mb"));
+    QBoxLayout *first = window::GroupLine(form.RecordedInfoGB, 0);
+    first->addWidget(marks);
+    addField(first, QStringLiteral("Current Frame"), form.CurrentFrameEdit, QString());
+    addField(first, QStringLiteral("Time"), form.CurMSEdit, QStringLiteral("msec"));
+    first->addStretch();
+    QBoxLayout *second = window::GroupLine(form.RecordedInfoGB, 1);
+    addField(second, QStringLiteral("Est. Uncompressed File Size"), form.FileSizeEdit,
+             QStringLiteral("Mb"));
     if (form.RecTimeEdit) {
-        form.RecTimeEdit->setMinimumWidth(80);
-        form.RecTimeEdit->setMaximumWidth(80);
-        addRow(QStringLiteral("Available Record Time"), form.RecTimeEdit, QStringLiteral("sec"));
+        form.RecTimeEdit->setMinimumWidth(form.FileSizeEdit->minimumWidth());
+        form.RecTimeEdit->setMaximumWidth(form.FileSizeEdit->maximumWidth());
+        addField(second, QStringLiteral("Available Record Time"), form.RecTimeEdit,
+                 QStringLiteral("sec"));
     }
-    return panel;
+    second->addStretch();
 }
 
 }  // namespace
@@ -165,8 +164,7 @@ QWidget *buildRecordedInformation(window::MainWindowParts &form) {
 void BuildPlaybackControls(window::MainWindowParts &form) {
     if (auto *bottom = qobject_cast<QBoxLayout *>(form.BottomPanel->layout()))
         bottom->insertWidget(0, buildPlayStrip(form));
-    if (auto *info = form.RecordedInfoGB->layout())
-        info->addWidget(buildRecordedInformation(form));
+    buildRecordedInformation(form);
 }
 
 }  // namespace playback

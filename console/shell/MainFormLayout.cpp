@@ -1,5 +1,7 @@
 // The main window's areas: image view in the centre, page control on the
-// right, control groups along the bottom, each split from the centre.
+// right, the play strip and two rows of control groups along the bottom. All
+// of it fits a 1280 x 800 screen with any page open: the groups hold their
+// controls in short lines, the pages in columns, and the picture gives way.
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -27,11 +27,13 @@
 #include "acquisition/RecordSettingsControls.h"
 #include "cameraui/CameraInfoControls.h"
 #include "platform/ImageView.h"
+#include "platform/ValueLabel.h"
 #include "playback/FrameDisplayControls.h"
 #include "playback/PlaybackControls.h"
 #include "saveout/SaveOutControls.h"
 #include "saveout/VideoReviewControls.h"
 #include "tools/ToolControls.h"
+#include "window/ControlLines.h"
 
 namespace shell {
 
@@ -73,6 +75,12 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent = 
     return b;
 }
 
+QLabel *buddyLabel(const QString &caption, QWidget *buddy) {
+    auto *l = new QLabel(caption);
+    l->setBuddy(buddy);
+    return l;
+}
+
 }  // namespace
 
 void TMasterForm::buildMenus() {
@@ -103,6 +111,7 @@ void TMasterForm::buildMenus() {
 QWidget *TMasterForm::buildSelectionPage() {
     auto *page = named(new QWidget, "Selection");
     auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
 
     CamVidConGB = group("CamVidConGB", tr("Camera / Video List Controls"));
     auto *camLayout = new QVBoxLayout(CamVidConGB);
@@ -112,6 +121,8 @@ QWidget *TMasterForm::buildSelectionPage() {
     InputGrid->setHeaderLabels(
         {tr("Name"), tr("Type"), tr("Status"), tr("Setup"), tr("Color"), tr("Position")});
     InputGrid->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Four cameras and a few videos show without the list taking the page.
+    InputGrid->setMinimumHeight(90);
     camLayout->addWidget(InputGrid);
     auto *camButtons = new QHBoxLayout;
     ConnectBut = button("ConnectBut", tr("Connect"));
@@ -122,11 +133,7 @@ QWidget *TMasterForm::buildSelectionPage() {
         camButtons->addWidget(b);
     }
     camLayout->addLayout(camButtons);
-    v->addWidget(CamVidConGB, 3);
-
-    SaveOutGB = group("SaveOutGB", tr("Save Out"));
-    new QVBoxLayout(SaveOutGB);
-    v->addWidget(SaveOutGB, 1);
+    v->addWidget(CamVidConGB, 1);
 
     RecInfoGB = group("RecInfoGB", tr("Record Information"));
     auto *rec = new QVBoxLayout(RecInfoGB);
@@ -134,10 +141,12 @@ QWidget *TMasterForm::buildSelectionPage() {
     auto *aoi = new QFormLayout(AOIGroup);
     PresetSizeLabel = named(new QLabel(tr("Preset Size")), "PresetSizeLabel");
     preCB = combo("preCB", tr("Preset Size"));
+    PresetSizeLabel->setBuddy(preCB);
     aoi->addRow(PresetSizeLabel, preCB);
     ImSize = named(new QLabel(QStringLiteral("0 x 0")), "ImSize");
-    ImSize->setAccessibleName(tr("Image Size"));
-    aoi->addRow(new QLabel(tr("Image Size")), ImSize);
+    auto *imSizeCaption = new QLabel(tr("Image Size"));
+    aoi->addRow(imSizeCaption, ImSize);
+    platform::MarkValueLabel(ImSize, tr("Image Size"), imSizeCaption);
     cutresradio = group("cutresradio", tr("Cut Resolution"));
     auto *cut = new QHBoxLayout(cutresradio);
     const QStringList cutItems = acquisition::CutResItems();
@@ -149,100 +158,143 @@ QWidget *TMasterForm::buildSelectionPage() {
     CutResButtons[0]->setChecked(true);
     rec->addWidget(AOIGroup);
     rec->addWidget(cutresradio);
-    v->addWidget(RecInfoGB, 1);
+    v->addWidget(RecInfoGB);
+    v->addStretch();
     return page;
 }
 
+// Two columns, so the page is as short as the Selection page.
 QWidget *TMasterForm::buildToolsPage() {
     auto *page = named(new QWidget, "Measure");
-    auto *v = new QVBoxLayout(page);
+    new QHBoxLayout(page);
+    page->layout()->setContentsMargins(4, 4, 4, 4);
     Calibrate = group("Calibrate", tr("Calibrate"));
-    GridGroup = group("GridGroup", tr("Grid"));
     MeasureGB = group("MeasureGB", tr("Measure"));
-    for (auto *g : {Calibrate, GridGroup, MeasureGB}) {
+    GridGroup = group("GridGroup", tr("Grid"));
+    for (auto *g : {Calibrate, MeasureGB, GridGroup}) {
         new QVBoxLayout(g);
-        v->addWidget(g);
+        window::CompactGroup(g);
     }
-    v->addStretch();
+    window::AddToColumn(page, 0, Calibrate);
+    window::AddToColumn(page, 0, MeasureGB);
+    window::AddToColumn(page, 1, GridGroup);
     return page;
 }
 
 QWidget *TMasterForm::buildPixelAnalysisPage() {
     auto *page = named(new QWidget, "PixelAnalysis");
     auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
     PixPeakGB = group("PixPeakGB", tr("Pixel Peak"));
     PixValGB = group("PixValGB", tr("Pixel Value"));
     for (auto *g : {PixPeakGB, PixValGB}) {
         new QVBoxLayout(g);
+        window::CompactGroup(g);
         v->addWidget(g);
     }
     v->addStretch();
     return page;
 }
 
+// Below the picture: the play strip (added by the playback), then two rows
+// of groups, each group in short lines, and the window's buttons beside them:
+//   Play Controls | Recorded Information | Save Out                 | Default Settings
+//   Record Controls | View / Measure / Reticle | Post Record Image Quality | Information
+//                                                                           | ABOUT
+// "Save Out" sits here rather than on the Selection page, so that Save As is
+// at hand whichever page is open.
 QWidget *TMasterForm::buildBottomPanel() {
     auto *panel = named(new QWidget, "BottomPanel");
     auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(2, 2, 2, 2);
-    auto *row = new QHBoxLayout;
+    v->setContentsMargins(2, 0, 2, 2);
+    v->setSpacing(2);
     PlayGB = group("PlayGB", tr("Play Controls"));
     ZoomGB = group("ZoomGB", tr("View / Measure / Reticle"));
     ImgQuality = group("ImgQuality", tr("Post Record Image Quality"));
     RecordedInfoGB = group("RecordedInfoGB", tr("Recorded Informaiton"));
     for (auto *g : {PlayGB, ZoomGB, ImgQuality, RecordedInfoGB}) {
-        new QHBoxLayout(g);
-        row->addWidget(g, 1);
+        g->setLayout(new QVBoxLayout);
+        window::CompactGroup(g);
     }
+
+    auto *groups = new QVBoxLayout;
+    groups->setSpacing(2);
+    auto *firstRow = new QHBoxLayout;
+    firstRow->setSpacing(4);
+    firstRow->addWidget(PlayGB);
+    firstRow->addWidget(RecordedInfoGB, 1);
+    SaveOutGB = group("SaveOutGB", tr("Save Out"));
+    new QVBoxLayout(SaveOutGB);
+    window::CompactGroup(SaveOutGB);
+    firstRow->addWidget(SaveOutGB);
+    groups->addLayout(firstRow);
+    auto *secondRow = new QHBoxLayout;
+    secondRow->setSpacing(4);
+    secondRow->addWidget(buildRecordControls(), 1);
+    secondRow->addWidget(ZoomGB);
+    secondRow->addWidget(ImgQuality);
+    groups->addLayout(secondRow);
+
     auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(4);
     SettingsBtn = button("SettingsBtn", tr("Default Settings"));
     SettingsBtn->setEnabled(false);  // enabled by the defaults controller
     AboutBtn = button("AboutBtn", tr("ABOUT"));
     connect(AboutBtn, &QPushButton::clicked, this, [this] { About1Click(); });
+    buttons->addSpacing(8);
     buttons->addWidget(SettingsBtn);
     buttons->addWidget(cameraui::BuildCameraInfoButton(*this));
     buttons->addWidget(AboutBtn);
     buttons->addStretch();
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addLayout(groups, 1);
     row->addLayout(buttons);
     v->addLayout(row);
 
-    auto *play = static_cast<QHBoxLayout *>(PlayGB->layout());
     SnapBut = button("SnapBut", tr("Snap"));
-    play->addWidget(SnapBut);
-    play->addStretch();
+    window::GroupLine(PlayGB, 1)->addWidget(SnapBut);
 
-    auto *quality = static_cast<QHBoxLayout *>(ImgQuality->layout());
     PostRecWB =
         combo("PostRecWB", tr("Post record white balance"), acquisition::WhiteBalanceItems());
     PostGammaCombo = combo("PostGammaCombo", tr("Post record gamma"), acquisition::GammaItems());
-    quality->addWidget(new QLabel(tr("WB")));
-    quality->addWidget(PostRecWB);
-    quality->addWidget(new QLabel(tr("Gamma")));
+    QBoxLayout *quality = window::GroupLine(ImgQuality, 0);
+    quality->addWidget(buddyLabel(tr("WB"), PostRecWB));
+    quality->addWidget(PostRecWB, 1);
+    quality->addWidget(buddyLabel(tr("Gamma"), PostGammaCombo));
     quality->addWidget(PostGammaCombo);
-
-    v->addWidget(buildRecordControls());
     return panel;
 }
 
 QGroupBox *TMasterForm::buildRecordControls() {
     RecGroupBox = group("RecGroupBox", tr("Record Controls"));
     auto *grid = new QGridLayout(RecGroupBox);
-    int column = 0;
-    // Label and control stacked, so the group stays narrow.
-    auto labelled = [grid, &column](const QString &text, QWidget *w, QWidget *extra = nullptr) {
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    // Two lines of four controls, each caption above its control.
+    int line = 0, column = 0;
+    auto labelled = [grid, &line, &column](const QString &text, QWidget *w,
+                                           QWidget *extra = nullptr) {
         auto *l = new QLabel(text);
         l->setBuddy(w);
-        grid->addWidget(l, 0, column);
+        grid->addWidget(l, 2 * line, column);
         if (extra) {
             auto *pair = new QHBoxLayout;
             pair->setSpacing(2);
             pair->addWidget(w, 1);
             pair->addWidget(extra);
-            grid->addLayout(pair, 1, column);
+            grid->addLayout(pair, 2 * line + 1, column);
         } else {
-            grid->addWidget(w, 1, column);
+            grid->addWidget(w, 2 * line + 1, column);
         }
         ++column;
         return l;
+    };
+    auto nextLine = [&line, &column] {
+        ++line;
+        column = 0;
     };
     // The rate and shutter lists are filled when the window is shown.
     FrameRateCombo = combo("FrameRateCombo", tr("Frame Rate"));
@@ -258,12 +310,12 @@ QGroupBox *TMasterForm::buildRecordControls() {
     RecTimeEdit = named(new QLineEdit, "RecTimeEdit");
     RecTimeEdit->setReadOnly(true);
     RecTimeEdit->setAccessibleName(tr("Available Record Time"));
-    RecTimeEdit->setMaximumWidth(90);
 
     labelled(tr("Frame Rate"), FrameRateCombo);
     labelled(tr("Shutter"), ShutterCombo, CustShutBut);
     labelled(tr("Trigger"), TRiggerCombo, BitBtn1);
     labelled(tr("Low Light"), LowLightSpeed);
+    nextLine();
     labelled(tr("Gain"), GainCombo);
     labelled(tr("Gamma"), PreGammaCombo);
     labelled(tr("White Balance"), WBCombo);
@@ -271,8 +323,8 @@ QGroupBox *TMasterForm::buildRecordControls() {
     SegmentLabel->setObjectName("SegmentLabel");
     BuffStatus = named(new QLabel, "BuffStatus");
     BuffStatus->setVisible(false);
-    grid->addWidget(BuffStatus, 1, column++);
-    grid->setColumnStretch(column, 1);
+    platform::MarkValueLabel(BuffStatus, tr("Buffer status"));
+    grid->addWidget(BuffStatus, 4, 0, 1, 4);
     return RecGroupBox;
 }
 
@@ -311,18 +363,23 @@ void TMasterForm::buildLayout() {
     videoLayout->setContentsMargins(0, 0, 0, 0);
     Image1 = named(new platform::ImageView, "Image1");
     Image1->setAccessibleName(tr("Camera image"));
+    // The picture gives way to the controls; it scrolls, and the full-screen
+    // window is there for a big view.
+    Image1->setMinimumSize(160, 120);
     videoLayout->addWidget(Image1);
 
     SidePanel = named(new QWidget, "SidePanel");
     auto *sideLayout = new QVBoxLayout(SidePanel);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     SidePC = named(new QTabWidget, "SidePC");
+    SidePC->setAccessibleName(tr("Side pages"));
     Selection = buildSelectionPage();
     Measure = buildToolsPage();
     PixelAnalysis = buildPixelAnalysisPage();
     DebugPage = named(new QWidget, "Debug");
     DebugMemo = named(new QPlainTextEdit, "DebugMemo");
     DebugMemo->setReadOnly(true);
+    DebugMemo->setAccessibleName(tr("Debug"));
     (new QVBoxLayout(DebugPage))->addWidget(DebugMemo);
     SidePC->addTab(Selection, tr("Selection"));
     SidePC->addTab(Measure, tr("Tools"));
@@ -334,33 +391,24 @@ void TMasterForm::buildLayout() {
     auto *centreSplit = named(new QSplitter(Qt::Horizontal), "CentreSplitter");
     centreSplit->addWidget(VideoPanel);
     centreSplit->addWidget(SidePanel);
+    centreSplit->setChildrenCollapsible(false);
     centreSplit->setStretchFactor(0, 1);
-    centreSplit->setSizes({760, 320});
+    centreSplit->setStretchFactor(1, 0);
 
     BottomPanel = buildBottomPanel();
     acquisition::BuildAcquisitionControls(*this);
     playback::BuildPlaybackControls(*this);
     acquisition::BuildRecordSettingsControls(*this);
-    auto *mainSplit = named(new QSplitter(Qt::Vertical), "MainSplitter");
-    mainSplit->addWidget(centreSplit);
-    // The controls below the picture are wider than many screens: they
-    // scroll sideways instead of making the window wider than the screen.
-    // The play strip with the slider stays above them at the window's width.
-    auto *bottomArea = named(new QWidget, "BottomArea");
-    auto *bottomLayout = new QVBoxLayout(bottomArea);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->setSpacing(0);
-    if (QLayoutItem *strip = BottomPanel->layout()->itemAt(0); strip && strip->widget())
-        bottomLayout->addWidget(strip->widget());  // moves it out of BottomPanel
-    auto *bottomScroll = named(new QScrollArea, "BottomScroll");
-    bottomScroll->setFrameShape(QFrame::NoFrame);
-    bottomScroll->setWidgetResizable(true);
-    bottomScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    bottomScroll->setWidget(BottomPanel);
-    bottomLayout->addWidget(bottomScroll);
-    mainSplit->addWidget(bottomArea);
-    mainSplit->setStretchFactor(0, 1);
-    setCentralWidget(mainSplit);
+    // The controls below the picture keep the height they need; the picture
+    // takes what is left.
+    BottomPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *area = named(new QWidget, "MainArea");
+    auto *areaLayout = new QVBoxLayout(area);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->setSpacing(2);
+    areaLayout->addWidget(centreSplit, 1);
+    areaLayout->addWidget(BottomPanel);
+    setCentralWidget(area);
 
     Playtimer = named(new QTimer(this), "Playtimer");
     Playtimer->setInterval(200);
@@ -373,9 +421,6 @@ void TMasterForm::buildLayout() {
     saveOut_ = saveout::BuildSaveOutControls(*this);
     videoReview_ = saveout::BuildVideoReviewControls(*this);
 
-    // Tall enough for every control below the picture and a sideways bar.
-    bottomScroll->setMinimumHeight(BottomPanel->minimumSizeHint().height() +
-                                   bottomScroll->horizontalScrollBar()->sizeHint().height());
     resize(1082, 816);
 }
 

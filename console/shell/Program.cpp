@@ -11,8 +11,24 @@
 #include "remote/RemoteControl.h"
 #include "saveout/Save.h"
 #include "state/Settings.h"
+#include "window/WindowPlacement.h"
 
 namespace shell {
+
+void PlaceOnScreen(QWidget &window) {
+    const QScreen *screen = window.screen() ? window.screen() : QApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame a window manager adds is known only once the window is shown;
+    // before that it counts as none.
+    const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    const QRect available = screen->availableGeometry() - frame;
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+    window.setGeometry(window::PlaceWindow(window.size(), least, available));
+}
 
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() = default;
@@ -30,11 +46,7 @@ std::unique_ptr<ProgramWindows> StartProgram() {
 
     auto windows = std::make_unique<ProgramWindows>();
     windows->MasterForm = std::make_unique<TMasterForm>();
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        QRect r = windows->MasterForm->frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        windows->MasterForm->move(r.topLeft());
-    }
+    PlaceOnScreen(*windows->MasterForm);
     windows->FullScreenForm = std::make_unique<playback::TFullScreenForm>();
     windows->MasterForm->FullScreenWindow = windows->FullScreenForm.get();
     windows->MasterForm->FullScreenImage = windows->FullScreenForm->Fullscreen;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace playback {
 class TFullScreenForm;
 }
@@ -22,6 +24,10 @@ struct ProgramWindows {
     ProgramWindows();
     ~ProgramWindows();
 };
+
+// Sizes and places the main window on its screen (window::PlaceWindow) from
+// the size it was built with.
+void PlaceOnScreen(QWidget &window);
 
 // Steps 2 to 5 of the start (the application object exists already).
 std::unique_ptr<ProgramWindows> StartProgram();

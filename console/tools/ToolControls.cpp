@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QToolButton>
 
 #include "ChannelValues.h"
+#include "platform/ValueLabel.h"
+#include "window/ControlLines.h"
 #include "window/MainWindowParts.h"
 
 namespace tools {
@@ -48,28 +51,45 @@ QPushButton *panel(const char *name, const QString &caption, const QColor &colou
     return b;
 }
 
-QLabel *label(const char *name, const QString &text, const QString &accessible) {
-    return named(new QLabel(text), name, accessible);
-}
-
 QGroupBox *group(const char *name, const QString &caption) {
     return named(new QGroupBox(caption), name, caption);
 }
 
-// Radio buttons in a group box, the first one chosen.
+// Radio buttons in a group box, the first one chosen, `columns` to a line.
 QGroupBox *radios(const char *name, const QString &caption, const QStringList &items,
-                  QRadioButton **out, const char *prefix) {
+                  QRadioButton **out, const char *prefix, int columns = 0) {
     QGroupBox *g = group(name, caption);
-    auto *l = new QHBoxLayout(g);
+    auto *l = new QGridLayout(g);
+    l->setContentsMargins(6, 2, 6, 2);
+    l->setVerticalSpacing(0);
+    const int perLine = columns > 0 ? columns : static_cast<int>(items.size());
     for (int i = 0; i < items.size(); ++i) {
         auto *r = new QRadioButton(items[i]);
         r->setObjectName(QString::fromLatin1(prefix) + QString::number(i));
         r->setAccessibleName(items[i]);
-        l->addWidget(r);
+        l->addWidget(r, i / perLine, i % perLine);
         out[i] = r;
     }
     out[0]->setChecked(true);
     return g;
+}
+
+// A label that shows a value: its caption is said with it (see ValueLabel.h).
+QLabel *value(const char *name, const QString &text, const QString &caption,
+              QLabel *captionLabel = nullptr) {
+    auto *l = new QLabel(text);
+    l->setObjectName(QString::fromLatin1(name));
+    platform::MarkValueLabel(l, caption, captionLabel);
+    return l;
+}
+
+// Widgets side by side, as one line of a group.
+QHBoxLayout *sideBySide(std::initializer_list<QWidget *> widgets) {
+    auto *line = new QHBoxLayout;
+    line->setSpacing(4);
+    for (QWidget *w : widgets)
+        line->addWidget(w);
+    return line;
 }
 
 QProgressBar *progress(const char *name, const QString &accessible) {
@@ -82,33 +102,33 @@ QProgressBar *progress(const char *name, const QString &accessible) {
     return p;
 }
 
-// Puts a widget into a page before its closing stretch.
-void addToPage(QWidget *page, QWidget *w) {
-    auto *v = static_cast<QBoxLayout *>(page->layout());
-    v->insertWidget(v->count() - 1, w);
-}
-
+// The tool buttons and the pointer's position on the second line of the
+// "View / Measure / Reticle" group; the corners of the rubber band in the
+// "Area of Interest" group.
 void buildViewPanel(window::MainWindowParts &form) {
     form.MeasuringSpeed = toggle("MeasuringSpeed", QStringLiteral("M"), QStringLiteral("Measure"));
     form.CalibrateSpeed =
         toggle("CalibrateSpeed", QStringLiteral("C"), QStringLiteral("Calibrate"));
     form.ReticleSpeed = toggle("ReticleSpeed", QStringLiteral("R"), QStringLiteral("Reticle"));
-    form.XlocStatic = label("XlocStatic", QStringLiteral("0"), QStringLiteral("X position"));
-    form.YlocStatic = label("YlocStatic", QStringLiteral("0"), QStringLiteral("Y position"));
+    auto *xCaption = new QLabel(QStringLiteral("X:"));
+    auto *yCaption = new QLabel(QStringLiteral("Y:"));
+    form.XlocStatic =
+        value("XlocStatic", QStringLiteral("0"), QStringLiteral("X position"), xCaption);
+    form.YlocStatic =
+        value("YlocStatic", QStringLiteral("0"), QStringLiteral("Y position"), yCaption);
     for (QLabel *l : {form.XlocStatic, form.YlocStatic})
-        l->setMinimumWidth(44);
-    QLayout *zoom = form.ZoomGB->layout();
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+    QBoxLayout *line = window::GroupLine(form.ZoomGB, 1);
     for (QWidget *w :
          {static_cast<QWidget *>(form.MeasuringSpeed), static_cast<QWidget *>(form.CalibrateSpeed),
-          static_cast<QWidget *>(form.ReticleSpeed)})
-        zoom->addWidget(w);
-    zoom->addWidget(new QLabel(QStringLiteral("X:")));
-    zoom->addWidget(form.XlocStatic);
-    zoom->addWidget(new QLabel(QStringLiteral("Y:")));
-    zoom->addWidget(form.YlocStatic);
+          static_cast<QWidget *>(form.ReticleSpeed), static_cast<QWidget *>(xCaption),
+          static_cast<QWidget *>(form.XlocStatic), static_cast<QWidget *>(yCaption),
+          static_cast<QWidget *>(form.YlocStatic)})
+        line->addWidget(w);
+    line->addStretch();
 
-    form.TLLAb = label("TLLAb", QString(), QStringLiteral("Top left of the selected area"));
-    form.BRLAb = label("BRLAb", QString(), QStringLiteral("Bottom right of the selected area"));
+    form.TLLAb = value("TLLAb", QString(), QStringLiteral("Top left of the selected area"));
+    form.BRLAb = value("BRLAb", QString(), QStringLiteral("Bottom right of the selected area"));
     auto *corners = new QHBoxLayout;
     corners->addWidget(form.TLLAb);
     corners->addWidget(form.BRLAb);
@@ -121,9 +141,11 @@ void buildViewPanel(window::MainWindowParts &form) {
 void buildCalibrate(window::MainWindowParts &form) {
     form.CalibrateSpeed2 = toggle("CalibrateSpeed2", QStringLiteral("Calibrate"));
     form.CalStatic =
-        label("CalStatic", QStringLiteral("1 Pixel = 1 Pixel"), QStringLiteral("Calibration"));
-    form.CalStatus = label("CalStatus", QStringLiteral("Click the First Calibration point"),
+        value("CalStatic", QStringLiteral("1 Pixel = 1 Pixel"), QStringLiteral("Calibration"));
+    form.CalStatic->setWordWrap(true);
+    form.CalStatus = value("CalStatus", QStringLiteral("Click the First Calibration point"),
                            QStringLiteral("Calibration status"));
+    form.CalStatus->setWordWrap(true);
     form.CalStatus->setVisible(false);
     QLayout *l = form.Calibrate->layout();
     l->addWidget(form.CalibrateSpeed2);
@@ -133,7 +155,7 @@ void buildCalibrate(window::MainWindowParts &form) {
 
 void buildMeasure(window::MainWindowParts &form) {
     form.MeasuringSpeed2 = toggle("MeasuringSpeed2", QStringLiteral("Measure"));
-    form.Measurestatic = label("Measurestatic", QString(), QStringLiteral("Measured distance"));
+    form.Measurestatic = value("Measurestatic", QString(), QStringLiteral("Measured distance"));
     form.MTcrossColour = panel("MTcrossColour", QStringLiteral("Marker Color"), Qt::yellow);
     QLayout *l = form.MeasureGB->layout();
     l->addWidget(form.MeasuringSpeed2);
@@ -146,10 +168,10 @@ void buildGrid(window::MainWindowParts &form) {
     form.GridTypeRadio = radios("GridTypeRadio", QStringLiteral("Grid Type"),
                                 {QStringLiteral("X"), QStringLiteral("Y"),
                                  QStringLiteral("X and Y"), QStringLiteral("Polar")},
-                                form.GridTypeButtons, "GridType");
+                                form.GridTypeButtons, "GridType", 2);
     form.FreqSpin =
         named(new QLineEdit(QStringLiteral("10")), "FreqSpin", QStringLiteral("Grid Frequency"));
-    form.frequnitlab = label("frequnitlab", QStringLiteral("Pixels"), QStringLiteral("Grid unit"));
+    form.frequnitlab = value("frequnitlab", QStringLiteral("Pixels"), QStringLiteral("Grid unit"));
     form.rotategridspin = named(new QSpinBox, "rotategridspin", QStringLiteral("Grid Rotation"));
     // One step past each end, so the arrows wrap the rotation around.
     form.rotategridspin->setRange(-1, 90);
@@ -176,20 +198,24 @@ void buildGrid(window::MainWindowParts &form) {
     l->addWidget(form.GRColour);
 }
 
+// Under the grid, in the Tools page's second column.
 void buildCrossHair(window::MainWindowParts &form) {
     form.CrossHairGB = group("CrossHairGB", QStringLiteral("Image Cross Hair"));
     auto *l = new QVBoxLayout(form.CrossHairGB);
+    window::CompactGroup(form.CrossHairGB);
     form.SpeedButton1 = toggle("SpeedButton1", QStringLiteral("Cross Hair On Screen"));
     form.CRColour = panel("CRColour", QStringLiteral("Cross-Hair Color"),
                           form.CrossHairColor.isValid() ? form.CrossHairColor : QColor(Qt::yellow));
     l->addWidget(form.SpeedButton1);
     l->addWidget(form.CRColour);
-    addToPage(form.Measure, form.CrossHairGB);
+    window::AddToColumn(form.Measure, 1, form.CrossHairGB);
 }
 
+// Under calibrate and measure, in the Tools page's first column.
 void buildReticle(window::MainWindowParts &form) {
     form.RetGroup = group("RetGroup", QStringLiteral("Reticle"));
     auto *l = new QVBoxLayout(form.RetGroup);
+    window::CompactGroup(form.RetGroup);
     form.MeasurereticleSPeed = toggle("MeasurereticleSPeed", QStringLiteral("Reticle"));
     form.RetNumP = named(new QSpinBox, "RetNumP", QStringLiteral("Number of Reticle Points"));
     form.RetNumP->setRange(1, 15);
@@ -200,97 +226,100 @@ void buildReticle(window::MainWindowParts &form) {
     form.RetWrite = push("RetWrite", QStringLiteral("Write Out Reticle File"));
     form.RetReset = push("RetReset", QStringLiteral("Reset Reticle"));
     form.RColour = panel("RColour", QStringLiteral("Reticle Color"), Qt::yellow);
-    l->addWidget(form.MeasurereticleSPeed);
-    auto *count = new QFormLayout;
     auto *countLabel = new QLabel(QStringLiteral("Number of Reticle Points"));
+    countLabel->setWordWrap(true);
     countLabel->setBuddy(form.RetNumP);
-    count->addRow(countLabel, form.RetNumP);
-    l->addLayout(count);
-    for (QWidget *w : {static_cast<QWidget *>(form.RetBurnCB),
-                       static_cast<QWidget *>(form.RetClear), static_cast<QWidget *>(form.RetWrite),
-                       static_cast<QWidget *>(form.RetReset), static_cast<QWidget *>(form.RColour)})
-        l->addWidget(w);
-    addToPage(form.Measure, form.RetGroup);
+    l->addWidget(form.MeasurereticleSPeed);
+    l->addLayout(sideBySide({countLabel, form.RetNumP}));
+    l->addWidget(form.RetBurnCB);
+    l->addLayout(sideBySide({form.RetClear, form.RetReset}));
+    l->addWidget(form.RetWrite);
+    l->addWidget(form.RColour);
+    window::AddToColumn(form.Measure, 0, form.RetGroup);
 }
 
+// The button, the area and its colour beside the size choice.
 void buildPixelPeak(window::MainWindowParts &form) {
     form.PixelPeakbtn = push("PixelPeakbtn", QStringLiteral("Pixel Peak"));
     form.PPRBGridSize = radios("PPRBGridSize", QStringLiteral("Size of Grid"),
                                {QStringLiteral("Whole Image Size"), QStringLiteral("Defined Area")},
-                               form.PPGridSizeButtons, "PPRBGridSize");
+                               form.PPGridSizeButtons, "PPRBGridSize", 1);
     form.PPGridSizeButtons[1]->setChecked(true);
     form.PPGridSize = named(new QComboBox, "PPGridSize", QStringLiteral("Area Size"));
     form.PPGridSize->addItems({QStringLiteral("11 x 11"), QStringLiteral("51 x 51")});
     form.PPColour = panel("PPColour", QStringLiteral("Pixel Marker Color"), Qt::yellow);
-    QLayout *l = form.PixPeakGB->layout();
-    l->addWidget(form.PixelPeakbtn);
-    l->addWidget(form.PPRBGridSize);
-    l->addWidget(form.PPGridSize);
-    l->addWidget(form.PPColour);
+    auto *grid = new QGridLayout;
+    grid->addWidget(form.PixelPeakbtn, 0, 0);
+    grid->addWidget(form.PPGridSize, 1, 0);
+    grid->addWidget(form.PPColour, 2, 0);
+    grid->addWidget(form.PPRBGridSize, 0, 1, 3, 1);
+    static_cast<QBoxLayout *>(form.PixPeakGB->layout())->addLayout(grid);
 }
 
+// The channel choice on top; row / column intensity and intensity over time
+// side by side; the average over time below them.
 void buildPixelValues(window::MainWindowParts &form) {
     auto *l = static_cast<QBoxLayout *>(form.PixValGB->layout());
     form.RCDis = named(new QComboBox, "RCDis", QStringLiteral("Display Options For All Tools"));
     form.RCDis->addItems(ChannelItems());
     auto *optionLabel = new QLabel(QStringLiteral("Display Options For All Tools"));
     optionLabel->setBuddy(form.RCDis);
-    l->addWidget(optionLabel);
-    l->addWidget(form.RCDis);
+    l->addLayout(sideBySide({optionLabel, form.RCDis}));
 
     QGroupBox *rc = group("PixelRCGB", QStringLiteral("Row / Column Intensity"));
     auto *rcl = new QVBoxLayout(rc);
+    window::CompactGroup(rc);
     form.PixelRCpick = push("PixelRCpick", QStringLiteral("Pick Pixel"));
     form.PixelRCOr = radios("PixelRCOr", QStringLiteral("Orientation"),
                             {QStringLiteral("Row"), QStringLiteral("Coloumn")},
                             form.PixelRCOrButtons, "PixelRCOr");
     form.pixelRCPos =
-        label("pixelRCPos", QStringLiteral("x: 0 y: 0"), QStringLiteral("Picked pixel"));
+        value("pixelRCPos", QStringLiteral("x: 0 y: 0"), QStringLiteral("Picked pixel"));
     rcl->addWidget(form.PixelRCpick);
     rcl->addWidget(form.PixelRCOr);
     rcl->addWidget(form.pixelRCPos);
-    l->addWidget(rc);
 
     QGroupBox *ot = group("PixelOTGB", QStringLiteral("Intensity Over Time"));
     auto *otl = new QVBoxLayout(ot);
-    auto *otButtons = new QHBoxLayout;
+    window::CompactGroup(ot);
     form.PixelOTBut = push("PixelOTBut", QStringLiteral("Pick Pixel"));
     form.PixelOTCancelBut = push("PixelOTCancelBut", QStringLiteral("Cancel"));
     form.PixelOTCancelBut->setEnabled(false);
-    otButtons->addWidget(form.PixelOTBut);
-    otButtons->addWidget(form.PixelOTCancelBut);
-    otl->addLayout(otButtons);
+    otl->addLayout(sideBySide({form.PixelOTBut, form.PixelOTCancelBut}));
     form.pixelOTPos =
-        label("pixelOTPos", QStringLiteral("x: 0 y: 0"), QStringLiteral("Picked pixel"));
-    form.pixelOTSS = label("pixelOTSS", QStringLiteral("From: To:"), QStringLiteral("Frame range"));
+        value("pixelOTPos", QStringLiteral("x: 0 y: 0"), QStringLiteral("Picked pixel"));
+    form.pixelOTSS = value("pixelOTSS", QStringLiteral("From: To:"), QStringLiteral("Frame range"));
     form.OTProgress = progress("OTProgress", QStringLiteral("Intensity over time progress"));
     otl->addWidget(form.pixelOTPos);
     otl->addWidget(form.pixelOTSS);
     otl->addWidget(form.OTProgress);
-    l->addWidget(ot);
+
+    auto *pair = new QHBoxLayout;
+    pair->addWidget(rc);
+    pair->addWidget(ot);
+    l->addLayout(pair);
 
     QGroupBox *aot = group("PixelAOTGB", QStringLiteral("Average Over Time"));
-    auto *aotl = new QVBoxLayout(aot);
-    auto *aotButtons = new QHBoxLayout;
+    auto *aotl = new QGridLayout(aot);
+    window::CompactGroup(aot);
     form.PixelAOTBut = push("PixelAOTBut", QStringLiteral("Pick Pixel"));
     form.PixelAOTCancelBut = push("PixelAOTCancelBut", QStringLiteral("Cancel"));
     form.PixelAOTCancelBut->setEnabled(false);
-    aotButtons->addWidget(form.PixelAOTBut);
-    aotButtons->addWidget(form.PixelAOTCancelBut);
-    aotl->addLayout(aotButtons);
     form.AOTor = radios(
         "AOTor", QStringLiteral("Average Value Of"),
         {QStringLiteral("Row"), QStringLiteral("Column"), QStringLiteral("Area of Interest")},
-        form.AOTorButtons, "AOTor");
+        form.AOTorButtons, "AOTor", 1);
     form.pixelAOTPos =
-        label("pixelAOTPos", QStringLiteral("x: 0 y: 0"), QStringLiteral("Picked pixel"));
+        value("pixelAOTPos", QStringLiteral("x: 0 y: 0"), QStringLiteral("Picked pixel"));
     form.pixelAOTSS =
-        label("pixelAOTSS", QStringLiteral("From: To:"), QStringLiteral("Frame range"));
+        value("pixelAOTSS", QStringLiteral("From: To:"), QStringLiteral("Frame range"));
     form.AOTProgress = progress("AOTProgress", QStringLiteral("Average over time progress"));
-    aotl->addWidget(form.AOTor);
-    aotl->addWidget(form.pixelAOTPos);
-    aotl->addWidget(form.pixelAOTSS);
-    aotl->addWidget(form.AOTProgress);
+    aotl->addWidget(form.PixelAOTBut, 0, 0);
+    aotl->addWidget(form.PixelAOTCancelBut, 1, 0);
+    aotl->addWidget(form.pixelAOTPos, 2, 0);
+    aotl->addWidget(form.pixelAOTSS, 3, 0);
+    aotl->addWidget(form.AOTor, 0, 1, 4, 1);
+    aotl->addWidget(form.AOTProgress, 4, 0, 1, 2);
     l->addWidget(aot);
 }
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "AccessibleText.h"
 #include "PlaybackFixture.h"
 #include "platform/ImageView.h"
 #include "platform/Pause.h"
@@ -67,7 +68,6 @@ TEST_F(FrameDisplayControls, ControlsAreNamedInTheirGroups) {
         {"ZoomInBut", form->ZoomGB, "Zoom In"},
         {"ZoomOutBut", form->ZoomGB, "Zoom Out"},
         {"NoZoomBut", form->ZoomGB, "Reset Zoom"},
-        {"ZoomLabel", form->ZoomGB, "Zoom"},
         {"BrightSpin", form->ImgQuality, "Brightness"},
         {"ContrastSpin", form->ImgQuality, "Contrast"},
         {"PostRecWB", form->ImgQuality, "Post record white balance"},
@@ -80,6 +80,11 @@ TEST_F(FrameDisplayControls, ControlsAreNamedInTheirGroups) {
         EXPECT_EQ(w->accessibleName(), c.accessible) << c.name;
         EXPECT_TRUE(w->isEnabled()) << c.name;
     }
+    // The zoom label is heard as the zoom it shows, with its caption.
+    EXPECT_TRUE(form->ZoomLabel->text().endsWith('%'));
+    EXPECT_EQ(testsupport::SpokenName(form->ZoomLabel), form->ZoomLabel->text());
+    EXPECT_EQ(testsupport::SpokenDescription(form->ZoomLabel), "Zoom");
+    EXPECT_TRUE(form->ZoomGB->isAncestorOf(form->ZoomLabel));
     EXPECT_EQ(form->BrightSpin->minimum(), -255);
     EXPECT_EQ(form->BrightSpin->maximum(), 255);
     EXPECT_EQ(form->ContrastSpin->minimum(), -125);

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "AccessibleText.h"
 #include "ToolsFixture.h"
 #include "tools/Calibrate.h"
 #include "tools/MeasureTools.h"
@@ -58,9 +59,7 @@ TEST_F(ToolsWindow, ControlsAreNamedAndReachableInTheirGroups) {
         {"MeasuringSpeed", form->ZoomGB, "Measure"},
         {"CalibrateSpeed", form->ZoomGB, "Calibrate"},
         {"ReticleSpeed", form->ZoomGB, "Reticle"},
-        {"XlocStatic", form->ZoomGB, "X position"},
         {"CalibrateSpeed2", form->Calibrate, "Calibrate"},
-        {"CalStatic", form->Calibrate, "Calibration"},
         {"MeasuringSpeed2", form->MeasureGB, "Measure"},
         {"MTcrossColour", form->MeasureGB, "Marker Color"},
         {"GridOnSpeed", form->GridGroup, "Grid On"},
@@ -77,7 +76,6 @@ TEST_F(ToolsWindow, ControlsAreNamedAndReachableInTheirGroups) {
         {"RetWrite", form->Measure, "Write Out Reticle File"},
         {"RetReset", form->Measure, "Reset Reticle"},
         {"RColour", form->Measure, "Reticle Color"},
-        {"TLLAb", form->AOIGroup, "Top left of the selected area"},
         {"PixelPeakbtn", form->PixPeakGB, "Pixel Peak"},
         {"PPGridSize", form->PixPeakGB, "Area Size"},
         {"RCDis", form->PixValGB, "Display Options For All Tools"},
@@ -90,6 +88,31 @@ TEST_F(ToolsWindow, ControlsAreNamedAndReachableInTheirGroups) {
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_TRUE(c.group->isAncestorOf(w)) << c.name;
         EXPECT_EQ(w->accessibleName(), c.accessible) << c.name;
+    }
+    // Labels that show a value are heard by their value, with their caption.
+    const struct {
+        const char *name;
+        QWidget *group;
+        const char *caption;
+    } values[] = {
+        {"XlocStatic", form->ZoomGB, "X position"},
+        {"YlocStatic", form->ZoomGB, "Y position"},
+        {"CalStatic", form->Calibrate, "Calibration"},
+        {"Measurestatic", form->MeasureGB, "Measured distance"},
+        {"frequnitlab", form->GridGroup, "Grid unit"},
+        {"TLLAb", form->AOIGroup, "Top left of the selected area"},
+        {"pixelRCPos", form->PixValGB, "Picked pixel"},
+        {"pixelAOTSS", form->PixValGB, "Frame range"},
+    };
+    for (const auto &c : values) {
+        auto *w = form->findChild<QLabel *>(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_TRUE(c.group->isAncestorOf(w)) << c.name;
+        const QString shown = w->text();
+        w->setText(QStringLiteral("12.5000 mm"));
+        EXPECT_EQ(testsupport::SpokenName(w), "12.5000 mm") << c.name;
+        EXPECT_EQ(testsupport::SpokenDescription(w), c.caption) << c.name;
+        w->setText(shown);
     }
     EXPECT_EQ(form->GridTypeButtons[2]->text(), "X and Y");
     EXPECT_EQ(form->RCDis->itemText(4), "Intensity 2 RGB Formula");

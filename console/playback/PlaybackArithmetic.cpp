@@ -56,6 +56,21 @@ TypedMark readTypedMark(const QString &text, const MarkBounds &bounds) {
 
 }  // namespace
 
+std::optional<int> TypedPlayRate(const QString &text, int maxRate) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    // Past the largest rate the digits need not fit an integer.
+    bool ok = false;
+    const qulonglong v = digits.toULongLong(&ok);
+    if (!ok || v > static_cast<qulonglong>(maxRate))
+        return maxRate;
+    return static_cast<int>(v);
+}
+
 TickOutcome NextPlayFrame(std::int32_t current, int step, bool backwards, bool loop,
                           std::int32_t subBeg, std::int32_t subEnd) {
     const std::int64_t next =

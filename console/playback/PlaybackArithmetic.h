@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace playback {
 
@@ -23,6 +24,11 @@ int EffectivePlayRate(int rate);
 // The timer interval of a play rate: round(1000 / rate) ms (5 gives 200,
 // 3 gives 333, 7 gives 143, 0 gives 1000).
 int PlayIntervalMs(int rate);
+
+// A play rate typed into the rate box: a whole number of frames per second,
+// blanks around it allowed; a number above maxRate is maxRate. Nothing for
+// any other text (a sign, a fraction, letters, nothing typed).
+std::optional<int> TypedPlayRate(const QString &text, int maxRate);
 
 // A number typed into MarkinEdit or Markoutedit, read for a mark.
 enum class TypedMarkError {

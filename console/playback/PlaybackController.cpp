@@ -25,6 +25,7 @@
 #include "FrameSlider.h"
 #include "FullView.h"
 #include "LayoutModes.h"
+#include "PlayRateSpin.h"
 #include "PlaybackArithmetic.h"
 #include "PlaybackControls.h"
 #include "PlaybackKeys.h"
@@ -61,12 +62,18 @@ bool shiftHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-// A control the operator types text into keeps the keys it types with.
-bool takesText(const QWidget *w) {
+// A control the operator types text into keeps the keys it types with; the
+// play rate box only those that can be part of a rate.
+bool takesText(const QWidget *w, const QString &typed) {
     if (!w)
         return false;
-    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+    if (const auto *rate = dynamic_cast<const PlayRateSpin *>(w))
+        return rate->TakesText(typed);
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+        if (const auto *rate = dynamic_cast<const PlayRateSpin *>(edit->parentWidget()))
+            return rate->TakesText(typed);
         return !edit->isReadOnly();
+    }
     if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
         const auto *edit = spin->findChild<QLineEdit *>();
         return edit && !edit->isReadOnly();
@@ -581,7 +588,8 @@ bool PlaybackController::FormKeyDown(QKeyEvent *event, QWidget *receiver) {
     const KeyCommand command = CommandForKey(event->key(), event->modifiers());
     if (command == KeyCommand::None)
         return false;
-    if (IsTypingCommand(command) && takesText(receiver ? receiver : QApplication::focusWidget()))
+    if (IsTypingCommand(command) &&
+        takesText(receiver ? receiver : QApplication::focusWidget(), event->text()))
         return false;
     return runCommand(static_cast<int>(command));
 }
@@ -717,7 +725,8 @@ bool PlaybackController::eventFilter(QObject *watched, QEvent *event) {
     if (type == QEvent::ShortcutOverride) {
         // The window's commands come before the menus' shortcuts.
         const KeyCommand command = CommandForKey(key->key(), key->modifiers());
-        if (command == KeyCommand::None || (IsTypingCommand(command) && takesText(widget)))
+        if (command == KeyCommand::None ||
+            (IsTypingCommand(command) && takesText(widget, key->text())))
             return false;
         key->accept();
         return true;

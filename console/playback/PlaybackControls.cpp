@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "PlayRateSpin.h"
 #include "PlaybackArithmetic.h"
 #include "PlaybackPictures.h"
 #include "window/ControlLines.h"
@@ -88,15 +89,13 @@ QWidget *buildPlayStrip(window::MainWindowParts &form) {
     sliderLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(form.Cadra1, 1);
 
-    form.Playratespin = new QSpinBox;
+    form.Playratespin = new PlayRateSpin;
     form.Playratespin->setObjectName(QStringLiteral("Playratespin"));
     form.Playratespin->setAccessibleName(QStringLiteral("Play Rate"));
-    form.Playratespin->setToolTip(QStringLiteral("Play Rate (frames per second)"));
+    form.Playratespin->setToolTip(
+        QStringLiteral("Play Rate (frames per second): the arrows step it, or type a rate"));
     form.Playratespin->setRange(0, kMaxRate);
     form.Playratespin->setValue(kStartRate);
-    // Arrows only: the rate is not typed.
-    if (auto *text = form.Playratespin->findChild<QLineEdit *>())
-        text->setReadOnly(true);
     row->addWidget(caption(QStringLiteral("Rate"), form.Playratespin));
     row->addWidget(form.Playratespin);
 

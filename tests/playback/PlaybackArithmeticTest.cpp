@@ -80,6 +80,30 @@ TEST(LockedPace, KeepsToTheRateOnTheWallClock) {
     EXPECT_EQ(pace.StepAt(1100, 5), 1);
 }
 
+TEST(TypedPlayRate, TakesWholeNumbersUpToTheLargestRate) {
+    const struct {
+        const char *typed;
+        std::optional<int> rate;
+    } cases[] = {
+        {"500", 500},
+        {" 25 ", 25},
+        {"0", 0},
+        {"10000", 10000},
+        {"10001", 10000},
+        {"99999999999999999999", 10000},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"2.5", std::nullopt},
+        {"5 0", std::nullopt},
+        {"50fps", std::nullopt},
+        {"x", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TypedPlayRate(QString::fromLatin1(c.typed), 10000), c.rate) << c.typed;
+}
+
 TEST(PlayInterval, IsTheRoundedPeriodOfTheRateWithZeroAsOne) {
     const std::pair<int, int> cases[] = {{5, 200},  {3, 333},   {7, 143},  {1, 1000},
                                          {0, 1000}, {-4, 1000}, {1000, 1}, {3000, 0}};

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 #include "RecordingFixture.h"
@@ -100,6 +101,36 @@ TEST_F(Playback, ThePlayRateSetsTheTimerAndZeroBecomesOne) {
     form->Playratespin->setValue(1);
     form->Playratespin->stepDown();
     EXPECT_EQ(form->Playratespin->value(), 1);
+}
+
+// A rate typed into the box takes effect on Enter; the arrows still step by
+// one from it, and Space in the box plays.
+TEST_F(Playback, ARateTypedIntoTheBoxIsTakenOnEnter) {
+    QSpinBox *rate = form->Playratespin;
+    rate->setFocus();
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("500"));
+    EXPECT_EQ(form->Playtimer->interval(), 200) << "not before Enter";
+    QTest::keyClick(rate, Qt::Key_Return);
+    EXPECT_EQ(rate->value(), 500);
+    EXPECT_EQ(form->Playtimer->interval(), 2);
+    rate->stepUp();
+    EXPECT_EQ(rate->value(), 501);
+    // Letters and signs are not taken; a rate above the largest is the largest.
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("a-"));
+    QTest::keyClicks(rate, QStringLiteral("99999"));
+    QTest::keyClick(rate, Qt::Key_Enter);
+    EXPECT_EQ(rate->value(), rate->maximum());
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("0"));
+    QTest::keyClick(rate, Qt::Key_Return);
+    EXPECT_EQ(rate->value(), 1);
+    EXPECT_EQ(form->Playtimer->interval(), 1000);
+    QTest::keyClick(rate, Qt::Key_Space);
+    EXPECT_TRUE(form->Playtimer->isActive());
+    QTest::keyClick(rate, Qt::Key_Space);
+    EXPECT_FALSE(form->Playtimer->isActive());
 }
 
 struct TypedMarkCase {

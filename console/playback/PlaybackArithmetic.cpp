@@ -82,6 +82,19 @@ TickOutcome NextPlayFrame(std::int32_t current, int step, bool backwards, bool l
     return {static_cast<std::int32_t>(next), false};
 }
 
+std::int32_t PlayStartFrame(std::int32_t current, bool backwards, std::int32_t subBeg,
+                            std::int32_t subEnd) {
+    if (backwards)
+        return current > subBeg && current <= subEnd ? current : subEnd;
+    return current >= subBeg && current < subEnd ? current : subBeg;
+}
+
+QString StandingMarkText(const MarkBounds &bounds, bool start) {
+    if (bounds.beg == bounds.end)
+        return kNoMarkText;
+    return QString::number(start ? bounds.subBeg : bounds.subEnd);
+}
+
 int EffectivePlayRate(int rate) {
     return rate <= 0 ? 1 : rate;
 }

@@ -19,6 +19,14 @@ struct TickOutcome {
 TickOutcome NextPlayFrame(std::int32_t current, int step, bool backwards, bool loop,
                           std::int32_t subBeg, std::int32_t subEnd);
 
+// The frame playback starts from. Inside the marked range the current frame,
+// unless it already stands at the end playing would stop at; from there, or
+// from outside the range, the mark in when playing forwards and the mark out
+// when playing backwards, so that playback (and a second press's loop) runs
+// over the marked frames.
+std::int32_t PlayStartFrame(std::int32_t current, bool backwards, std::int32_t subBeg,
+                            std::int32_t subEnd);
+
 // A play rate of 0 or less counts as 1 frame per second.
 int EffectivePlayRate(int rate);
 // The timer interval of a play rate: round(1000 / rate) ms (5 gives 200,
@@ -65,6 +73,11 @@ QString TypedMarkMessage(TypedMarkError error, const QString &text);
 
 // The marks' edits show this while there is nothing to mark.
 inline const QString kNoMarkText = QStringLiteral("0000000");
+
+// What a mark's edit shows for the mark that stands (mark in when `start`):
+// its frame number, or kNoMarkText while the slider holds no recording (its
+// range is a single frame 0).
+QString StandingMarkText(const MarkBounds &bounds, bool start);
 
 // Estimated uncompressed size in Mb of the frames subBeg..subEnd of a picture
 // width x height with 3 bytes a pixel, 5 significant digits ("3750").

@@ -193,8 +193,12 @@ std::vector<TSonOfLumoCam *> PlaybackController::rowCameras(bool allRows, bool &
 void PlaybackController::jumpTo(std::int64_t frame, const char *logText) {
     if (!slider_)
         return;
-    const std::int32_t n = clampToFrame(frame);
     state::LogIfOn(QString::fromLatin1(logText) + QString::number(frame));
+    moveTo(frame);
+}
+
+void PlaybackController::moveTo(std::int64_t frame) {
+    const std::int32_t n = clampToFrame(frame);
     bool complete = false;
     for (TSonOfLumoCam *cam : rowCameras(true, complete))
         cam->CurrentFrame = n;
@@ -274,6 +278,15 @@ void PlaybackController::play(bool backwards) {
         loop_ = true;
         showIndicator(backwards ? PlayIndicator::LoopBackwards : PlayIndicator::LoopForwards);
     } else {
+        // From outside the marks (or from the end it would stop at) playback
+        // starts at the mark it runs from, shown at once.
+        if (const TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
+            cam && slider_) {
+            const std::int32_t start = PlayStartFrame(
+                cam->CurrentFrame, backwards, slider_->SubBegFrame(), slider_->SubEndFrame());
+            if (start != cam->CurrentFrame)
+                moveTo(start);
+        }
         showIndicator(backwards ? PlayIndicator::PlayBackwards : PlayIndicator::PlayForwards);
         pace_.Reset();
         form_.Playtimer->start();
@@ -491,8 +504,9 @@ void PlaybackController::setMark(bool start, bool typed) {
         const TypedMark mark = start ? TypedMarkIn(text, bounds) : TypedMarkOut(text, bounds);
         if (mark.error != TypedMarkError::None) {
             platform::ShowError(TypedMarkMessage(mark.error, text), &form_);
+            // The typed number is dropped: the edit shows the mark that stands.
             if (mark.error != TypedMarkError::NotAnInteger)
-                edit->setText(kNoMarkText);
+                edit->setText(StandingMarkText(bounds, start));
             return;
         }
         v = mark.frame;

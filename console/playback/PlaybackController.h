@@ -106,6 +106,8 @@ class PlaybackController : public QObject {
     void play(bool backwards);
     void endPlaying();
     void jumpTo(std::int64_t frame, const char *logText);
+    // Every camera row and the slider to the frame; the slider shows it.
+    void moveTo(std::int64_t frame);
     void markAll();
     // Mark in (start) or mark out, from the typed text or the current frame.
     void setMark(bool start, bool typed);

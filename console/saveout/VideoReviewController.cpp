@@ -20,6 +20,7 @@
 #include "platform/Pause.h"
 #include "playback/FrameSlider.h"
 #include "playback/LayoutModes.h"
+#include "playback/PlaybackArithmetic.h"
 #include "playback/PlaybackPictures.h"
 #include "playback/ZoomFit.h"
 #include "state/Globals.h"
@@ -236,6 +237,14 @@ void VideoReviewController::Play(bool backwards) {
         showIndicator(form_, backwards ? playback::PlayIndicator::LoopBackwards
                                        : playback::PlayIndicator::LoopForwards);
     } else {
+        // As for cameras: from outside the marks, from the mark it runs from.
+        TAVIinfo *video = SelectedVideo();
+        const std::int32_t start =
+            playback::PlayStartFrame(video->CurrentFrame, backwards, video->MarkIn, video->MarkOut);
+        if (start != video->CurrentFrame) {
+            video->CurrentFrame = start;
+            afterMove(*video);
+        }
         showIndicator(form_, backwards ? playback::PlayIndicator::PlayBackwards
                                        : playback::PlayIndicator::PlayForwards);
         timer_->start();

@@ -80,6 +80,29 @@ TEST(LockedPace, KeepsToTheRateOnTheWallClock) {
     EXPECT_EQ(pace.StepAt(1100, 5), 1);
 }
 
+TEST(PlayStartFrame, OutsideTheMarksOrAtTheStoppingEndStartsAtTheMarkPlayedFrom) {
+    const struct {
+        int current;
+        bool backwards;
+        int start;
+    } cases[] = {
+        {0, false, 0},    {-10, false, -10}, {9, false, 9},  // inside, forwards
+        {10, false, -10}, {11, false, -10},  {-11, false, -10}, {500, false, -10},
+        {0, true, 0},     {10, true, 10},    {-9, true, -9},  // inside, backwards
+        {-10, true, 10},  {-11, true, 10},   {11, true, 10},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlayStartFrame(c.current, c.backwards, -10, 10), c.start)
+            << c.current << (c.backwards ? " backwards" : " forwards");
+}
+
+TEST(StandingMarkText, IsTheMarkOrNothingWithoutARecording) {
+    EXPECT_EQ(StandingMarkText({-29, 30, -5, 8}, true), "-5");
+    EXPECT_EQ(StandingMarkText({-29, 30, -5, 8}, false), "8");
+    EXPECT_EQ(StandingMarkText({0, 0, 0, 0}, true), "0000000");
+    EXPECT_EQ(StandingMarkText({0, 0, 0, 0}, false), "0000000");
+}
+
 TEST(TypedPlayRate, TakesWholeNumbersUpToTheLargestRate) {
     const struct {
         const char *typed;

@@ -88,6 +88,38 @@ TEST_F(Playback, PlayStopsAtTheEndsOfTheMarkedRangeAndASecondPressLoops) {
     }
 }
 
+// Play from outside the marks starts at the mark it runs from, so it plays
+// the marked frames and a second press loops them.
+TEST_F(Playback, PlayFromOutsideTheMarksStartsAtTheMark) {
+    form->Playratespin->setValue(1000);
+    segment().MarkIn = -3;
+    segment().MarkOut = 3;
+    form->LoadSliderFromSegment(0);
+    const struct {
+        int from;
+        QToolButton *shell::TMasterForm::*button;
+        int presses;
+        int shownAtPress;
+        int ticks;
+        std::vector<int> frames;
+    } cases[] = {
+        {20, &shell::TMasterForm::PlayBut, 2, -3, 8, {-2, -1, 0, 1, 2, 3, -3, -2}},
+        {-20, &shell::TMasterForm::PlayBut, 1, -3, 99, {-2, -1, 0, 1, 2, 3, 3}},
+        {3, &shell::TMasterForm::PlayBut, 1, -3, 99, {-2, -1, 0, 1, 2, 3, 3}},
+        {-20, &shell::TMasterForm::PlayBackBut, 1, 3, 99, {2, 1, 0, -1, -2, -3, -3}},
+        {-3, &shell::TMasterForm::PlayBackBut, 2, 3, 8, {2, 1, 0, -1, -2, -3, 3, 2}},
+        {1, &shell::TMasterForm::PlayBut, 1, 1, 99, {2, 3, 3}},  // inside: from where it is
+    };
+    for (const auto &c : cases) {
+        goTo(c.from);
+        for (int i = 0; i < c.presses; ++i)
+            ((*form).*(c.button))->click();
+        EXPECT_EQ(shownFrame(), c.shownAtPress) << c.from;
+        EXPECT_EQ(cam().CurrentFrame, c.shownAtPress) << c.from;
+        EXPECT_EQ(playedFrames(c.ticks), c.frames) << c.from;
+    }
+}
+
 TEST_F(Playback, ThePlayRateSetsTheTimerAndZeroBecomesOne) {
     const struct {
         int rate, shown, interval;
@@ -145,9 +177,10 @@ TEST_F(Playback, TypedMarksAreCheckedAndKeptInTheCameraAndTheSegment) {
     const TypedMarkCase cases[] = {
         {"in", "-10", "", -10, 30, "-10"},
         {"out", "20", "", -29, 20, "20"},
-        {"in", "12a", "Please enter a whole number only.", -29, 30, "0000000"},
-        {"in", "600", "Frame number out of range.", -29, 30, "0000000"},
-        {"out", "-30", "Frame number out of range.", -29, 30, "0000000"},
+        // A refused number leaves the edit showing the mark that stands.
+        {"in", "12a", "Please enter a whole number only.", -29, 30, "-29"},
+        {"in", "600", "Frame number out of range.", -29, 30, "-29"},
+        {"out", "-30", "Frame number out of range.", -29, 30, "30"},
         {"in", "--5", "'--5' is not a valid integer value", -29, 30, "--5"},
         {"in", "30", "", 29, 30, "29"},       // equal to the mark out
         {"out", "-29", "", -29, -28, "-28"},  // equal to the mark in

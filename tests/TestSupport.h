@@ -29,6 +29,7 @@ class MessageRecorder {
         platform::SetMessageResponder([this](const platform::MessageRequest &r) {
             boxes.emplace_back(r.kind, r.text);
             icons.push_back(r.icon);
+            captions.push_back(r.caption);
             switch (r.kind) {
                 case platform::MessageKind::Confirmation:
                 case platform::MessageKind::ConfirmationWithCancel:
@@ -62,6 +63,7 @@ class MessageRecorder {
 
     std::vector<std::pair<platform::MessageKind, QString>> boxes;
     std::vector<platform::MessageIcon> icons;  // one per box
+    std::vector<QString> captions;             // one per box
 
   private:
     platform::MessageAnswer answer_;

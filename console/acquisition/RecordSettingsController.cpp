@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "AcquisitionController.h"
+#include "AdjustedValues.h"
 #include "CustShutter.h"
 #include "Custom.h"
 #include "CustomTrig.h"
@@ -179,6 +181,8 @@ bool RecordSettingsController::FrameRateComboChange(QObject *sender) {
     if (f <= 0)
         return true;  // the lists are not filled yet
     int s = shutterOfChange(sender, *selected);
+    // Said beside the lists when the shutter gives way to the frame rate.
+    showSettingsNote(ShutterLimitedNote(form_.ShutterCombo->currentText(), s, f));
 
     // 6.
     state::TLumoregistry &reg = state::Lumoreg();
@@ -222,6 +226,11 @@ bool RecordSettingsController::FrameRateComboChange(QObject *sender) {
     if (resumeView)
         acquisition_.VAButClick();
     return true;
+}
+
+void RecordSettingsController::showSettingsNote(const QString &note) {
+    form_.SettingsNote->setText(note);
+    form_.SettingsNote->setVisible(!note.isEmpty());
 }
 
 int RecordSettingsController::shutterOfChange(QObject *sender, TSonOfLumoCam &selected) {
@@ -491,12 +500,15 @@ void RecordSettingsController::preCBChange() {
         size = *preset;
     }
 
-    // 3.
+    // 3. A size the sensor cannot take exactly is snapped: said beside it.
     for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
         TSonOfLumoCam *cam = connectedCamera(row);
         if (!cam)
             return;
         applyWindowTo(*cam, size);
+        if (cam == selected)
+            showSettingsNote(
+                SizeAdjustedNote(size, QSize(selected->ImageWidth, selected->ImageHeight)));
     }
 
     // 4.

@@ -70,6 +70,8 @@ class RecordSettingsController : public QObject {
 
   private:
     void connectControls();
+    // Shows the note beside the record settings; an empty note hides it.
+    void showSettingsNote(const QString &note);
     int shutterOfChange(QObject *sender, camera::TSonOfLumoCam &selected);
     int runCustomShutterDialog(camera::TSonOfLumoCam &selected);
     int shutterOfSelectedEntry(camera::TSonOfLumoCam &selected);

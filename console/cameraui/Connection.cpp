@@ -71,7 +71,9 @@ void initialiseCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonO
         platform::Pause(10);
         platform::ProcessEvents();
         if (!cam.ReadInfoMemory())
-            platform::ShowError(QStringLiteral("Still cant read the info"), &form);
+            platform::ShowError(
+                QStringLiteral("Still cant read the info"), &form,
+                window::CameraCaption(row->text(window::NameColumn), window::RowPosition(row)));
     }
     cam.DecideModel();
 

@@ -136,12 +136,17 @@ void TEprom::MInfoEdited(int row, int column) {
     if (filling_ || column == AddrColumn)
         return;
     // The typed representation decides the byte; the others follow it, so
-    // the grid never shows two values for one byte.
-    model_.Edit(row, ColumnKind(column), MInfo->item(row, column)->text());
+    // the grid never shows two values for one byte. A value no byte holds is
+    // refused and the row shows the byte as it stands.
+    const QString typed = MInfo->item(row, column)->text();
+    const bool taken = model_.Edit(row, ColumnKind(column), typed);
     filling_ = true;
     showRow(row);
     filling_ = false;
-    WriteInfo->setEnabled(true);
+    if (taken)
+        WriteInfo->setEnabled(true);
+    else
+        platform::ShowError(CellOutOfRange(typed), this);
 }
 
 bool TEprom::ReadInfobutClick() {

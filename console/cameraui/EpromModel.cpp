@@ -24,9 +24,13 @@ void EpromModel::TakeUnwritten(const std::vector<int> &bytes) {
     unwritten_ = true;
 }
 
-void EpromModel::Edit(int address, InfoColumn column, const QString &text) {
-    bytes_.at(Index(address)) = CellValue(column, text);
+bool EpromModel::Edit(int address, InfoColumn column, const QString &text) {
+    const std::optional<int> value = CellValue(column, text);
+    if (!value)
+        return false;
+    bytes_.at(Index(address)) = *value;
     unwritten_ = true;
+    return true;
 }
 
 QString UnwrittenQuestion(UnwrittenPurpose purpose) {

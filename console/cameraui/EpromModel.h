@@ -24,8 +24,9 @@ class EpromModel {
     // Contents from elsewhere (a file): to be written.
     void TakeUnwritten(const std::vector<int> &bytes);
     // The operator typed text into a cell: the byte takes the value the text
-    // stands for, and the row's other representations follow it.
-    void Edit(int address, InfoColumn column, const QString &text);
+    // stands for, and the row's other representations follow it. A value a
+    // byte cannot hold changes nothing: false.
+    bool Edit(int address, InfoColumn column, const QString &text);
 
     bool Unwritten() const { return unwritten_; }
 

@@ -10,7 +10,7 @@ InfoCellTexts CellTexts(int value) {
             QString(QChar(static_cast<char16_t>(byte)))};
 }
 
-int CellValue(InfoColumn column, const QString &text) {
+std::optional<int> CellValue(InfoColumn column, const QString &text) {
     bool ok = false;
     long long value = 0;
     switch (column) {
@@ -23,8 +23,11 @@ int CellValue(InfoColumn column, const QString &text) {
         case InfoColumn::Bin:
             // Every "1" is a set bit, whatever else the text holds.
             ok = true;
-            for (const QChar c : text.trimmed())
-                value = (value << 1 | (c == u'1' ? 1 : 0)) & 0xFF;
+            for (const QChar c : text.trimmed()) {
+                value = value << 1 | (c == u'1' ? 1 : 0);
+                if (value > 0xFF)
+                    return std::nullopt;
+            }
             break;
         case InfoColumn::Char: {
             // The character itself is the value: a blank stays a blank.
@@ -33,7 +36,18 @@ int CellValue(InfoColumn column, const QString &text) {
             break;
         }
     }
-    return ok ? static_cast<int>(value & 0xFF) : 0;
+    if (!ok)
+        return 0;
+    if (value < 0 || value > 0xFF)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+QString CellOutOfRange(const QString &text) {
+    return QStringLiteral(
+               "\"%1\" is outside 0..255, the values a byte of the information "
+               "memory can hold. The byte keeps its value.")
+        .arg(text.trimmed());
 }
 
 }  // namespace cameraui

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace cameraui {
 
@@ -19,8 +20,12 @@ InfoCellTexts CellTexts(int value);
 
 // The byte a cell's text stands for: the trimmed text read as decimal,
 // hexadecimal, binary (every "1" a set bit, anything else a clear bit) or
-// the code of its first character. A text that does not convert gives 0; the
-// result is cut to its low 8 bits.
-int CellValue(InfoColumn column, const QString &text);
+// the code of its first character. A text that does not convert gives 0.
+// A value outside 0..255 gives nothing: cutting it to a byte would store
+// another value than the one typed (300 would become 44).
+std::optional<int> CellValue(InfoColumn column, const QString &text);
+
+// The message refusing a typed text whose value is outside 0..255.
+QString CellOutOfRange(const QString &text);
 
 }  // namespace cameraui

@@ -61,10 +61,12 @@ MessageAnswer fromButton(int b) {
     }
 }
 
-MessageAnswer show(MessageKind kind, MessageIcon icon, const QString &text, QWidget *parent) {
+MessageAnswer show(MessageKind kind, MessageIcon icon, const QString &text, QWidget *parent,
+                   const QString &about = {}) {
+    const QString caption = BoxCaption(about);
     if (responder())
-        return responder()({kind, icon, text});
-    QMessageBox box(qtIcon(icon), ApplicationTitle(), text, buttonsOf(kind), parent);
+        return responder()({kind, icon, text, caption});
+    QMessageBox box(qtIcon(icon), caption, text, buttonsOf(kind), parent);
     return fromButton(box.exec());
 }
 
@@ -82,12 +84,17 @@ QString ApplicationTitle() {
     return applicationTitle().isEmpty() ? QStringLiteral("Tarvo") : applicationTitle();
 }
 
-void ShowError(const QString &text, QWidget *parent) {
-    show(MessageKind::Error, MessageIcon::Error, text, parent);
+QString BoxCaption(const QString &about) {
+    return about.isEmpty() ? ApplicationTitle()
+                           : ApplicationTitle() + QStringLiteral(" - ") + about;
 }
 
-void ShowInformation(const QString &text, QWidget *parent) {
-    show(MessageKind::Information, MessageIcon::Information, text, parent);
+void ShowError(const QString &text, QWidget *parent, const QString &about) {
+    show(MessageKind::Error, MessageIcon::Error, text, parent, about);
+}
+
+void ShowInformation(const QString &text, QWidget *parent, const QString &about) {
+    show(MessageKind::Information, MessageIcon::Information, text, parent, about);
 }
 
 bool Confirm(const QString &text, QWidget *parent, MessageIcon icon) {

@@ -22,6 +22,7 @@ struct MessageRequest {
     MessageKind kind;
     MessageIcon icon;
     QString text;
+    QString caption;  // the box's title
 };
 
 using MessageResponder = std::function<MessageAnswer(const MessageRequest &)>;
@@ -34,10 +35,15 @@ MessageResponder SetMessageResponder(MessageResponder responder);
 void SetApplicationTitle(const QString &title);
 QString ApplicationTitle();
 
-// Error icon, OK.
-void ShowError(const QString &text, QWidget *parent = nullptr);
+// The title of a box about one thing (a camera: "Cam1 (position 1)"): the
+// application title, " - " and that thing; the application title alone when
+// `about` is empty.
+QString BoxCaption(const QString &about);
+
+// Error icon, OK. `about` names the one thing the box is about, if any.
+void ShowError(const QString &text, QWidget *parent = nullptr, const QString &about = {});
 // Information icon, OK.
-void ShowInformation(const QString &text, QWidget *parent = nullptr);
+void ShowInformation(const QString &text, QWidget *parent = nullptr, const QString &about = {});
 // Yes/No with the given icon; true for Yes.
 bool Confirm(const QString &text, QWidget *parent = nullptr,
              MessageIcon icon = MessageIcon::Question);

@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
+#include "window/CameraList.h"
 #include "window/MainWindowParts.h"
 
 namespace saveout {
@@ -182,7 +183,8 @@ void TAutoDown::OKBtnClick() {
             camera::TSonOfLumoCam *cam = camera::CameraInSlot(slot);
             if (!cam || !cam->Connected)
                 continue;
-            if (!ProbeCodec(this)) {
+            // One dialog per camera: its title says which.
+            if (!ProbeCodec(this, window::CameraCaption(cam->CameraName, cam->Position))) {
                 typeCombo->setCurrentIndex(kBinType);
                 return;
             }

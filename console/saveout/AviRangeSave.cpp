@@ -111,6 +111,9 @@ SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &reque
                                            "could not be written: %2.")
                                 .arg(QFileInfo(textPath).fileName(), why),
                             &form);
+    // As an image sequence does, the video says it is done.
+    if (!request.quiet)
+        platform::ShowInformation(QStringLiteral("Save complete."), &form);
     return SaveOutcome::Saved;
 }
 

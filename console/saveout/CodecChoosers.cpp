@@ -88,14 +88,14 @@ CodecDisplay ChooseCodec(QWidget *owner) {
     return CurrentCodecDisplay();
 }
 
-bool ProbeCodec(QWidget *owner) {
+bool ProbeCodec(QWidget *owner, const QString &about) {
     // The dialog needs no file; the throw-away file only carries the trial.
     const QString path = throwAwayFile("delme-XXXXXX.AVI");
     std::unique_ptr<platform::AviFile> file;
     if (!path.isEmpty() && platform::AviFile::Create(path, file) == platform::AVIERR_OK)
         file->CreateStream(probeHeader(1280, 1024, kProbeBufferSize));
     platform::AviCompressOptions options = activeOptions();
-    const bool confirmed = ChooseCompressor(ownerOr(owner), options);
+    const bool confirmed = ChooseCompressor(ownerOr(owner), options, about);
     if (confirmed) {
         if (file)
             file->MakeCompressedStream(options);  // only to try it

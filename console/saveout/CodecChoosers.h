@@ -32,6 +32,6 @@ CodecDisplay ChooseCodec(QWidget *owner = nullptr);
 // Shows the dialog for the active Handler and Quality and, when confirmed,
 // tries the chosen compressor on a 1280 x 1024 stream and makes it active
 // (Handler, Quality): true. Cancelled: false, nothing changed.
-bool ProbeCodec(QWidget *owner = nullptr);
+bool ProbeCodec(QWidget *owner = nullptr, const QString &about = {});
 
 }  // namespace saveout

@@ -12,6 +12,7 @@
 
 #include "platform/DialogRunner.h"
 #include "platform/FourCC.h"
+#include "platform/ValueLabel.h"
 #include "platform/VideoEncoders.h"
 
 namespace saveout {
@@ -37,7 +38,8 @@ TCompressorChoice::TCompressorChoice(const platform::AviCompressOptions &options
 
     CompressorDetails = new QLabel(this);
     CompressorDetails->setObjectName("CompressorDetails");
-    CompressorDetails->setAccessibleName(tr("Compressor details"));
+    // Heard by what it says of the chosen compressor.
+    platform::MarkValueLabel(CompressorDetails, tr("Compressor details"));
 
     QualitySlider = new QSlider(Qt::Horizontal, this);
     QualitySlider->setObjectName("QualitySlider");
@@ -106,8 +108,10 @@ platform::AviCompressOptions TCompressorChoice::chosen() const {
     return options;
 }
 
-bool ChooseCompressor(QWidget *owner, platform::AviCompressOptions &options) {
+bool ChooseCompressor(QWidget *owner, platform::AviCompressOptions &options, const QString &about) {
     TCompressorChoice dialog(options, owner);
+    if (!about.isEmpty())
+        dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + about);
     if (platform::RunDialog(dialog) != QDialog::Accepted)
         return false;
     options = dialog.chosen();

@@ -39,6 +39,8 @@ class TCompressorChoice : public QDialog {
 
 // Shows the dialog for options, owned by owner; when the operator confirms,
 // the options take the chosen handler and quality and the result is true.
-bool ChooseCompressor(QWidget *owner, platform::AviCompressOptions &options);
+// `about` names the camera the choice is for in the dialog's title.
+bool ChooseCompressor(QWidget *owner, platform::AviCompressOptions &options,
+                      const QString &about = {});
 
 }  // namespace saveout

@@ -59,7 +59,8 @@ SaveOutcome SaveFrameRange(window::MainWindowParts &form, const SaveRequest &req
 // frames rounded up to a standard size when CodecRoundUp is on), and its
 // information text file. A codec that refuses the frames brings the
 // question to choose another; OK chooses one and starts again. A cancelled
-// or failed AVI is deleted with its text file and is never reported saved.
+// or failed AVI is deleted with its text file and is never reported saved;
+// a saved one ends with "Save complete." unless quiet.
 SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &request);
 
 // The pause after every image of a sequence, 50 ms as the console has always

@@ -94,6 +94,7 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
                               [this] { return close(); }});
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
     connect(MemSegCB, &QComboBox::activated, this, [this] { MemSegCBChange(); });
+    buildButtonMenuEntries();
     FormCreate();
 }
 

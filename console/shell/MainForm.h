@@ -68,6 +68,7 @@ class TMasterForm : public window::MainWindowParts {
     QWidget *buildBottomPanel();
     QGroupBox *buildRecordControls();
     void buildImageQualityMenu();
+    void buildButtonMenuEntries();
 
     CameraListController *cameraList_ = nullptr;
     acquisition::AcquisitionController *acquisition_ = nullptr;

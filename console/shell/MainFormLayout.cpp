@@ -34,6 +34,7 @@
 #include "saveout/VideoReviewControls.h"
 #include "tools/ToolControls.h"
 #include "window/ControlLines.h"
+#include "window/MenuEntries.h"
 
 namespace shell {
 
@@ -106,6 +107,21 @@ void TMasterForm::buildMenus() {
     connect(WhatsNew1, &QAction::triggered, this, [this] { WhatsNew1Click(); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });
     connect(KeldaSettings1, &QAction::triggered, this, [this] { KeldaSettings1Click(); });
+}
+
+// The menus' second ways to buttons, and the keys the window answers shown
+// beside the entries they stand for.
+void TMasterForm::buildButtonMenuEntries() {
+    Stop1 = window::AddButtonEntry(Control1, nullptr, StopBut, tr("Stop"), "Stop1");
+    QMenu *file = findChild<QMenu *>(QStringLiteral("File1"));
+    SaveAs1 =
+        window::AddButtonEntry(file, KeldaSettings1, DownloadConvertBut, tr("Save As"), "SaveAs1");
+    Information1 =
+        window::AddButtonEntry(file, KeldaSettings1, CamInfo, tr("Information"), "Information1");
+    window::ShowKey(View2, QKeySequence(Qt::ALT | Qt::Key_V));
+    window::ShowKey(Arm1, QKeySequence(Qt::ALT | Qt::Key_A));
+    window::ShowKey(Trigger1, QKeySequence(Qt::ALT | Qt::Key_T));
+    window::ShowKey(Stop1, QKeySequence(Qt::ALT | Qt::Key_H));
 }
 
 QWidget *TMasterForm::buildSelectionPage() {
@@ -325,6 +341,11 @@ QGroupBox *TMasterForm::buildRecordControls() {
     BuffStatus->setVisible(false);
     platform::MarkValueLabel(BuffStatus, tr("Buffer status"));
     grid->addWidget(BuffStatus, 4, 0, 1, 4);
+    SettingsNote = named(new QLabel, "SettingsNote");
+    SettingsNote->setWordWrap(true);
+    SettingsNote->setVisible(false);
+    platform::MarkValueLabel(SettingsNote, tr("Record setting note"));
+    grid->addWidget(SettingsNote, 5, 0, 1, 4);
     return RecGroupBox;
 }
 

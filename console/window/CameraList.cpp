@@ -52,4 +52,8 @@ QTreeWidgetItem *CameraRowAt(QTreeWidget *grid, int position) {
     return nullptr;
 }
 
+QString CameraCaption(const QString &name, int position) {
+    return QStringLiteral("%1 (position %2)").arg(name).arg(position);
+}
+
 }  // namespace window

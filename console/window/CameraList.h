@@ -36,6 +36,10 @@ int RowSlot(const QTreeWidgetItem *row);
 QString RowStatus(const QTreeWidgetItem *row);
 void SetRowStatus(QTreeWidgetItem *row, const QString &status);
 
+// How a box or dialog about one camera names it in its title: the camera's
+// name and its position ("Left (position 1)"), since two rows may share a name.
+QString CameraCaption(const QString &name, int position);
+
 // The camera rows of the list, in list order.
 std::vector<QTreeWidgetItem *> CameraRows(const QTreeWidget *grid);
 

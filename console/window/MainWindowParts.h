@@ -112,6 +112,9 @@ class MainWindowParts : public QMainWindow {
     QAction *GammaItems[4] = {};  // N11, N141, N181, N221
     QAction *WBItems[4] = {};     // Off1, Tungsten1, Daylight1, UserDefined1
     QLabel *BuffStatus = nullptr;
+    // Says how the last record setting change set a value other than asked
+    // (a shutter kept within one frame, a size snapped); hidden when empty.
+    QLabel *SettingsNote = nullptr;
     QPushButton *SettingsBtn = nullptr;
     QPushButton *AboutBtn = nullptr;
     QAction *OpenCamera1 = nullptr;
@@ -145,6 +148,9 @@ class MainWindowParts : public QMainWindow {
     QAction *View2 = nullptr;
     QAction *Arm1 = nullptr;
     QAction *Trigger1 = nullptr;
+    QAction *Stop1 = nullptr;         // menu Control, "Stop": the Stop button
+    QAction *SaveAs1 = nullptr;       // menu File, "Save As": the Save As button
+    QAction *Information1 = nullptr;  // menu File, "Information": the Information button
     QTimer *DelayForArm = nullptr;
     // Loads the frame slider from a camera's selected segment; empty until the
     // slider is hosted.

@@ -153,6 +153,30 @@ TEST_F(CustomShutter512, ButtonOpensTheDialogOnTheLastOf21Entries) {
     EXPECT_EQ(cam0().Shutter, 3333);
 }
 
+TEST_F(CustomShutter512, ACustomShutterLongerThanAFrameGivesWayAndSaysSo) {
+    choose(form.FrameRateCombo, "2000");
+    ASSERT_EQ(form.SettingsNote->text(),
+              "Shutter 1/1000 is longer than one frame at 2000 fps: 1/2000 is used.");
+    platform::SetDialogRunner([](QDialog &d) {
+        auto &dialog = dynamic_cast<acquisition::TCustShutter &>(d);
+        dialog.NewShutter->setText("5000");
+        dialog.OKBut->click();
+        return d.result();
+    });
+    form.CustShutBut->click();
+    EXPECT_EQ(form.ShutterCombo->currentText(), "1/2000");
+    EXPECT_EQ(cam0().Shutter, 2000);
+    EXPECT_EQ(form.SettingsNote->text(),
+              "Shutter Custom 5000us is longer than one frame at 2000 fps: 1/2000 is used.");
+    EXPECT_TRUE(form.SettingsNote->isVisibleTo(&form));
+    // The next change that sets what was asked clears it.
+    choose(form.ShutterCombo, "1/5000");
+    EXPECT_EQ(cam0().Shutter, 5000);
+    EXPECT_EQ(form.SettingsNote->text(), "");
+    EXPECT_FALSE(form.SettingsNote->isVisibleTo(&form));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
 TEST_F(CustomShutter512, CancelKeepsTheShutterInForce) {
     platform::SetDialogRunner([](QDialog &d) {
         d.reject();
@@ -190,6 +214,7 @@ struct RateCase {
     const char *shutterShown;
     int shutter;
     const char *captured;
+    const char *note;  // beside the record settings; empty: none shown
 };
 
 class FrameRate : public Started, public ::testing::WithParamInterface<RateCase> {};
@@ -208,13 +233,18 @@ TEST_P(FrameRate, ExposureStaysWithinTheFramePeriod) {
     EXPECT_EQ(form.ImSize->text(), QString(c.captured).mid(1).chopped(1));
     EXPECT_EQ(fx.statuses(form), QStringList{"Ready"});
     EXPECT_TRUE(boxes.texts().empty());
+    // A shutter that gave way says so where the settings are shown.
+    EXPECT_EQ(form.SettingsNote->text(), c.note);
+    EXPECT_EQ(form.SettingsNote->isVisibleTo(&form), *c.note != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rates, FrameRate,
-    ::testing::Values(RateCase{"At2000", "2000", "1/2000", 2000, "(1280 x 256)"},
-                      RateCase{"At500", "500", "1/1000", 1000, "(1280 x 1024)"},
-                      RateCase{"At1000", "1000", "1/1000", 1000, "(1280 x 512)"}),
+    ::testing::Values(RateCase{"At2000", "2000", "1/2000", 2000, "(1280 x 256)",
+                               "Shutter 1/1000 is longer than one frame at 2000 fps: 1/2000 is "
+                               "used."},
+                      RateCase{"At500", "500", "1/1000", 1000, "(1280 x 1024)", ""},
+                      RateCase{"At1000", "1000", "1/1000", 1000, "(1280 x 512)", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FrameRateInView, StopsReprogramsSnapsAndReturnsToView) {
@@ -573,6 +603,7 @@ struct AoiCase {
     QSize custom;       // typed into "Custom Resolution"; empty: Cancel
     const char *captured;
     const char *error;
+    const char *note = "";  // beside the record settings
 };
 
 class AreaOfInterest : public Started, public ::testing::WithParamInterface<AoiCase> {};
@@ -597,12 +628,19 @@ TEST_P(AreaOfInterest, PresetsAndCustomResolutionReprogramTheWindow) {
     EXPECT_EQ(form.ImSize->text(), QString(c.captured).mid(1).chopped(1));
     EXPECT_EQ(cam0().BufferTotal(), testsupport::boardStatus(1, "frame memory"));
     EXPECT_EQ(boxes.texts(), c.error ? std::vector<QString>{c.error} : std::vector<QString>{});
+    EXPECT_EQ(form.SettingsNote->text(), c.note);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, AreaOfInterest,
     ::testing::Values(AoiCase{"Preset", "640 x 510", {}, "(640 x 510)", nullptr},
                       AoiCase{"Custom", "Custom", {400, 300}, "(400 x 300)", nullptr},
+                      AoiCase{"CustomSnapped",
+                              "Custom",
+                              {333, 300},
+                              "(330 x 300)",
+                              nullptr,
+                              "Size 333 x 300 asked; the sensor takes 330 x 300."},
                       AoiCase{"CustomTooLarge",
                               "Custom",
                               {1290, 300},

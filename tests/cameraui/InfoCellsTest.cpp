@@ -62,15 +62,47 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCell{InfoColumn::Dig, " 65 ", 65}, TypedCell{InfoColumn::Hex, "ff", 255},
         TypedCell{InfoColumn::Hex, " 7e", 126}, TypedCell{InfoColumn::Bin, "101", 5},
         TypedCell{InfoColumn::Char, "AB", 65}, TypedCell{InfoColumn::Char, " ", 32},
-        // Too wide: the low 8 bits.
-        TypedCell{InfoColumn::Dig, "300", 44}, TypedCell{InfoColumn::Dig, "-1", 255},
-        TypedCell{InfoColumn::Hex, "141", 0x41}, TypedCell{InfoColumn::Bin, "111111111", 255},
+        // Up to the widest byte, also with leading zeros.
+        TypedCell{InfoColumn::Dig, "255", 255}, TypedCell{InfoColumn::Bin, "011111111", 255},
         // Binary: every "1" a set bit, anything else a clear one.
         TypedCell{InfoColumn::Bin, "1x1", 5}, TypedCell{InfoColumn::Bin, "2", 0},
         // Texts that do not convert give 0.
         TypedCell{InfoColumn::Dig, "abc", 0}, TypedCell{InfoColumn::Dig, "", 0},
         TypedCell{InfoColumn::Dig, "6 5", 0}, TypedCell{InfoColumn::Hex, "zz", 0},
         TypedCell{InfoColumn::Hex, "0x", 0}, TypedCell{InfoColumn::Char, "", 0}));
+
+struct RefusedCell {
+    InfoColumn column;
+    const char *text;
+};
+
+class RefusedCells : public ::testing::TestWithParam<RefusedCell> {};
+
+// A value no byte holds is refused rather than cut (300 would store 44): the
+// byte and the unwritten state stay as they were.
+TEST_P(RefusedCells, LeaveTheByteAsItIs) {
+    const RefusedCell &c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(CellValue(c.column, text), std::nullopt) << c.text;
+    cameraui::EpromModel model(std::vector<int>{'T', 'A'});
+    EXPECT_FALSE(model.Edit(1, c.column, text)) << c.text;
+    EXPECT_EQ(model.Bytes()[1], 'A');
+    EXPECT_FALSE(model.Unwritten());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, RefusedCells,
+                         ::testing::Values(RefusedCell{InfoColumn::Dig, "300"},
+                                           RefusedCell{InfoColumn::Dig, "256"},
+                                           RefusedCell{InfoColumn::Dig, "-1"},
+                                           RefusedCell{InfoColumn::Hex, "141"},
+                                           RefusedCell{InfoColumn::Bin, "111111111"},
+                                           RefusedCell{InfoColumn::Char, "\u20ac"}));
+
+TEST(ByteTexts, TheRefusalQuotesWhatWasTyped) {
+    EXPECT_EQ(cameraui::CellOutOfRange(QStringLiteral(" 300")),
+              QStringLiteral("\"300\" is outside 0..255, the values a byte of the information "
+                             "memory can hold. The byte keeps its value."));
+}
 
 TEST(EpromModel, EditsAreUnwrittenUntilTheHeadHoldsThem) {
     cameraui::EpromModel model(std::vector<int>{'T', 'A'});

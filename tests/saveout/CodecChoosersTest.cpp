@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "AccessibleText.h"
 #include "platform/DialogRunner.h"
 #include "platform/FourCC.h"
 #include "platform/VideoEncoders.h"
@@ -178,6 +181,39 @@ TEST(CompressorChoice, QualityIsOfferedOnlyWhereItMeansSomething) {
     EXPECT_EQ(dialog.QualitySlider->value(), 33);
     EXPECT_EQ(dialog.chosen().fccHandler, MakeFourCC("FMP4"));
     EXPECT_EQ(dialog.chosen().dwQuality, 3300);
+}
+
+// Whichever compressor is chosen, its details are shown whole; the dialog
+// grows with them.
+TEST(CompressorChoice, TheDetailsOfEveryCompressorShowWhole) {
+    TCompressorChoice dialog(platform::AviCompressOptions{});
+    dialog.show();
+    for (int i = 0; i < dialog.CompressorCombo->count(); ++i) {
+        dialog.CompressorCombo->setCurrentIndex(i);
+        for (int k = 0; k < 3; ++k)
+            QApplication::processEvents();
+        QLabel *details = dialog.CompressorDetails;
+        EXPECT_GE(details->width(), details->sizeHint().width()) << details->text().toStdString();
+        EXPECT_TRUE(
+            dialog.rect().contains(QRect(details->mapTo(&dialog, QPoint(0, 0)), details->size())))
+            << details->text().toStdString();
+        // A screen reader hears the details themselves.
+        EXPECT_EQ(testsupport::SpokenName(details), details->text());
+    }
+}
+
+TEST(CompressorChoice, ItsTitleNamesTheCameraItIsFor) {
+    QString title;
+    platform::SetDialogRunner([&](QDialog &d) {
+        title = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    platform::AviCompressOptions options;
+    EXPECT_FALSE(ChooseCompressor(nullptr, options, "Left (position 1)"));
+    EXPECT_EQ(title, "Video Compression - Left (position 1)");
+    EXPECT_FALSE(ChooseCompressor(nullptr, options));
+    EXPECT_EQ(title, "Video Compression");
+    platform::SetDialogRunner({});
 }
 
 TEST(CompressorChoice, AnUnknownHandlerStartsAtUncompressedFrames) {

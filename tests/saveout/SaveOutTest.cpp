@@ -97,7 +97,7 @@ TEST_P(AviSaves, HoldEveryFrameOfTheRangeAsRenderedAt25PerSecond) {
     const AviCase &c = GetParam();
     useCodec(c.fourcc);
     saveAs({{"shot.avi", 1, -3, 4}});
-    EXPECT_TRUE(boxes->texts().empty()) << boxes->texts().front().toStdString();
+    EXPECT_EQ(boxes->texts(), std::vector<QString>{"Save complete."});
     const QString avi = outFile("shot.AVI");
     videocheck::StreamFacts facts;
     QString error;
@@ -267,7 +267,8 @@ TEST_F(SaveAs, OneFrameAtTheTriggerIsNamedWithOneDigitAndTheFirstAfterTheLastSav
     EXPECT_EQ(facts.width, 1280);
     EXPECT_TRUE(videocheck::Decode(outFile("empty.AVI"), "bgr24", 1280, 1024, 3).empty());
     EXPECT_TRUE(QFile::exists(outFile("empty.txt")));
-    EXPECT_TRUE(boxes->texts().empty());
+    // A video, too, says when it is done.
+    EXPECT_EQ(boxes->texts(), std::vector<QString>{"Save complete."});
 }
 
 TEST_F(SaveAs, BurnsTheFrameInformationAndTheCrossHairIntoTheSavedFrames) {
@@ -443,7 +444,8 @@ TEST_F(SaveAs, AnExistingFileIsOverwrittenOnlyAfterYes) {
     answerMessagesWith(platform::MessageAnswer::No);
     saveAs({{"take", 1, 0, 0}, {"take2", 1, 0, 0}});
     ASSERT_EQ(boxes->texts(),
-              std::vector<QString>{"take.AVI already exists. Do you want to overwrite it."});
+              (std::vector<QString>{"take.AVI already exists. Do you want to overwrite it.",
+                                    "Save complete."}));
     EXPECT_EQ(boxes->icons[0], platform::MessageIcon::Error);
     EXPECT_EQ(choosers, 2) << "No shows the chooser again";
     EXPECT_EQ(testsupport::readFile(outFile("take.AVI").toStdString()), "old");
@@ -485,6 +487,31 @@ TEST_F(SaveAs, WritesItsLogLinesWhileTheLogIsOn) {
           QString("Adjusted Bitmap size if required.")})
         EXPECT_TRUE(log.contains(" : " + line + "\n") || log.contains(" : " + line + "\r\n"))
             << line.toStdString();
+}
+
+// Within a session the chooser lists what was saved before and the options
+// offer the comment given last.
+TEST_F(SaveAs, TheNextSaveListsTheFilesSavedBeforeAndOffersTheSameComment) {
+    state::Lumoreg().SavePath = out.toStdString();
+    saveAs({{"first", 2, 2, 2}}, [](saveout::TComForm &com) { com.CommentEdit->setText("wing"); });
+    ASSERT_EQ(filesIn(out), QStringList{"first2.bmp"});
+    QString offered;
+    QStringList listed;
+    platform::SetDialogRunner([&](QDialog &d) {
+        if (auto *com = dynamic_cast<saveout::TComForm *>(&d)) {
+            offered = com->CommentEdit->text();
+            com->BitBtn3->click();
+            return com->result();
+        }
+        if (auto *sv = dynamic_cast<saveout::TSvForm *>(&d)) {
+            sv->FilterComboBox1->setCurrentIndex(1);
+            listed = sv->ListedNames();
+        }
+        return int(QDialog::Rejected);
+    });
+    form->DownloadConvertBut->click();
+    EXPECT_EQ(offered, "wing");
+    EXPECT_EQ(listed, QStringList{"first2.bmp"});
 }
 
 TEST_F(SaveAs, CopyFramePutsTheCameraPictureOnTheClipboard) {

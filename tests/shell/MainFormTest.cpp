@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstdlib>
 
 #include "SliderRegistration.h"
+#include "playback/PlaybackKeys.h"
 #include "shell/BoardProbe.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
@@ -252,6 +254,60 @@ TEST(MainForm, NamedAreasExist) {
                              "InputGrid", "CamVidConGB", "SaveOutGB", "RecInfoGB", "AOIGroup",
                              "RecGroupBox", "ZoomGB", "ImgQuality", "BuffStatus"})
         EXPECT_NE(form.findChild<QWidget *>(name), nullptr) << name;
+    form.FormClose();
+}
+
+// The menus' second ways to buttons click them, and never look live while
+// their button is not.
+TEST(MainForm, MenuEntriesForButtonsFollowAndClickTheirButtons) {
+    StartFixture fx(1);
+    MessageRecorder boxes;
+    state::ReadSettings();
+    TMasterForm form;
+    const std::pair<QAction *, QPushButton *> pairs[] = {{form.Stop1, form.StopBut},
+                                                         {form.SaveAs1, form.DownloadConvertBut},
+                                                         {form.Information1, form.CamInfo}};
+    const QList<QAction *> file = form.findChild<QMenu *>("File1")->actions();
+    EXPECT_TRUE(file.contains(form.SaveAs1) && file.contains(form.Information1));
+    EXPECT_TRUE(form.Control1->actions().contains(form.Stop1));
+    for (auto [entry, button] : pairs) {
+        SCOPED_TRACE(entry->text().toStdString());
+        EXPECT_EQ(entry->text(), button->text());
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        for (const bool enabled : {false, true}) {
+            button->setEnabled(enabled);
+            EXPECT_EQ(entry->isEnabled(), enabled);
+        }
+        entry->trigger();
+        EXPECT_EQ(clicks, 1);
+        button->setEnabled(false);
+        entry->trigger();
+        EXPECT_EQ(clicks, 1);
+    }
+    form.FormClose();
+}
+
+// Each key shown in a menu is one the window answers with that entry's
+// command.
+TEST(MainForm, MenusShowTheKeysTheWindowAnswersForThem) {
+    StartFixture fx(1);
+    MessageRecorder boxes;
+    state::ReadSettings();
+    TMasterForm form;
+    using playback::KeyCommand;
+    const std::pair<QAction *, KeyCommand> entries[] = {{form.View2, KeyCommand::View},
+                                                        {form.Arm1, KeyCommand::StopAndArm},
+                                                        {form.Trigger1, KeyCommand::Trigger},
+                                                        {form.Stop1, KeyCommand::Stop}};
+    for (auto [entry, command] : entries) {
+        const QKeySequence key = entry->shortcut();
+        ASSERT_EQ(key.count(), 1) << entry->text().toStdString();
+        EXPECT_EQ(playback::CommandForKey(key[0].key(), key[0].keyboardModifiers()), command)
+            << entry->text().toStdString();
+        // Answered by the window alone: the entry takes it only in its open menu.
+        EXPECT_EQ(entry->shortcutContext(), Qt::WidgetShortcut);
+    }
     form.FormClose();
 }
 

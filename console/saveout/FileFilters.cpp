@@ -33,4 +33,10 @@ bool MaskShows(const QString &mask, const QString &fileName) {
            extensionOf(fileName).compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
+bool MaskTakesCompression(const QString &mask) {
+    const QString m = mask.trimmed();
+    return m == QStringLiteral("*.*") ||
+           m.compare(QStringLiteral("*.AVI"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace saveout

@@ -22,4 +22,9 @@ std::vector<FileFilter> ParseFilterList(const QString &text);
 // (*.BMP shows a.bmp but not a.bmpx).
 bool MaskShows(const QString &mask, const QString &fileName);
 
+// Whether files under a mask are videos, the one kind that is compressed
+// (and rounded to a codec's sizes): "*.AVI" in any case, or "*.*" where
+// the type is not known yet.
+bool MaskTakesCompression(const QString &mask);
+
 }  // namespace saveout

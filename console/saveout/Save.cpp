@@ -159,8 +159,8 @@ QWidget *TSvForm::buildOptions() {
     connect(SaveStart, &QLineEdit::textEdited, this, [this] { SaveStartChange(); });
     connect(SaveEnd, &QLineEdit::textEdited, this, [this] { SaveEndChange(); });
 
-    auto *compression = named(new QGroupBox(tr("Compression Settings")), "CompressionGroup",
-                              tr("Compression Settings"));
+    auto *compression = CompressionGroup = named(new QGroupBox(tr("Compression Settings")),
+                                                 "CompressionGroup", tr("Compression Settings"));
     EBCheckBox1 = named(new QCheckBox(tr("8 Bit Mono Uncompressed")), "EBCheckBox1",
                         tr("8 Bit Mono Uncompressed"));
     CompName = named(new QLineEdit, "CompName", tr("Compress Programme:"));
@@ -176,8 +176,8 @@ QWidget *TSvForm::buildOptions() {
     compForm->addRow(labelFor(tr("Compress Quality:"), CompQuality), CompQuality);
     compForm->addRow(CompSettingBtn);
 
-    auto *codec = named(new QGroupBox(tr("Codec Compatable Resolution")), "CodecGroup",
-                        tr("Codec Compatable Resolution"));
+    auto *codec = CodecGroup = named(new QGroupBox(tr("Codec Compatable Resolution")), "CodecGroup",
+                                     tr("Codec Compatable Resolution"));
     CodecCB = named(new QCheckBox(tr("Round up to nearest codec compatable resolution")), "CodecCB",
                     tr("Round up to nearest codec compatable resolution"));
     connect(CodecCB, &QCheckBox::clicked, this, [this] { CodecCBClick(); });
@@ -201,6 +201,15 @@ void TSvForm::SetFilters(const QString &filterList) {
         FilterComboBox1->addItem(f.description);
     FilterComboBox1->setCurrentIndex(filters_.empty() ? -1 : 0);
     refreshList();
+    followType();
+}
+
+void TSvForm::followType() {
+    const int i = FilterComboBox1->currentIndex();
+    const bool video = i < 0 || i >= static_cast<int>(filters_.size()) ||
+                       MaskTakesCompression(filters_[static_cast<std::size_t>(i)].mask);
+    CompressionGroup->setEnabled(video);
+    CodecGroup->setEnabled(video);
 }
 
 void TSvForm::SetRange(std::int32_t minimum, std::int32_t maximum, std::int32_t start,
@@ -316,6 +325,7 @@ void TSvForm::ComboChange(int index) {
 
 void TSvForm::FilterComboBox1Change() {
     refreshList();
+    followType();
 }
 
 void TSvForm::BackBtnClick() {

@@ -13,6 +13,7 @@
 #include "FileFilters.h"
 
 class QCheckBox;
+class QGroupBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -92,11 +93,15 @@ class TSvForm : public QDialog {
     QLineEdit *CompQuality = nullptr;
     QPushButton *CompSettingBtn = nullptr;
     QCheckBox *CodecCB = nullptr;
+    QGroupBox *CompressionGroup = nullptr;  // enabled only for a video type
+    QGroupBox *CodecGroup = nullptr;        // likewise
 
   private:
     QWidget *buildBrowser();
     QWidget *buildOptions();
     void refreshList();
+    // The compression and codec groups follow the chosen type.
+    void followType();
     void fillCombo();
     void rangeChange(QLineEdit *field);
     std::int32_t rangeValue(const QLineEdit *field, std::int32_t fallback) const;

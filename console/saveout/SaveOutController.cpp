@@ -81,9 +81,11 @@ void SaveOutController::DownloadConvertBut1Click() {
         if (cam && cam->Connected)
             options.AddCamera(row->text(window::NameColumn), cam->BitmapShared().size());
     }
+    options.CommentEdit->setText(sessionComment_);
     if (platform::RunDialog(options) != QDialog::Accepted)
         return;
     const SaveOptions chosen = options.Options();
+    sessionComment_ = chosen.comment;
     if (chosen.joined) {
         if (CombinedSave)
             CombinedSave(chosen);

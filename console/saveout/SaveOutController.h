@@ -76,6 +76,9 @@ class SaveOutController : public QObject {
 
     window::MainWindowParts &form_;
     TSvForm *svForm_ = nullptr;
+    // The comment last confirmed in the options dialog, offered again for the
+    // saves that follow while the console runs.
+    QString sessionComment_;
 };
 
 }  // namespace saveout

@@ -108,6 +108,22 @@ TEST_F(FileChooser, ListsEveryFolderAndTheFilesOfTheChosenType) {
               (QStringList{"Older", "a.bmp", "a.bmpx", "A2.BMP", "clip.avi", "notes.txt"}));
 }
 
+// Only a video is compressed or rounded to a codec's sizes: for the image
+// and raw types those settings are not offered.
+TEST_F(FileChooser, CompressionSettingsAreOfferedForVideosOnly) {
+    for (const int filter : {1, 2, 3, 4, 0}) {
+        sv.FilterComboBox1->setCurrentIndex(filter);
+        EXPECT_EQ(sv.CompressionGroup->isEnabled(), filter == 0) << filter;
+        EXPECT_EQ(sv.CodecGroup->isEnabled(), filter == 0) << filter;
+        EXPECT_EQ(sv.CompSettingBtn->isEnabled(), filter == 0) << filter;
+    }
+    sv.FilterComboBox1->setCurrentIndex(1);
+    sv.SetFilters("Windows Video File (AVI) |*.avi");
+    EXPECT_TRUE(sv.CompressionGroup->isEnabled());
+    sv.SetFilters("All files|*.*");
+    EXPECT_TRUE(sv.CompressionGroup->isEnabled());
+}
+
 TEST_F(FileChooser, ChoosingAFileNamesItAndSaveTakesTheFolderAndName) {
     EXPECT_FALSE(sv.SaveBtn->isEnabled());
     sv.FilterComboBox1->setCurrentIndex(1);

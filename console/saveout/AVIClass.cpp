@@ -1,10 +1,13 @@
 #include "AVIClass.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
+#include "InfoTextFrames.h"
+#include "SaveNames.h"
 #include "SequenceNames.h"
 #include "platform/AviReader.h"
 
@@ -15,6 +18,8 @@ namespace {
 // The frame size used when nothing could be read at all.
 constexpr int kEmptyWidth = 320;
 constexpr int kEmptyHeight = 240;
+// More than any information file a save writes; the rest is not read.
+constexpr qint64 kInfoTextLimit = 64 * 1024;
 
 }  // namespace
 
@@ -52,9 +57,15 @@ int TAVIinfo::openAvi() {
     frameSize_ = QSize(avi_->width(), avi_->height());
     Bitmap = QImage(frameSize_, QImage::Format_BGR888);
     Bitmap.fill(Qt::black);
-    EndFrame = avi_->frameCount();
-    LastFrame = EndFrame - 1;
+    // The information file a save wrote beside the video numbers its frames
+    // as the recording did (and as the burnt-in line reads); else from 0.
+    const std::int32_t count = avi_->frameCount();
     FirstFrame = 0;
+    QFile text(InfoTextPathFor(FileName));
+    if (text.open(QIODevice::ReadOnly))
+        FirstFrame = InfoTextStartFrame(text.read(kInfoTextLimit), count).value_or(0);
+    EndFrame = FirstFrame + count;
+    LastFrame = EndFrame - 1;
     CurrentFrame = FirstFrame;
     return 0;
 }
@@ -192,7 +203,7 @@ const QImage &TAVIinfo::GetVideoFrame() {
             return Bitmap;
         }
         QString why;
-        if (!avi_->ReadFrame(CurrentFrame, Bitmap, &why))
+        if (!avi_->ReadFrame(CurrentFrame - FirstFrame, Bitmap, &why))
             showMissing(why);
         return Bitmap;
     }

@@ -13,6 +13,7 @@
 #include "saveout/AVIClass.h"
 #include "saveout/AviSave.h"
 #include "saveout/AviTools.h"
+#include "saveout/InfoTextFrames.h"
 #include "saveout/SequenceNames.h"
 #include "saveout/VideoPlayback.h"
 
@@ -150,6 +151,59 @@ INSTANTIATE_TEST_SUITE_P(Codecs, OwnAviFiles,
                              return std::string(info.param.fourcc[0] == 'D' ? "DIB"
                                                                             : info.param.fourcc);
                          });
+
+// The information file a save wrote beside the video numbers its frames as
+// the recording did; a text that does not fit the video is not taken.
+TEST_F(VideoFiles, TheInformationFileBesideAnAviNumbersItsFrames) {
+    const QString file = path("numbered.avi");
+    ASSERT_TRUE(testsupport::writeStampedAvi(file, platform::MakeFourCC("DIB "), 21, 100));
+    const struct {
+        const char *text;
+        int first;
+    } cases[] = {
+        {"Quen Tarvo Link\r\nStart Frame          : -10\r\nEnd Frame            : 10\r\n", -10},
+        {"Start Frame          : -10\r\nEnd Frame            : 11\r\n", 0},  // 22 frames
+        {"Start Frame          : x\r\nEnd Frame            : 10\r\n", 0},
+        {"", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::writeFile(path("numbered.txt").toStdString(), c.text);
+        TAVIinfo video;
+        ASSERT_EQ(video.Open(file), 0) << video.Error().toStdString();
+        EXPECT_EQ(video.FirstFrame, c.first);
+        EXPECT_EQ(video.LastFrame, c.first + 20);
+        EXPECT_EQ(video.EndFrame, c.first + 21);
+        EXPECT_EQ(video.CurrentFrame, c.first);
+        EXPECT_EQ(video.MarkIn, c.first);
+        EXPECT_EQ(video.MarkOut, c.first + 20);
+        for (const int k : {0, 10, 20}) {
+            video.CurrentFrame = c.first + k;
+            EXPECT_EQ(stampIn(video.GetVideoFrame()), 100u + quint32(k)) << k;
+        }
+    }
+}
+
+TEST(InfoTextFrames, TakeTheFirstCamerasRangeWhenItFitsTheFrames) {
+    const struct {
+        const char *text;
+        int count;
+        std::optional<std::int32_t> start;
+    } cases[] = {
+        {"Start Frame          : -100\r\nEnd Frame            : 100\r\n", 201, -100},
+        // A joined save describes two cameras: the first one's lines count.
+        {"Start Frame : 5\nEnd Frame : 9\nStart Frame : 0\nEnd Frame : 4\n", 5, 5},
+        {"Start Frame : 5\nEnd Frame : 9\n", 6, std::nullopt},
+        {"End Frame : 9\nStart Frame : 5\n", 5, std::nullopt},
+        {"Start Frame : 2147483647\nEnd Frame : 2147483647\n", 1, std::nullopt},
+        {"Start Frame : -2147483648\nEnd Frame : -2147483648\n", 1, -2147483647 - 1},
+        {"Start Frame : 99999999999\nEnd Frame : 1\n", 1, std::nullopt},
+        {"Start Frames : 0\nEnd Frame : 0\n", 1, std::nullopt},
+        {"Start Frame : 0\nEnd Frame : 0\n", 0, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(saveout::InfoTextStartFrame(QByteArray(c.text), c.count), c.start) << c.text;
+}
 
 TEST_F(VideoFiles, SequentialReadingDoesNotSeek) {
     const QString file = path("seq.avi");

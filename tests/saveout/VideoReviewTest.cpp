@@ -133,10 +133,12 @@ TEST_P(SavedVideos, PlayBackFrameExact) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, SavedVideos,
-    ::testing::Values(SavedKind{"AviUncompressed", "DIB ", 1, "shot.AVI", "AVI", 0, 7, -3},
-                      SavedKind{"AviMotionJpeg", "MJPG", 1, "shot.AVI", "AVI", 0, 7, -3},
-                      SavedKind{"AviFfv1", "FFV1", 1, "shot.AVI", "AVI", 0, 7, -3},
-                      SavedKind{"AviEightBitMono", "MJPG", 1, "shot.AVI", "AVI", 0, 7, -3, true},
+    // A saved AVI is numbered from the start frame its information file gives,
+    // as the recording was.
+    ::testing::Values(SavedKind{"AviUncompressed", "DIB ", 1, "shot.AVI", "AVI", -3, 4, 0},
+                      SavedKind{"AviMotionJpeg", "MJPG", 1, "shot.AVI", "AVI", -3, 4, 0},
+                      SavedKind{"AviFfv1", "FFV1", 1, "shot.AVI", "AVI", -3, 4, 0},
+                      SavedKind{"AviEightBitMono", "MJPG", 1, "shot.AVI", "AVI", -3, 4, 0, true},
                       SavedKind{"Bmp", "", 2, "shot-3.bmp", "BMP", -3, 4, 0},
                       SavedKind{"Tif", "", 3, "shot-3.tif", "TIF", -3, 4, 0},
                       SavedKind{"Jpg", "", 4, "shot-3.jpg", "JPG", -3, 4, 0}),
@@ -205,24 +207,24 @@ TEST_F(VideoReview, AVideoKeepsItsFrameAndMarksWhileACameraRowIsSelected) {
     open(outFile("back.AVI"));
     ASSERT_FALSE(form->SaveOutGB->isEnabled());
     // The video's own marks steer Rewind and To End.
-    slider().SetCurrentFrame(2);
+    slider().SetCurrentFrame(-1);
     form->Markinbut->click();
-    slider().SetCurrentFrame(5);
+    slider().SetCurrentFrame(2);
     form->Markoutbut->click();
     form->RewindBtn->click();
-    EXPECT_EQ(shownStamp(), zero - 3 + 2);
+    EXPECT_EQ(shownStamp(), zero - 1);
     form->EndBut->click();
-    EXPECT_EQ(shownStamp(), zero - 3 + 5);
+    EXPECT_EQ(shownStamp(), zero + 2);
     form->InputGrid->setCurrentItem(form->InputGrid->topLevelItem(0));
     EXPECT_TRUE(form->SaveOutGB->isEnabled());
     EXPECT_TRUE(form->VABut->isEnabled());
     // Back on the video: it is where it was left.
     form->InputGrid->setCurrentItem(form->InputGrid->topLevelItem(1));
-    EXPECT_EQ(shownStamp(), zero - 3 + 5);
-    EXPECT_EQ(form->MarkinEdit->text(), "2");
-    EXPECT_EQ(form->Markoutedit->text(), "5");
-    EXPECT_EQ(slider().SubBegFrame(), 2);
-    EXPECT_EQ(slider().SubEndFrame(), 5);
+    EXPECT_EQ(shownStamp(), zero + 2);
+    EXPECT_EQ(form->MarkinEdit->text(), "-1");
+    EXPECT_EQ(form->Markoutedit->text(), "2");
+    EXPECT_EQ(slider().SubBegFrame(), -1);
+    EXPECT_EQ(slider().SubEndFrame(), 2);
     EXPECT_EQ(state::Lumoreg().Last, 1);
 }
 

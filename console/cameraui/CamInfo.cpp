@@ -12,6 +12,7 @@
 #include "camera/TarvoClass.h"
 #include "platform/DialogRunner.h"
 #include "platform/Pause.h"
+#include "platform/ValueLabel.h"
 #include "state/Globals.h"
 
 namespace cameraui {
@@ -78,9 +79,11 @@ TCamInfoForm::TCamInfoForm(camera::TSonOfLumoCam &cam, QWidget *parent)
     auto *form = new QFormLayout(InfoGroup);
     for (const QString &label : kFieldLabels) {
         auto *value = new QLabel(InfoGroup);
-        value->setAccessibleName(label);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(label, value);
+        auto *caption = new QLabel(label, InfoGroup);
+        // Heard by its value ("Internal {Master}"), the caption as its label.
+        platform::MarkValueLabel(value, label, caption);
+        form->addRow(caption, value);
         values_.emplace_back(label, value);
     }
     layout->addWidget(InfoGroup);
@@ -115,6 +118,13 @@ void TCamInfoForm::FormShow() {
     for (std::size_t i = 0; i < fields.size(); ++i)
         values_[i].second->setText(fields[i].second);
     SuperUserGroup->setVisible(state::State().SuperUserMode);
+}
+
+QLabel *TCamInfoForm::FieldValue(const QString &label) const {
+    for (const auto &[name, value] : values_)
+        if (name == label)
+            return value;
+    return nullptr;
 }
 
 QString TCamInfoForm::FieldText(const QString &label) const {

@@ -39,6 +39,8 @@ class TCamInfoForm : public QDialog {
 
     // The text shown for a label ("Model", "Serial No", ...); empty if none.
     QString FieldText(const QString &label) const;
+    // The label showing a field's value (null for an unknown field).
+    QLabel *FieldValue(const QString &label) const;
 
     QGroupBox *InfoGroup = nullptr;
     QGroupBox *SuperUserGroup = nullptr;

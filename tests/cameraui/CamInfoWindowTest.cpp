@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <map>
 
+#include "AccessibleText.h"
 #include "cameraui/CamInfo.h"
 #include "cameraui/CifFile.h"
 #include "cameraui/Eprom.h"
@@ -103,8 +104,13 @@ TEST_F(CamInfoTest, InformationShowsTheSelectedCameraAndItsServiceGroupOnlyToSup
         platform::SetDialogRunner([&](QDialog &d) {
             auto &info = dynamic_cast<TCamInfoForm &>(d);
             EXPECT_EQ(info.windowTitle(), "Tarvo Information");
-            for (const auto &field : cameraui::CamInfoFields(cam))
+            for (const auto &field : cameraui::CamInfoFields(cam)) {
                 shown[field.first] = info.FieldText(field.first);
+                // A screen reader hears the value, the caption as its description.
+                QLabel *value = info.FieldValue(field.first);
+                EXPECT_EQ(testsupport::SpokenName(value), field.second);
+                EXPECT_EQ(testsupport::SpokenDescription(value), field.first);
+            }
             serviceVisible = info.SuperUserGroup->isVisibleTo(&info);
             for (QWidget *w : info.findChildren<QWidget *>())
                 if ((qobject_cast<QPushButton *>(w) || qobject_cast<QGroupBox *>(w)) &&
@@ -274,6 +280,26 @@ TEST_F(CamInfoTest, AFileOfTheWrongSizeOrMissingIsRefusedAndNeverReachesTheHead)
     EXPECT_EQ(editor.Model().Bytes(), before);
     EXPECT_FALSE(editor.WriteInfo->isEnabled());
     EXPECT_EQ(headByte(cam, 0), 'T');
+    form.FormClose();
+}
+
+TEST_F(CamInfoTest, AValueNoByteHoldsIsRefusedWithAMessageAndTheRowShowsTheByte) {
+    shell::TMasterForm form;
+    camera::TSonOfLumoCam &cam = connect(form);
+    TEprom editor(cam, &form);
+    editor.FormCreate();
+    const QString digit = cell(editor, 0, TEprom::DigColumn);
+    MessageRecorder boxes;
+    editor.MInfo->item(0, TEprom::DigColumn)->setText("300");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].first, MessageKind::Error);
+    EXPECT_EQ(boxes.boxes[0].second,
+              "\"300\" is outside 0..255, the values a byte of the information memory can "
+              "hold. The byte keeps its value.");
+    EXPECT_EQ(cell(editor, 0, TEprom::DigColumn), digit);
+    EXPECT_EQ(cell(editor, 0, TEprom::CharColumn), "T");
+    EXPECT_EQ(editor.Model().Bytes()[0], 'T');
+    EXPECT_FALSE(editor.WriteInfo->isEnabled());
     form.FormClose();
 }
 

@@ -45,7 +45,7 @@ void NoZoomButClick(window::MainWindowParts &form) {
     form.Image1->setScrollPosition({0, 0});
     form.Image1->setZoom(1.0);
     rememberZoom(form, 1.0);
-    form.ZoomLabel->setText(ResetZoomLabelText(1.0));
+    form.ZoomLabel->setText(ZoomLabelText(1.0));
     form.Image1->viewport()->update();
 }
 

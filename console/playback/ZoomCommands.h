@@ -14,7 +14,7 @@ namespace playback {
 
 void ZoomInButClick(window::MainWindowParts &form);
 void ZoomOutButClick(window::MainWindowParts &form);
-// Reset Zoom: 100 % at the top-left corner; the label reads "100.00%".
+// Reset Zoom: 100 % at the top-left corner; the label reads "100%".
 void NoZoomButClick(window::MainWindowParts &form);
 
 // A view narrower than the camera's picture zooms out in tenths until the

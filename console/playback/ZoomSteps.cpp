@@ -14,8 +14,4 @@ QString ZoomLabelText(double zoom) {
     return QString::number(std::lround(100.0 * zoom)) + u'%';
 }
 
-QString ResetZoomLabelText(double zoom) {
-    return QString::number(100.0 * zoom, 'f', 2) + u'%';
-}
-
 }  // namespace playback

@@ -13,9 +13,8 @@ inline constexpr double kMaxZoom = 16.0;
 // and within the limits.
 double SteppedZoom(double zoom, int steps);
 
-// 100 x zoom with no decimals and "%": "110%".
+// 100 x zoom with no decimals and "%": "110%". Every zoom, also the one
+// Reset Zoom sets, reads in this one format.
 QString ZoomLabelText(double zoom);
-// 100 x zoom with 2 decimals and "%", as Reset Zoom shows it: "100.00%".
-QString ResetZoomLabelText(double zoom);
 
 }  // namespace playback

@@ -163,6 +163,8 @@ void MeasureTools::MeasuringSpeedClick(QToolButton *sender) {
 }
 
 void MeasureTools::MeasurePress(QPointF image) {
+    // The last line stays until a new measurement starts.
+    tools_.RemoveMarks(MarkKind::MeasureLine);
     measureStart_ = image;
     measuring_ = true;
 }
@@ -179,8 +181,8 @@ void MeasureTools::MeasureDrag(QPointF image) {
 }
 
 void MeasureTools::MeasureRelease() {
+    // The line and its distance stay in view until the next measurement.
     measuring_ = false;
-    tools_.RemoveMarks(MarkKind::MeasureLine);
 }
 
 // Grid

@@ -101,7 +101,7 @@ TEST_F(FrameDisplayControls, ZoomButtonsAndMenuStepTheViewAndTheCamera) {
     EXPECT_EQ(form->ZoomLabel->text(),
               QString::number(qRound(100 * cam->Zoom)) + "%");  // fitted at connection
     form->NoZoomBut->click();
-    EXPECT_EQ(form->ZoomLabel->text(), "100.00%");
+    EXPECT_EQ(form->ZoomLabel->text(), "100%");  // one format for every zoom
     EXPECT_EQ(form->Image1->zoom(), 1.0);
     EXPECT_EQ(form->Image1->scrollPosition(), QPoint(0, 0));
     EXPECT_EQ(cam->Zoom, 1.0);

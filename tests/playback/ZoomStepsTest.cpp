@@ -34,8 +34,10 @@ TEST(ZoomSteps, ManyPressesDoNotDrift) {
     EXPECT_EQ(stepped(0.5, 3, +1), 0.8);
 }
 
-TEST(ZoomSteps, ResetLabelHasTwoDecimals) {
-    EXPECT_EQ(ResetZoomLabelText(1.0), "100.00%");
+TEST(ZoomSteps, TheLabelHasOneFormatForEveryZoom) {
+    EXPECT_EQ(ZoomLabelText(1.0), "100%");
+    EXPECT_EQ(ZoomLabelText(0.5), "50%");
+    EXPECT_EQ(ZoomLabelText(SteppedZoom(1.0, 2)), "120%");
 }
 
 }  // namespace

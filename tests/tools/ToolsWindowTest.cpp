@@ -279,7 +279,16 @@ TEST_F(ToolsWindow, CalibrationOfFiftyPixelsAsTwentyFiveMillimetresThenAMeasure)
     EXPECT_TRUE(near(surface().pixel(100, 110), Qt::yellow));
     release({100, 120});
     EXPECT_EQ(form->Measurestatic->text(), "10.0000 mm");
+    // The line stays with its distance until the next measurement starts.
+    EXPECT_TRUE(near(surface().pixel(100, 110), Qt::yellow));
+    press({200, 100});
     EXPECT_FALSE(near(surface().pixel(100, 110), Qt::yellow));
+    moveHeld({200, 140});
+    release({200, 140});
+    EXPECT_TRUE(near(surface().pixel(200, 120), Qt::yellow));
+    // Turning the measure mode off takes it away.
+    form->MeasuringSpeed->click();
+    EXPECT_FALSE(near(surface().pixel(200, 120), Qt::yellow));
     EXPECT_TRUE(shown().empty());
 }
 

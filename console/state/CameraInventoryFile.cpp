@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace state {
 
@@ -27,6 +28,15 @@ QByteArray NameBytes(const QString &name) {
     return bytes.left(cut);
 }
 
+// A name as typed: UTF-8 as this console writes it; bytes that are no UTF-8
+// (a file written by an older Windows program) are read as Latin-1 rather
+// than shown as replacement characters.
+QString NameFromBytes(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString name = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : name;
+}
+
 }  // namespace
 
 bool CameraInventoryFromBytes(const QByteArray &data, CameraInventory &records) {
@@ -38,7 +48,7 @@ bool CameraInventoryFromBytes(const QByteArray &data, CameraInventory &records) 
         // A length beyond the slot can only come from a foreign file: keep
         // to the slot rather than reading the flags as characters.
         const int length = std::min<int>(static_cast<unsigned char>(data[at]), kInventoryNameBytes);
-        r.Name = QString::fromUtf8(data.mid(at + 1, length));
+        r.Name = NameFromBytes(data.mid(at + 1, length));
         r.Slave = static_cast<std::uint8_t>(data[at + 255]);
         r.Colour = static_cast<std::uint8_t>(data[at + 256]);
         r.Reserved = static_cast<std::uint8_t>(data[at + 257]);

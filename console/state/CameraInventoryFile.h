@@ -38,7 +38,8 @@ using CameraInventory = std::array<TCamInvRecord, kInventoryPositions>;
 enum class InventoryRead { Read, NotFound, Failed };
 
 // The four records in the first 1036 bytes of data; false, leaving the
-// records as they were, when data is shorter.
+// records as they were, when data is shorter. Names are read as UTF-8, or
+// as Latin-1 when they are no UTF-8.
 bool CameraInventoryFromBytes(const QByteArray &data, CameraInventory &records);
 
 // The 1036 bytes of the file for the four records. Names are stored as UTF-8

@@ -5,7 +5,9 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -114,15 +116,7 @@ TEST_F(ScreenLayout, EveryDailyControlIsOnTheScreenWithAnyPageOpen) {
     settle();
 
     const QRect opened = form.frameGeometry();
-    for (QWidget *page : {form.Selection, form.Measure, form.PixelAnalysis, form.Selection}) {
-        const std::string pageName = page->objectName().toStdString();
-        form.SidePC->setCurrentWidget(page);
-        settle();
-        EXPECT_EQ(form.frameGeometry(), opened) << pageName << ": the window changed";
-        EXPECT_TRUE(screen->availableGeometry().contains(form.frameGeometry())) << pageName;
-        const QSize least = form.minimumSizeHint().expandedTo(form.minimumSize());
-        EXPECT_LE(least.width(), 1280) << pageName;
-        EXPECT_LE(least.height(), 800) << pageName;
+    const auto dailyControlsOnScreen = [&](const std::string &pageName) {
         for (const char *name : kDailyControls) {
             const auto named = [&] {
                 QList<QWidget *> out;
@@ -139,6 +133,17 @@ TEST_F(ScreenLayout, EveryDailyControlIsOnTheScreenWithAnyPageOpen) {
                     << name << " on " << pageName;
             }
         }
+    };
+    for (QWidget *page : {form.Selection, form.Measure, form.PixelAnalysis, form.Selection}) {
+        const std::string pageName = page->objectName().toStdString();
+        form.SidePC->setCurrentWidget(page);
+        settle();
+        EXPECT_EQ(form.frameGeometry(), opened) << pageName << ": the window changed";
+        EXPECT_TRUE(screen->availableGeometry().contains(form.frameGeometry())) << pageName;
+        const QSize least = form.minimumSizeHint().expandedTo(form.minimumSize());
+        EXPECT_LE(least.width(), 1280) << pageName;
+        EXPECT_LE(least.height(), 800) << pageName;
+        dailyControlsOnScreen(pageName);
         // The page shows whole inside the side panel, and nothing anywhere
         // is cut off by what holds it.
         EXPECT_TRUE(form.SidePC->rect().contains(
@@ -146,6 +151,18 @@ TEST_F(ScreenLayout, EveryDailyControlIsOnTheScreenWithAnyPageOpen) {
             << pageName;
         EXPECT_EQ(cutOff(form), QStringList{}) << pageName;
     }
+    // The note beside the record settings (here: the shutter giving way to
+    // 2000 fps) takes its line without pushing anything off the screen.
+    const int rate = form.FrameRateCombo->findText("2000");
+    ASSERT_GE(rate, 0);
+    form.FrameRateCombo->setCurrentIndex(rate);
+    emit form.FrameRateCombo->activated(rate);
+    settle();
+    ASSERT_TRUE(form.SettingsNote->isVisible());
+    EXPECT_EQ(form.frameGeometry(), opened);
+    EXPECT_TRUE(form.geometry().contains(globalRect(form.SettingsNote)));
+    dailyControlsOnScreen("the note shown");
+    EXPECT_EQ(cutOff(form), QStringList{});
     EXPECT_TRUE(boxes.boxes.empty());
     form.FormClose();
 }

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <cstdlib>
 
+#include "AccessibleText.h"
 #include "SliderRegistration.h"
 #include "playback/PlaybackKeys.h"
 #include "shell/BoardProbe.h"
@@ -285,6 +286,27 @@ TEST(MainForm, MenuEntriesForButtonsFollowAndClickTheirButtons) {
         entry->trigger();
         EXPECT_EQ(clicks, 1);
     }
+    form.FormClose();
+}
+
+// No label of the window is heard as anything but what it shows: a value
+// label is heard by its value, not by its caption.
+TEST(MainForm, EveryLabelIsHeardByWhatItShows) {
+    StartFixture fx(1);
+    MessageRecorder boxes;
+    state::ReadSettings();
+    TMasterForm form;
+    form.show();
+    QStringList misheard;
+    for (QLabel *label : form.findChildren<QLabel *>()) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            continue;  // a picture is heard by its hint
+        const QString shown = QString(label->text()).remove(u'&').simplified();
+        const QString heard = testsupport::SpokenName(label).remove(u'&').simplified();
+        if (heard != shown)
+            misheard << label->objectName() + ": " + heard + " / " + shown;
+    }
+    EXPECT_TRUE(misheard.isEmpty()) << misheard.join("; ").toStdString();
     form.FormClose();
 }
 

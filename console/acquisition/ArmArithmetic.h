@@ -43,7 +43,10 @@ struct RecordInfo {
 };
 
 // The recording in the segment first..last whose capture ended on `newest`,
-// d frames after its trigger.
+// d frames after its trigger. The ring holds the last n frames, d - n + 1 to
+// d. A d of n or more (a software trigger whose stop came late) leaves the
+// trigger frame itself overwritten: the trigger buffer is the buffer it was
+// in, and the recording starts after it.
 RecordInfo ComputeRecordInfo(int newest, int first, int last, int d);
 
 // Stores the record information in a segment and marks it recorded, with the

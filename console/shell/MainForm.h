@@ -30,6 +30,9 @@ class TMasterForm : public window::MainWindowParts {
     void FormShow();
     // Runs the close sequence once; later calls do nothing.
     void FormClose();
+    // Closes without the question about unsaved recordings (a termination
+    // signal: the recordings stay in the grabber memory for recovery).
+    void CloseWithoutQuestion();
 
     // Menu commands.
     void Close1Click();
@@ -69,6 +72,7 @@ class TMasterForm : public window::MainWindowParts {
     saveout::VideoReviewController *videoReview_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
+    bool closeWithoutQuestion_ = false;
 };
 
 }  // namespace shell

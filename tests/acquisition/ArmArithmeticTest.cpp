@@ -82,6 +82,27 @@ INSTANTIATE_TEST_SUITE_P(
                                  -249, 250}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A software trigger whose stop came later than a whole ring after the
+// press: the 60-frame segment 101..160 holds frames 10..69, the trigger
+// frame is gone, every frame still has its own buffer, and the trigger
+// buffer stays in the segment, as a stored segment table must have it.
+TEST(Recording, AStopPastTheRingKeepsEveryLaterFrameInItsBuffer) {
+    const RecordInfo r = ComputeRecordInfo(130, 101, 160, 69);
+    EXPECT_EQ(r.FirstFrame, 10);
+    EXPECT_EQ(r.LastFrame, 69);
+    EXPECT_EQ(r.OldestBuffer, 131);
+    EXPECT_EQ(r.TriggerBuffer, 121);
+    camera::SegmentRecord seg;
+    seg.FirstBuffer = 101;
+    seg.LastBuffer = 160;
+    StoreRecordInfo(seg, r);
+    const std::pair<int, int> frameBuffers[] = {{10, 131}, {39, 160}, {40, 101}, {69, 130}};
+    for (const auto &[frame, buffer] : frameBuffers)
+        EXPECT_EQ(camera::BufferForFrame(seg, frame), buffer) << "frame " << frame;
+    for (int f = r.FirstFrame; f <= r.LastFrame; ++f)
+        ASSERT_EQ(camera::FrameForBuffer(seg, camera::BufferForFrame(seg, f)), f);
+}
+
 TEST(PreTriggerTime, IsTheRingBeforeTheTriggerAtTheFrameRateAndAtLeastOne) {
     struct Case {
         int n, d;

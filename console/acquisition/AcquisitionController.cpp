@@ -625,6 +625,9 @@ void AcquisitionController::softTrigger() {
     // Frame 0 is the buffer captured at the press.
     const int c = pxd_capturedBuffer(u);
     softTriggerBuffer_ = c;
+    // The live picture is done with: its renders would hold the grabber while
+    // the frames after the press are counted, and the stop would come late.
+    live_.Stop();
     // Waits for d more frames, counted as they come, so a poll that misses a
     // buffer does not wait a whole ring longer. A capture that never moves on
     // is stopped after a while; one that ends on its own was ended by the
@@ -643,6 +646,8 @@ void AcquisitionController::softTrigger() {
         const int now = pxd_capturedBuffer(u);
         advanced += BuffersAdvanced(previous, now, first, last);
         previous = now;
+        if (const int rest = SoftTriggerRestUs(armed_.d - advanced, rate); rest > 0)
+            QThread::usleep(static_cast<unsigned long>(rest));
     }
     pxd_goUnLive(armed_.allMask);
     if (!endedByInput) {

@@ -60,6 +60,13 @@ QStringList RecordLogLines(int board, int segmentNumber, const camera::SegmentRe
 // ring of n buffers ending at lastBuffer.
 int SoftTriggerStopBuffer(int c, int d, int n, int lastBuffer);
 
+// How long the software trigger's wait may rest with framesLeft frames still
+// to come at the frame rate, in microseconds: it sleeps through all but the
+// last two frames and 2 ms, at most 10 ms at a time, and spins for the rest.
+// A thread that slept gets the core back as soon as it wakes, so the short
+// spin at the end stops the grabbers on their frame even on a busy machine.
+int SoftTriggerRestUs(int framesLeft, double frameRate);
+
 // Frames the ring first..last moved on from buffer `from` to buffer `to`.
 int BuffersAdvanced(int from, int to, int first, int last);
 

@@ -183,10 +183,14 @@ void TMasterForm::closeEvent(QCloseEvent *e) {
     // The operator's close (File > Close, the window's close) asks before
     // leaving recordings unsaved; No keeps the console open. A termination
     // signal while the question is open has closed it already.
-    if (!closed_ && !closeWithoutQuestion_ && !acquisition::MayCloseWithUnsavedRecordings(*this) &&
-        !closed_) {
-        e->ignore();
-        return;
+    if (!closed_ && !closeWithoutQuestion_) {
+        askingToClose_ = true;
+        const bool mayClose = acquisition::MayCloseWithUnsavedRecordings(*this);
+        askingToClose_ = false;
+        if (!mayClose && !closed_) {
+            e->ignore();
+            return;
+        }
     }
     FormClose();
     e->accept();
@@ -194,10 +198,13 @@ void TMasterForm::closeEvent(QCloseEvent *e) {
 
 void TMasterForm::CloseWithoutQuestion() {
     closeWithoutQuestion_ = true;
-    if (close())
+    if (!askingToClose_) {
+        close();
         return;
-    // A close is under way and waits for its question: the sequence runs
-    // now and every event loop ends, that of the question too.
+    }
+    // A close is under way and waits for its question (Qt takes no second
+    // close meanwhile): the sequence runs now and every event loop ends,
+    // that of the question too.
     FormClose();
     QCoreApplication::quit();
 }

@@ -73,6 +73,7 @@ class TMasterForm : public window::MainWindowParts {
     bool shown_ = false;
     bool closed_ = false;
     bool closeWithoutQuestion_ = false;
+    bool askingToClose_ = false;  // the close question is open
 };
 
 }  // namespace shell

@@ -116,6 +116,21 @@ TEST(PreTriggerTime, IsTheRingBeforeTheTriggerAtTheFrameRateAndAtLeastOne) {
         EXPECT_EQ(PreTriggerTimeMs(c.n, c.d, c.rate), c.ms) << c.n << " " << c.d << " " << c.rate;
 }
 
+TEST(SoftTrigger, RestsThroughAllButTheLastFramesOfTheWait) {
+    struct Case {
+        int framesLeft;
+        double rate;
+        int us;
+    };
+    for (const Case &c : {Case{30, 500, 10000},      // 56 ms to sleep: at most 10 ms at a time
+                          Case{5, 500, 4000},        // 3 frames of 2 ms, woken 2 ms early
+                          Case{3, 500, 0},           // 2 ms: the margin takes it all
+                          Case{2, 500, 0},           // the last two frames are spun
+                          Case{1000, 100000, 7980},  // 998 frames of 10 us
+                          Case{100, 0, 0}})
+        EXPECT_EQ(SoftTriggerRestUs(c.framesLeft, c.rate), c.us) << c.framesLeft << " " << c.rate;
+}
+
 TEST(SoftTrigger, StopBufferWrapsIntoTheRing) {
     EXPECT_EQ(SoftTriggerStopBuffer(990, 20, 1000, 1000), 10);
     EXPECT_EQ(SoftTriggerStopBuffer(100, 20, 1000, 1000), 120);

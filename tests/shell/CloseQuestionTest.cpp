@@ -75,6 +75,28 @@ TEST_P(Closing, AsksOnlyAboutUnsavedRecordingsAndOnlyTheOperator) {
     form.FormClose();
 }
 
+// A termination signal while the question is open closes in order; the
+// question's answer then changes nothing.
+TEST(Closing, ATerminationWhileTheQuestionIsOpenCloses) {
+    RecordFixture fx("[global]\nboards=1\n", 12);
+    fx.storeInventory({{1, "Left"}});
+    state::ReadSettings();
+    shell::TMasterForm form;
+    std::vector<QString> asked;
+    platform::SetMessageResponder([&](const platform::MessageRequest &r) {
+        asked.push_back(r.text);
+        form.CloseWithoutQuestion();
+        return platform::MessageAnswer::No;
+    });
+    fx.start(form);
+    RecordFixture::markUnsaved(form);
+    form.Close1->trigger();
+    platform::SetMessageResponder({});
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(camera::LiveCameraObjects(), 0) << "the close sequence did not run";
+}
+
 using platform::MessageAnswer;
 INSTANTIATE_TEST_SUITE_P(
     Ways, Closing,

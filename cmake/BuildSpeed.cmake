@@ -27,34 +27,45 @@ foreach(linker mold lld)
   endif()
 endforeach()
 
-# Headers of Qt and the standard library that most sources include.
-set(TARVO_PCH_QT
+# Header sets: the headers of each precompiled header, and what the target
+# that compiles it links to find them.
+set(TARVO_PCH_QT_HEADERS
   <QByteArray> <QDir> <QFile> <QFileInfo> <QObject> <QString> <QStringList> <QTimer>
   <QColor> <QImage> <QPainter>
   <QBoxLayout> <QCheckBox> <QComboBox> <QDialog> <QGroupBox> <QLabel> <QLineEdit>
   <QPushButton> <QWidget>
   <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <memory> <optional>
   <string> <vector>)
-
+set(TARVO_PCH_QT_LIBS Qt6::Widgets)
 # The same for the test programs, with GoogleTest.
-set(TARVO_PCH_QT_TESTS <gtest/gtest.h> <QApplication> <QTemporaryDir> ${TARVO_PCH_QT})
+set(TARVO_PCH_QT_TESTS_HEADERS <gtest/gtest.h> <QApplication> <QTemporaryDir> ${TARVO_PCH_QT_HEADERS})
+set(TARVO_PCH_QT_TESTS_LIBS Qt6::Widgets GTest::gtest)
 
-# tarvo_precompile_headers(TARGET HEADER_SET [OWN]): TARGET's sources use a
-# precompiled header of the headers in the list variable HEADER_SET. The first
-# target of a header set compiles it and the next ones reuse that one, so
-# they must share its flags: Qt's interface adds -fPIC to every target that
-# links Qt, libraries and programs alike, so these match. A target with flags
-# of its own (the slider's hidden symbols) says OWN: it compiles its own
-# precompiled header of the set and shares it with no one.
-function(tarvo_precompile_headers target header_set)
+# tarvo_precompile_headers(TARGET SET [OWN]): TARGET's sources use the
+# precompiled header of the header set SET (QT or QT_TESTS).
+#
+# Targets share one: a small object library, tarvo_pch_SET, compiles it with
+# nothing but the set's libraries, and every target of the set reuses it. So
+# a definition that one target adds does not spoil it for the others (GCC
+# refuses a precompiled header made with a macro the user lacks); a user may
+# add definitions of its own. Qt's interface adds -fPIC to every target that
+# links Qt, libraries and programs alike, so their code model matches too.
+# A target with flags of its own (the slider's hidden symbols) says OWN and
+# compiles a precompiled header of the set for itself alone.
+function(tarvo_precompile_headers target set)
   cmake_parse_arguments(P "OWN" "" "" ${ARGN})
-  get_property(host GLOBAL PROPERTY TARVO_PCH_HOST_${header_set})
-  if(P_OWN OR NOT host)
-    target_precompile_headers(${target} PRIVATE ${${header_set}})
-    if(NOT P_OWN)
-      set_property(GLOBAL PROPERTY TARVO_PCH_HOST_${header_set} ${target})
-    endif()
+  if(P_OWN)
+    target_precompile_headers(${target} PRIVATE ${TARVO_PCH_${set}_HEADERS})
   else()
+    string(TOLOWER "tarvo_pch_${set}" host)
+    if(NOT TARGET ${host})
+      set(source ${CMAKE_BINARY_DIR}/${host}.cpp)
+      file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled header ${host}.\n")
+      add_library(${host} OBJECT ${source})
+      target_link_libraries(${host} PRIVATE ${TARVO_PCH_${set}_LIBS})
+      target_precompile_headers(${host} PRIVATE ${TARVO_PCH_${set}_HEADERS})
+      set_target_properties(${host} PROPERTIES AUTOMOC OFF)
+    endif()
     target_precompile_headers(${target} REUSE_FROM ${host})
   endif()
   # Sources with compile options of their own would not match it.

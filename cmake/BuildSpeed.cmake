@@ -15,8 +15,8 @@
 # other file be: set_source_files_properties(File.cpp PROPERTIES
 # SKIP_PRECOMPILE_HEADERS ON).
 
-# The linker: mold, else lld, else the default. Both link the Qt programs
-# with their debug info many times faster than GNU ld.
+# The linker: mold, else lld, else the default. Both link the programs and
+# their debug info faster than GNU ld, and there are some thirty links.
 include(CheckLinkerFlag)
 foreach(linker mold lld)
   check_linker_flag(CXX "-fuse-ld=${linker}" TARVO_LINKER_${linker})

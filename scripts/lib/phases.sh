@@ -40,7 +40,7 @@ phase_end() {
   wall=$((SECONDS - _phase_wall))
   _phase_cpu_read
   cpu=$(awk -v a="$_phase_cpu_sample" -v b="$_phase_cpu" 'BEGIN { printf "%.0f", a - b }')
-  row=$(printf '%-36s %4dm%02ds %7ss CPU' "$_phase_name" $((wall / 60)) $((wall % 60)) "$cpu")
+  row=$(printf '%-40s %4dm%02ds %7ss CPU' "$_phase_name" $((wall / 60)) $((wall % 60)) "$cpu")
   echo "$row" >>"$TARVO_PHASE_TABLE"
   echo "-- $row"
   _phase_name=""
@@ -60,7 +60,7 @@ _phase_summary() {
   ((_phase_owner)) || return 0
   echo "== phase times (wall clock, CPU time of the phase's processes)"
   cat "$TARVO_PHASE_TABLE"
-  printf '%-36s %4dm%02ds\n' "total" $((SECONDS / 60)) $((SECONDS % 60))
+  printf '%-40s %4dm%02ds\n' "total" $((SECONDS / 60)) $((SECONDS % 60))
   rm -f "$TARVO_PHASE_TABLE"
 }
 trap _phase_summary EXIT

@@ -102,9 +102,14 @@ void log(const QString &line) {
 }  // namespace
 
 AcquisitionController::AcquisitionController(window::MainWindowParts &form)
-    : QObject(&form), form_(form), live_(form) {
+    : QObject(&form), form_(form), live_(form), answering_(form) {
     form.installEventFilter(this);
-    connect(form.VABut, &QPushButton::clicked, this, [this] { VAButClick(); });
+    connect(form.VABut, &QPushButton::clicked, this, [this] {
+        // A press in idle starts a new road: leaving out a camera is asked anew.
+        if (form_.CaptureMode == CaptureModes::Idle)
+            answering_.NewRoad();
+        VAButClick();
+    });
     connect(form.TriggerBut, &QPushButton::clicked, this, [this] { TriggerButClick(); });
     connect(form.StopBut, &QPushButton::clicked, this, [this] { StopButClick(); });
     connect(form.View2, &QAction::triggered, this, [this] { View2Click(); });
@@ -139,11 +144,14 @@ void AcquisitionController::VAButClick() {
 }
 
 void AcquisitionController::View2Click() {
-    if (form_.CaptureMode == CaptureModes::Idle)
+    if (form_.CaptureMode == CaptureModes::Idle) {
+        answering_.NewRoad();
         VAButClick();
+    }
 }
 
 void AcquisitionController::Arm1Click() {
+    answering_.NewRoad();
     form_.StopBut->click();
     if (state::State().CameraCount == 0)
         return;  // nothing to arm: the window stays idle
@@ -184,9 +192,20 @@ bool AcquisitionController::keepsUnsavedRecording(const std::vector<TSonOfLumoCa
 void AcquisitionController::enterView() {
     log(QStringLiteral("VA Clicked"));
     QTreeWidget *grid = form_.InputGrid;
+    bool complete = false;
+    const std::vector<TSonOfLumoCam *> listed = listedCameras(grid, complete);
+    if (listed.empty())
+        return;
+    const auto takingPart = answering_.Choose(listed);
+    if (!takingPart)
+        return;
     QTreeWidgetItem *focused = grid->currentItem();
     if (!window::IsCameraRow(focused))
         focused = window::CameraRowAt(grid, camera::CurrentCamera() + 1);
+    if (!focused || !answering_.TakesPart(connectedCamera(focused))) {
+        selectTakingPart(*takingPart);
+        focused = window::CameraRowAt(grid, camera::CurrentCamera() + 1);
+    }
     if (TSonOfLumoCam *cam = focused ? connectedCamera(focused) : nullptr)
         if (keepsUnsavedRecording({cam}))
             return;
@@ -197,6 +216,8 @@ void AcquisitionController::enterView() {
         TSonOfLumoCam *cam = connectedCamera(row);
         if (!cam)
             return;
+        if (!answering_.TakesPart(cam))
+            continue;  // left out: its row keeps its fault
         if (row == focused) {
             log(QStringLiteral("Setting View Mode"));
             camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
@@ -226,12 +247,25 @@ void AcquisitionController::enterView() {
 
 void AcquisitionController::arm() {
     bool complete = false;
-    const std::vector<TSonOfLumoCam *> listed = listedCameras(form_.InputGrid, complete);
+    std::vector<TSonOfLumoCam *> listed = listedCameras(form_.InputGrid, complete);
+    const bool choosing = complete && !listed.empty();
+    if (choosing) {
+        // Only the cameras whose heads answer are armed.
+        const auto takingPart = answering_.Choose(listed);
+        if (!takingPart) {
+            if (!live_.Running())
+                form_.CaptureMode = CaptureModes::Idle;
+            return;
+        }
+        listed = *takingPart;
+    }
     if (keepsUnsavedRecording(listed)) {
         if (!live_.Running())
             form_.CaptureMode = CaptureModes::Idle;
         return;
     }
+    if (choosing)
+        selectTakingPart(listed);
     const int session = ++session_;
     form_.StopFlag = false;
     state::TLumoregistry &reg = state::Lumoreg();
@@ -274,9 +308,13 @@ void AcquisitionController::arm() {
     for (TSonOfLumoCam *cam : listed)
         if (cam->Health != camera::DeviceState::Working)
             armed_.lostAtStart.push_back(cam);
+    // The unit mask and the master come from the cameras armed: a camera left
+    // out is never set live, and its board's trigger input is not watched.
     std::vector<int> positions;
     std::vector<CameraRole> roles;
     for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
+        if (!armedCamera(connectedCamera(row)))
+            continue;
         positions.push_back(window::RowPosition(row));
         roles.push_back({window::RowSlot(row), row->text(window::SetupColumn)});
     }
@@ -285,7 +323,7 @@ void AcquisitionController::arm() {
     // 5. and 6.
     log(QStringLiteral("Setting Timers"));
     armed_.master = camera::CameraInSlot(MasterSlot(roles));
-    if (!armed_.master || !armed_.master->Connected)
+    if (!armedCamera(armed_.master))
         armed_.master = listed.front();
     for (TSonOfLumoCam *cam : listed) {
         if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam)) {
@@ -339,10 +377,12 @@ void AcquisitionController::arm() {
                     playback::SelectedSegmentFirstBuffer(form_, *selected), 2, !reg.ArmView);
     }
     for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
+        TSonOfLumoCam *cam = connectedCamera(row);
+        if (!armedCamera(cam))
+            continue;
         window::SetRowStatus(row, QStringLiteral("ARMED"));
-        if (TSonOfLumoCam *cam = connectedCamera(row))
-            if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam))
-                seg->Recorded = 0;
+        if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam))
+            seg->Recorded = 0;
     }
     // The selected segment is empty now: the slider shows the range 0..0.
     form_.MarkinEdit->setText(playback::kNoMarkText);
@@ -496,7 +536,8 @@ void AcquisitionController::finishRecording() {
     form_.CaptureMode = CaptureModes::Idle;
     const auto rows = window::CameraRows(form_.InputGrid);
     for (QTreeWidgetItem *row : rows)
-        window::SetRowStatus(row, QStringLiteral("REC"));
+        if (armedCamera(connectedCamera(row)))
+            window::SetRowStatus(row, QStringLiteral("REC"));
     live_.Stop();
     form_.repaint();
 
@@ -504,6 +545,8 @@ void AcquisitionController::finishRecording() {
         TSonOfLumoCam *cam = connectedCamera(row);
         if (!cam)
             return;
+        if (!armedCamera(cam))
+            continue;  // left out: nothing was recorded for it
         camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
         if (!seg)
             return;
@@ -529,6 +572,7 @@ void AcquisitionController::finishRecording() {
     enableByName("DownloadConvertBut", true);
     state::WriteSettings();
     cameraui::SaveSegmentTable(form_);
+    selectTakingPart(armed_.cams);  // a recording, not a left-out camera, is shown
 
     // 7. The next segment is armed from the event queue, so a long series of
     // automatic re-arms never nests.
@@ -538,9 +582,10 @@ void AcquisitionController::finishRecording() {
     }
     showRecording();
 
-    // 8. Automatic download once the last segment holds a recording.
-    if (reg.AutoDownload && !rows.empty()) {
-        TSonOfLumoCam *last = camera::CameraInSlot(window::RowSlot(rows.back()));
+    // 8. Automatic download once the last camera armed has filled its last
+    // segment.
+    if (reg.AutoDownload && !armed_.cams.empty()) {
+        TSonOfLumoCam *last = armed_.cams.back();
         if (last && !last->Segments().empty() && last->Segments().back().Recorded == 1) {
             const auto free = FreeMegabytes(QString::fromStdString(reg.SavePath));
             if (!free || *free < kDownloadMinimumMB) {
@@ -740,10 +785,29 @@ bool AcquisitionController::CameraRowSelected(TSonOfLumoCam &cam, QTreeWidgetIte
             playback::SetToolPanels(form_, true, false);
         return false;
     }
+    // A camera left out is not shown live; the live view stays where it is.
+    if (!answering_.TakesPart(&cam))
+        return true;
     live_.PointAt(cam.Position, cam.ImageWidth, cam.ImageHeight);
     window::SetRowStatus(row, form_.CaptureMode == CaptureModes::View ? QStringLiteral("VIEW")
                                                                       : QStringLiteral("ARM"));
     return true;
+}
+
+bool AcquisitionController::armedCamera(const TSonOfLumoCam *cam) const {
+    return cam && std::find(armed_.cams.begin(), armed_.cams.end(), cam) != armed_.cams.end();
+}
+
+void AcquisitionController::selectTakingPart(const std::vector<TSonOfLumoCam *> &takingPart) {
+    TSonOfLumoCam *selected = camera::CameraInSlot(camera::CurrentCamera());
+    if (takingPart.empty() || answering_.TakesPart(selected))
+        return;
+    TSonOfLumoCam *cam = takingPart.front();
+    camera::CurrentCamera() = cam->Position - 1;
+    if (QTreeWidgetItem *row = window::CameraRowAt(form_.InputGrid, cam->Position)) {
+        const QSignalBlocker quiet(form_.InputGrid);
+        form_.InputGrid->setCurrentItem(row);
+    }
 }
 
 // ---- Indicators ----------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <vector>
 
+#include "AnsweringCameras.h"
 #include "IndicatorPictures.h"
 #include "LiveView.h"
 
@@ -96,8 +97,14 @@ class AcquisitionController : public QObject {
     void setPlaybackButtons(bool enabled);
     void enableByName(const char *name, bool enabled);
 
+    bool armedCamera(const camera::TSonOfLumoCam *cam) const;
+    // Makes a camera taking part the selected one when the selected camera
+    // was left out; its row becomes current without a selection change.
+    void selectTakingPart(const std::vector<camera::TSonOfLumoCam *> &takingPart);
+
     window::MainWindowParts &form_;
     LiveView live_;
+    AnsweringCameras answering_;
     Armed armed_;
     int session_ = 0;
     bool closing_ = false;

@@ -93,7 +93,9 @@ void LiveView::Start(int boardNumber, int width, int height, int snapBuffer, int
             if (thread_ != t || !cam)
                 return;
             cameraui::NoteDeviceOutcome(form_, *cam, camera::DeviceOperation::Video, worked);
-            if (worked && form_.CaptureMode == window::CaptureModes::View)
+            // Pictures alone do not make a head that does not answer healthy.
+            if (worked && cam->Health == camera::DeviceState::Working &&
+                form_.CaptureMode == window::CaptureModes::View)
                 if (QTreeWidgetItem *row = window::CameraRowAt(form_.InputGrid, board))
                     window::SetRowStatus(row, QStringLiteral("VIEW"));
         },

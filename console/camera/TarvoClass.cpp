@@ -314,6 +314,17 @@ int TSonOfLumoCam::ProgramTiming() {
     return WriteTimingPlan(head_, plan, state::Lumoreg().dbon);
 }
 
+HeadSettingsCheck TSonOfLumoCam::CheckHeadSettings() {
+    return CheckWrittenSettings(head_);
+}
+
+bool TSonOfLumoCam::SendSettings() {
+    const bool timed = ProgramTiming() == 0;
+    WriteAllDacs();
+    ApplyBalance();
+    return timed;
+}
+
 void TSonOfLumoCam::DivideSegments(std::int64_t length) {
     camera::DivideSegments(Memory, length, CameraName);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DacTable.h"
+#include "HeadCheck.h"
 #include "HeadProtocol.h"
 #include "Segments.h"
 #include "SensorWindow.h"
@@ -86,6 +87,16 @@ class TSonOfLumoCam {
     int MaxRows1280() const;
     // 0 when every register group was written, -1 otherwise.
     int ProgramTiming();
+    // Reads the head's setting registers back and compares them with what
+    // was written (HeadCheck.h).
+    HeadSettingsCheck CheckHeadSettings();
+    // Sends the console's current settings to a head that lost them: timing
+    // and window (after a head reset, with master or slave and the 512
+    // model's gain register), every DAC channel (the 1280 model's gain is in
+    // the DAC table), then white balance and gamma to the grabber. The
+    // grabber's own window and memory are untouched. True when the timing
+    // went out.
+    bool SendSettings();
 
     // Memory segments.
     void DivideSegments(std::int64_t length);

@@ -11,6 +11,10 @@
 namespace cameraui {
 
 void SnapCamera(window::MainWindowParts &form, camera::TSonOfLumoCam &cam) {
+    // A head lost before may answer again: it gets its settings before its
+    // picture is shown.
+    if (cam.Health != camera::DeviceState::Working)
+        CheckHeadBeforeUse(form, cam, true);
     const bool snapped = cam.SnapFrame(playback::SelectedSegmentFirstBuffer(form, cam));
     form.Image1->setPicture(cam.BitmapCopy());
     NoteDeviceOutcome(form, cam, DeviceOperation::Video, snapped);

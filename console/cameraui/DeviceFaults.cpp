@@ -1,6 +1,7 @@
 #include "DeviceFaults.h"
 
 #include "platform/MessageBox.h"
+#include "state/DebugLog.h"
 #include "window/CameraList.h"
 #include "window/MainWindowParts.h"
 
@@ -12,6 +13,26 @@ namespace {
 
 QString cameraName(const camera::TSonOfLumoCam &cam) {
     return cam.CameraName.isEmpty() ? QStringLiteral("%1").arg(cam.Position) : cam.CameraName;
+}
+
+// The camera works again; its row loses the fault it showed.
+void markWorking(window::MainWindowParts &form, camera::TSonOfLumoCam &cam) {
+    cam.Health = DeviceState::Working;
+    QTreeWidgetItem *row = window::CameraRowAt(form.InputGrid, cam.Position);
+    if (row && window::RowStatus(row) == kNotRespondingStatus)
+        window::SetRowStatus(row, HealthStatus(cam));
+}
+
+void sendSettingsAgain(window::MainWindowParts &form, camera::TSonOfLumoCam &cam,
+                       const QString &why, bool tell) {
+    state::LogIfOn(why);
+    if (!cam.SendSettings())
+        NoteDeviceOutcome(form, cam, DeviceOperation::Control, false, tell);
+}
+
+QString answersAgainText(const camera::TSonOfLumoCam &cam) {
+    return QStringLiteral("Cam%1 answers again after a loss; settings sent again")
+        .arg(cam.Position);
 }
 
 }  // namespace
@@ -43,16 +64,15 @@ QString DeviceFaultText(const camera::TSonOfLumoCam &cam) {
 }
 
 bool NoteDeviceOutcome(window::MainWindowParts &form, camera::TSonOfLumoCam &cam,
-                       DeviceOperation operation, bool worked) {
-    QTreeWidgetItem *row = window::CameraRowAt(form.InputGrid, cam.Position);
+                       DeviceOperation operation, bool worked, bool tell) {
     if (worked) {
         if (cam.Health == DeviceState::NotResponding && cam.HealthCause == operation) {
-            cam.Health = DeviceState::Working;
-            if (row && (window::RowStatus(row) == kNotRespondingStatus))
-                window::SetRowStatus(row, HealthStatus(cam));
+            markWorking(form, cam);
+            sendSettingsAgain(form, cam, answersAgainText(cam), tell);
         }
         return true;
     }
+    QTreeWidgetItem *row = window::CameraRowAt(form.InputGrid, cam.Position);
     const DeviceState now = cam.BoardPresent() ? DeviceState::NotResponding : DeviceState::NoBoard;
     const bool newLoss = cam.Health == DeviceState::Working;
     if (newLoss || now == DeviceState::NoBoard) {
@@ -61,9 +81,26 @@ bool NoteDeviceOutcome(window::MainWindowParts &form, camera::TSonOfLumoCam &cam
     }
     if (row)
         window::SetRowStatus(row, HealthStatus(cam));
-    if (newLoss)
+    if (newLoss && tell)
         platform::ShowError(DeviceFaultText(cam), &form);
     return false;
+}
+
+bool CheckHeadBeforeUse(window::MainWindowParts &form, camera::TSonOfLumoCam &cam, bool tell) {
+    if (!cam.BoardPresent())
+        return NoteDeviceOutcome(form, cam, DeviceOperation::Control, false, tell);
+    const camera::HeadSettingsCheck check = cam.CheckHeadSettings();
+    if (check.State == camera::HeadSettings::NoAnswer)
+        return NoteDeviceOutcome(form, cam, DeviceOperation::Control, false, tell);
+    if (cam.Health != DeviceState::Working) {
+        // Whatever the loss was, a head that answers again may have lost
+        // power: it gets the settings whether or not its registers differ.
+        markWorking(form, cam);
+        sendSettingsAgain(form, cam, answersAgainText(cam), tell);
+    } else if (check.State == camera::HeadSettings::Lost) {
+        sendSettingsAgain(form, cam, camera::LostSettingsText(cam.Position, check), tell);
+    }
+    return cam.Health == DeviceState::Working;
 }
 
 void TakeConnectHealth(camera::TSonOfLumoCam &cam) {

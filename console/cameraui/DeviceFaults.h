@@ -2,7 +2,8 @@
 // failure after the camera last worked shows one message naming the camera
 // and its board, and the camera's row says what is wrong; further failures
 // of the same loss add no message. A later success of the same kind of
-// operation puts "Ready" back.
+// operation puts "Ready" back, and the head, which may have lost power, gets
+// the console's settings again.
 #pragma once
 
 #include <QString>
@@ -26,9 +27,18 @@ QString HealthStatus(const camera::TSonOfLumoCam &cam);
 // The message for a camera that stopped working.
 QString DeviceFaultText(const camera::TSonOfLumoCam &cam);
 
-// Records the outcome of an operation on the camera; returns worked.
+// Records the outcome of an operation on the camera; returns worked. tell
+// false: a new loss shows no message, because the caller names the camera
+// itself.
 bool NoteDeviceOutcome(window::MainWindowParts &form, camera::TSonOfLumoCam &cam,
-                       DeviceOperation operation, bool worked);
+                       DeviceOperation operation, bool worked, bool tell = true);
+
+// Before a camera is shown live or armed: reads its head's settings back and
+// sends the console's settings again when the head lost them (a head can
+// reset without its board noticing) or answers again after a loss. False
+// when its board is missing or its head does not answer; that is recorded,
+// with a message only when it is new and tell is set.
+bool CheckHeadBeforeUse(window::MainWindowParts &form, camera::TSonOfLumoCam &cam, bool tell);
 
 // At connect: a camera whose board is not open or whose head never
 // answered keeps that as its state (connect has shown its own messages).

@@ -17,6 +17,7 @@
 #include "cameraui/CameraPicture.h"
 #include "cameraui/CameraSettingsView.h"
 #include "cameraui/Connection.h"
+#include "cameraui/DeviceFaults.h"
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
@@ -55,7 +56,7 @@ CameraListController::CameraListController(TMasterForm &form) : QObject(&form), 
     form.OpenCamera1->setEnabled(true);
 }
 
-void CameraListController::ConnectButClick() {
+void CameraListController::ConnectButClick(InventoryAnswer answer) {
     state::ProgramState &st = state::State();
     TCamInvForm dialog(st.ProgramDir + QStringLiteral("CameraInv.bin"), st.BoardCount,
                        mainListPositions(form_.InputGrid), &form_);
@@ -65,7 +66,13 @@ void CameraListController::ConnectButClick() {
     }
     dialog.FormShow();
     int result;
-    if (state::Lumoreg().ARUN) {
+    if (answer == InventoryAnswer::ConnectSelected) {
+        dialog.BitBtn5Click();
+        result = dialog.result();
+    } else if (answer == InventoryAnswer::Recover) {
+        dialog.RecoverBtnClick();
+        result = dialog.result();
+    } else if (state::Lumoreg().ARUN) {
         // Every inventory camera is checked by the fill: take OK at once.
         dialog.show();
         platform::ProcessEvents();
@@ -119,7 +126,8 @@ void CameraListController::InputGridSelectItem() {
     if (!cam || !cam->Connected)
         return;
     platform::BusyCursor busy;
-    window::SetRowStatus(row, QStringLiteral("Ready"));
+    // "Ready", unless the camera's board or head has failed.
+    window::SetRowStatus(row, cameraui::HealthStatus(*cam));
     form_.Image1->setPicture(cam->BitmapCopy());
     playback::ShowCameraZoom(form_, *cam);
     cam->ApplyBalance();

@@ -221,6 +221,11 @@ void ReadSettings() {
             f.setInt(r, 0);
         }
     }
+    try {
+        r.RemoteOn = reg.ReadBool("RemoteOn");
+    } catch (const RegistryError &) {
+        r.RemoteOn = true;
+    }
     if (r.Beta > 2)
         r.Beta = 0;
     reg.CloseKey();
@@ -234,6 +239,7 @@ void WriteSettings() {
     try {
         for (const auto &f : SettingsWriteOrder())
             writeField(reg, f, r);
+        reg.WriteBool("RemoteOn", r.RemoteOn);
     } catch (const RegistryError &e) {
         reg.CloseKey();
         platform::ShowInformation(QStringLiteral("Unable to write to registry.\r") +

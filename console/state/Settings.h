@@ -69,6 +69,9 @@ struct TLumoregistry {
     std::uint8_t DefCamType = 0;  // low byte of the stored integer
     std::int32_t BackCol = 0;
     std::int32_t SpecialFeature = 0;
+    // Scripts may drive the console over its local socket (tarvo-remote).
+    // Read and written on its own after the values above; missing means on.
+    bool RemoteOn = true;
 };
 
 // Describes one registry value: its name and the field it mirrors.

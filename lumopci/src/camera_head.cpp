@@ -88,23 +88,32 @@ double CameraHead::gain() const {
 std::optional<uint8_t> CameraHead::receive(uint8_t command, Clock::time_point now) {
     if (!plugged_)
         return std::nullopt;
-    if (!(command & 1))
-        return std::nullopt;  // not a command byte: ignored
+    if (!(command & 1)) {
+        // A read (bit 7 set, bit 0 clear) is answered by the register's
+        // content and changes nothing; any other such byte is ignored.
+        if (!(command & 0x80) || !config_.answers)
+            return std::nullopt;
+        return readRegister((command >> 1) & 0x3F);
+    }
     const uint8_t complement = static_cast<uint8_t>(~command);
     const int field = (command >> 1) & 0x3F;
     std::optional<uint8_t> reply = complement;
     if (command & 0x80) {
         selected_ = field;
-        if (field == kI2cIn) {
-            regs_[kI2cIn] = eeprom_.busSda() ? 1 : 0;
-            reply = regs_[kI2cIn];
-        }
+        if (field == kI2cIn)
+            reply = readRegister(kI2cIn);
     } else {
         write(static_cast<uint8_t>(field), now);
     }
     if (!config_.answers)
         return std::nullopt;
     return reply;
+}
+
+uint8_t CameraHead::readRegister(int r) {
+    if (r == kI2cIn)
+        regs_[kI2cIn] = eeprom_.busSda() ? 1 : 0;
+    return regs_[r];
 }
 
 void CameraHead::write(uint8_t value, Clock::time_point now) {

@@ -1,6 +1,12 @@
 // A camera head as its serial line sees it: a file of 6-bit registers behind
 // single command bytes, with the information memory on registers 16/17, the
 // DAC chain on register 15 and the sensor timing in registers 1..14.
+//
+// Command bytes: select (bit 7 set, register in bits 6..1, bit 0 set) and
+// write (bit 7 clear, value in bits 6..1, bit 0 set), each answered by its
+// complement (selecting register 17 answers the I2C data line instead); read
+// (bit 7 set, register in bits 6..1, bit 0 clear), answered by the register's
+// 6-bit content, so a console can tell what the head holds after a reset.
 #pragma once
 
 #include <chrono>
@@ -45,6 +51,7 @@ class CameraHead {
     static constexpr int kHeadControl = 0, kDacPort = 15, kI2cOut = 16, kI2cIn = 17, kGain512 = 18;
 
   private:
+    uint8_t readRegister(int r);
     void write(uint8_t value, Clock::time_point now);
     void reset();
 

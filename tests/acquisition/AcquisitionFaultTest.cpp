@@ -190,7 +190,16 @@ TEST(GoingLive, StopEndsTheWaitForAFirstFrame) {
     state::ReadSettings();
     shell::TMasterForm form;
     fx.start(form);
-    testsupport::steer({"unplug", "1"});
+    // Arming checks the head before it programs it; the head goes away after
+    // that, while it is programmed, so the grabber never delivers a frame.
+    bool unplugged = false;
+    platform::SetMessageResponder([&](const platform::MessageRequest &r) {
+        if (!unplugged && r.text.startsWith(QStringLiteral("nearestfps"))) {
+            unplugged = true;
+            testsupport::steer({"unplug", "1"});
+        }
+        return platform::MessageAnswer::Ok;
+    });
     QTimer stopper;
     stopper.setInterval(5);
     bool pressed = false;
@@ -203,6 +212,7 @@ TEST(GoingLive, StopEndsTheWaitForAFirstFrame) {
     stopper.start();
     form.Arm1->trigger();
     stopper.stop();
+    ASSERT_TRUE(unplugged);
     ASSERT_TRUE(pressed);
     EXPECT_EQ(form.CaptureMode, CaptureModes::Idle);
     EXPECT_EQ(testsupport::boardStatus(1, "live"), 0);

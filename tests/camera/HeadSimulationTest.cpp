@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "camera/DacWriter.h"
+#include "camera/HeadCheck.h"
 #include "camera/HeadProtocol.h"
 #include "camera/ImageAdjustment.h"
 #include "camera/InfoMemory.h"
@@ -348,4 +349,69 @@ TEST_F(SimulationTest, WideValuesGoLeastSignificantSixBitsFirst) {
     ASSERT_TRUE(head.SetRegisterValue(11, 2, 32));
     ASSERT_TRUE(head.SetRegisterValue(13, 2, 96));
     EXPECT_TRUE(BoardStatus(1).contains("columns 320-959")) << BoardStatus(1).toStdString();
+}
+
+// What the console wrote is read back from the head; a head back at its
+// power-up values, or reset, shows the difference.
+TEST_F(SimulationTest, ReadBackTellsWhetherTheHeadKeptItsSettings) {
+    Open("");
+    HeadProtocol head(1);
+    ASSERT_TRUE(head.ConfigureSerial());
+    ASSERT_TRUE(head.SetRegister(0, 4));
+    ASSERT_EQ(camera::WriteTimingPlan(head, PlanFor(camera::kModel1280, 2000, true), false), 0);
+    int value = -1;
+    ASSERT_TRUE(head.ReadRegister(7, value));
+    EXPECT_EQ(value, head.WrittenValue(7));
+    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::Kept);
+
+    QProcess ctl;
+    for (const char *step : {"unplug", "replug"}) {
+        ctl.start(QStringLiteral(LUMOPCI_CTL), {QString::fromLatin1(step), QStringLiteral("1")});
+        ASSERT_TRUE(ctl.waitForFinished(10000));
+        ASSERT_EQ(ctl.exitCode(), 0);
+    }
+    const camera::HeadSettingsCheck lost = camera::CheckWrittenSettings(head);
+    EXPECT_EQ(lost.State, camera::HeadSettings::Lost);
+    EXPECT_EQ(lost.Register, 0) << "the slave bit is gone first";
+    EXPECT_EQ(lost.Written, 4);
+    EXPECT_EQ(lost.Read, 0);
+    EXPECT_EQ(camera::LostSettingsText(1, lost),
+              QStringLiteral("Cam1 register 0 reads 0, 4 was written; settings sent again"));
+
+    // Programmed again, the head holds it all.
+    ASSERT_TRUE(head.SetRegister(0, 4));
+    ASSERT_EQ(camera::WriteTimingPlan(head, PlanFor(camera::kModel1280, 2000, true), false), 0);
+    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::Kept);
+}
+
+TEST_F(SimulationTest, AResetIsFoundWhoeverMadeIt) {
+    Open("");
+    HeadProtocol head(1);
+    ASSERT_TRUE(head.ConfigureSerial());
+    ASSERT_EQ(camera::WriteTimingPlan(head, PlanFor(camera::kModel1280, 2000, true), false), 0);
+    // A reset the console never hears of.
+    HeadProtocol glitch(1);
+    ASSERT_TRUE(glitch.SetRegister(0, 1));
+    ASSERT_TRUE(glitch.SetRegister(0, 0));
+    const camera::HeadSettingsCheck check = camera::CheckWrittenSettings(head);
+    EXPECT_EQ(check.State, camera::HeadSettings::Lost);
+    EXPECT_TRUE(check.Register >= 1 && check.Register <= 14) << check.Register;
+    // One the console makes itself leaves the timing it wrote unheld too.
+    ASSERT_EQ(camera::WriteTimingPlan(head, PlanFor(camera::kModel1280, 2000, true), false), 0);
+    ASSERT_TRUE(head.SetRegister(0, 1));
+    ASSERT_TRUE(head.SetRegister(0, 0));
+    EXPECT_EQ(head.WrittenValue(0), 0);
+    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::Lost);
+}
+
+TEST_F(SimulationTest, ReadBackOfAHeadThatNeverAnswers) {
+    Open("[board1]\npresent=1\nanswers=0\n");
+    HeadProtocol head(1);
+    head.ConfigureSerial();
+    int value = -1;
+    EXPECT_FALSE(head.ReadRegister(1, value));
+    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::NoAnswer);
+    head.SetRegister(7, 5);  // written, not confirmed: still compared
+    EXPECT_EQ(head.WrittenValue(7), 5);
+    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::NoAnswer);
 }

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "FileFailure.h"
+
 #include <tiffio.h>
 
 #include <fcntl.h>
@@ -30,7 +32,7 @@ constexpr std::uint64_t kBigHeader = 16;
 constexpr std::uint64_t kDirectoryBytesPerPage = 256;
 
 QString systemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return FileFailureCause(error);
 }
 
 // The file under libtiff. libtiff puts whatever it adds at what it is told
@@ -286,6 +288,10 @@ std::int64_t TiffStackFile::pagesWritten() const {
 
 QString TiffStackFile::failureText() const {
     return d->failure;
+}
+
+int TiffStackFile::systemError() const {
+    return d->io.systemError;
 }
 
 bool TiffStackFile::fail(const QString &why) {

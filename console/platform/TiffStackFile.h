@@ -69,15 +69,17 @@ struct TiffStackOptions {
 
 class TiffStackFile {
   public:
-    // Null, with the reason in error, when the file cannot be made or the
-    // options are not a stack that can be written.
+    // Null, with the reason in error (FileFailureCause for the system's),
+    // when the file cannot be made or the options are not a stack that can
+    // be written.
     static std::unique_ptr<TiffStackFile> Create(const QString &path,
                                                  const TiffStackOptions &options, QString *error);
     ~TiffStackFile();
     TiffStackFile(const TiffStackFile &) = delete;
     TiffStackFile &operator=(const TiffStackFile &) = delete;
 
-    // False, with failureText() saying why, when the page cannot be
+    // False, with failureText() saying why (in the operator's words for a
+    // failure of the file, FileFailureCause), when the page cannot be
     // written; a refused page leaves the file usable, a failed write does
     // not (every later step fails).
     bool WritePage(const QImage &page);
@@ -88,6 +90,9 @@ class TiffStackFile {
     bool bigTiff() const;
     std::int64_t pagesWritten() const;
     QString failureText() const;
+    // The system's error number of the first failed read or write, 0 when
+    // none failed (the failure was the library's or a refusal).
+    int systemError() const;
 
   private:
     struct Impl;

@@ -1,12 +1,12 @@
 #include "StackMetadata.h"
 
-#include <QFile>
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 
 #include "camera/FrameNumbering.h"
+#include "platform/FileFailure.h"
 
 namespace saveout {
 
@@ -84,19 +84,12 @@ bool WriteFrameTable(const QString &path, const QStringList &lines, QString *err
     QByteArray text;
     for (const QString &line : lines)
         text += line.toUtf8() + '\n';
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(text) == text.size() && file.flush();
-    if (written) {
-        file.close();
-        if (file.error() == QFileDevice::NoError)
-            return true;
+    if (const int failure = platform::WriteNewFile(path, text)) {
+        if (error)
+            *error = platform::FileFailureCause(failure);
+        return false;
     }
-    if (error)
-        *error = file.errorString();
-    file.close();
-    QFile::remove(path);
-    return false;
+    return true;
 }
 
 }  // namespace saveout

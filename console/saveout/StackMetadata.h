@@ -55,8 +55,9 @@ QStringList FrameTableLines(const camera::SegmentRecord &segment, std::int32_t f
 // replaced by ".csv" ("shot.tif" gives "shot.csv").
 QString FrameTablePathFor(const QString &stackPath);
 
-// Writes the lines, each ended by a line feed. False, with the reason, when
-// the file could not be written whole; a part written is removed.
+// Writes the lines, each ended by a line feed. False, with the reason in
+// the operator's words, when the file could not be written whole; a part
+// written is removed.
 bool WriteFrameTable(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 }  // namespace saveout

@@ -30,12 +30,16 @@ const camera::SegmentRecord *segmentOf(camera::TSonOfLumoCam &cam, int index) {
                : nullptr;
 }
 
-// One message per failed stack: the file, the cause, and that nothing of
-// it is left.
-void showStackFailure(QWidget *owner, const QString &path, const QString &why) {
-    platform::ShowError(QStringLiteral("The TIFF stack \"%1\" could not be saved: %2\nThe "
-                                       "incomplete file has been deleted.")
-                            .arg(QFileInfo(path).fileName(), why),
+// One message per failed stack, as for the other saves: the file, the
+// cause, and that nothing of it is left.
+void showStackFailure(QWidget *owner, const QString &path, QString why, bool fileMade) {
+    if (why.endsWith(u'.'))
+        why.chop(1);
+    platform::ShowError(QStringLiteral("The TIFF stack \"%1\" could not be saved: %2.\n")
+                                .arg(QFileInfo(path).fileName(), why) +
+                            (fileMade ? QStringLiteral("The incomplete file has been deleted; "
+                                                       "nothing was saved.")
+                                      : QStringLiteral("Nothing was saved.")),
                         owner);
 }
 
@@ -131,7 +135,7 @@ SaveOutcome SaveStackRange(window::MainWindowParts &form, const SaveRequest &req
     if (outcome != SaveOutcome::Saved) {
         removeCompanions(request.name);
         if (outcome == SaveOutcome::Failed)
-            showStackFailure(&form, request.name, why);
+            showStackFailure(&form, request.name, why, file != nullptr);
         return outcome;
     }
     const QString tablePath = FrameTablePathFor(request.name);

@@ -230,7 +230,7 @@ TEST_F(TiffStack, AStackNotWrittenWholeNeverStaysOnTheDisk) {
     EXPECT_FALSE(QFile::exists(dropped)) << "a stack never closed is deleted";
 
     EXPECT_FALSE(TiffStackFile::Create(path("no/such/folder/x.tif"), options, &error));
-    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(error, "the folder does not exist");
     options.pages = 0;
     EXPECT_FALSE(TiffStackFile::Create(path("empty.tif"), options, &error));
     EXPECT_EQ(error, "A stack needs at least one page.");
@@ -254,6 +254,7 @@ TEST_F(TiffStack, AFullDiskFailsThePageWithTheSystemsWordsAndDeletesTheStack) {
     ASSERT_TRUE(failed);
     EXPECT_EQ(stack->pagesWritten(), 0);
     EXPECT_EQ(stack->failureText(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(stack->systemError(), EFBIG);
     EXPECT_FALSE(stack->WritePage(pageOf(options.format, 3))) << "nothing after a failed write";
     EXPECT_FALSE(stack->Close());
     EXPECT_FALSE(QFile::exists(file));

@@ -213,11 +213,9 @@ TEST_F(StackSave, AFullDiskDeletesTheStackAndSaysWhichFileAndWhy) {
     EXPECT_FALSE(QFile::exists(outFile("full.csv")));
     EXPECT_FALSE(QFile::exists(outFile("full.txt")));
     ASSERT_EQ(boxes->boxes.size(), 1u) << "one message for the failed save";
-    const QString text = boxes->texts()[0];
-    EXPECT_TRUE(text.startsWith("The TIFF stack \"full.tif\" could not be saved: " +
-                                QString::fromLocal8Bit(std::strerror(EFBIG))))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains("deleted"));
+    EXPECT_EQ(boxes->texts()[0], "The TIFF stack \"full.tif\" could not be saved: " +
+                                     QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                                     ".\nThe incomplete file has been deleted; nothing was saved.");
     EXPECT_EQ(boxes->icons[0], platform::MessageIcon::Error);
     EXPECT_EQ(segment().Recorded, 1) << "nothing was saved";
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 #include <vector>
 
 #include "AnsweringCameras.h"
@@ -50,6 +51,9 @@ class AcquisitionController : public QObject {
     bool CameraRowSelected(camera::TSonOfLumoCam &cam, QTreeWidgetItem *row);
     // Asks the live view to stop (a camera is deleted or released).
     void StopCaptureThread();
+    // The window runs its close sequence: the waits end and nothing is
+    // armed or downloaded from the event queue any more.
+    void WindowClosing();
 
     LiveView &Live() { return live_; }
 
@@ -57,9 +61,6 @@ class AcquisitionController : public QObject {
     // a first frame, and tries this often, before arming is given up.
     static constexpr int kGoingLiveAttemptMs = 1000;
     static constexpr int kGoingLiveAttempts = 2;
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     struct Armed {
@@ -69,6 +70,9 @@ class AcquisitionController : public QObject {
         int n = 0;                                         // segment size
         int d = 0;                                         // post-trigger count
         std::vector<camera::TSonOfLumoCam *> lostAtStart;  // heads known lost already
+        // Frames captured after the software trigger's press, when its own
+        // stop ended the capture; frame 0 is then the buffer of the press.
+        std::optional<int> framesAfterSoftTrigger;
     };
 
     void enterView();
@@ -95,6 +99,7 @@ class AcquisitionController : public QObject {
     void setVAButImage(int image);
     void setTrigPicture(TrigPicture picture, bool hint);
     void setPlaybackButtons(bool enabled);
+    bool somethingToPlay();
     void enableByName(const char *name, bool enabled);
 
     bool armedCamera(const camera::TSonOfLumoCam *cam) const;

@@ -44,7 +44,7 @@ enum class Command {
 
 enum class Setting { FrameRate, Shutter, Segment, Comment };
 
-enum class SaveType { Avi, Bmp, Tif, Jpg, Bin };
+enum class SaveType { Avi, Bmp, Tif, Jpg, Bin, TiffStack };
 
 enum class Codec { Uncompressed, Mjpeg, Ffv1, Mpeg4, H264 };
 
@@ -53,7 +53,7 @@ struct SaveArguments {
     SaveType type = SaveType::Avi;
     std::optional<Codec> codec;            // AVI only; none: the remembered codec
     std::optional<std::int32_t> from, to;  // none: the marks
-    QString path;  // the file (AVI, BIN) or the base name (images), as given
+    QString path;  // the file (AVI, BIN, TIFF stack) or the base name (images), as given
 };
 
 struct Request {

@@ -15,6 +15,7 @@
 #include "Progress.h"
 #include "RangeSaves.h"
 #include "RawBuffers.h"
+#include "RecordedSegment.h"
 #include "Save.h"
 #include "SaveChooser.h"
 #include "camera/TarvoClass.h"
@@ -59,8 +60,8 @@ bool tickedCameraRow(const QTreeWidgetItem *row) {
 }  // namespace
 
 QString SaveExtension(int filterIndex) {
-    static const char *const extensions[] = {".AVI", ".BMP", ".TIF", ".JPG", ".BIN"};
-    return filterIndex >= 1 && filterIndex <= 5 ? QString::fromLatin1(extensions[filterIndex - 1])
+    static const char *const extensions[] = {".AVI", ".BMP", ".TIF", ".JPG", ".BIN", ".tif"};
+    return filterIndex >= 1 && filterIndex <= 6 ? QString::fromLatin1(extensions[filterIndex - 1])
                                                 : QString();
 }
 
@@ -128,6 +129,9 @@ QString SaveOutController::chooseFile(camera::TSonOfLumoCam &cam) {
 
 bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam,
                                    const SaveOptions &options) {
+    // A segment whose recording a change deleted is not offered for saving.
+    if (RefuseUnrecordedSegment(&form_, cam, form_.MemSegCB->currentIndex()))
+        return true;
     const QString path = chooseFile(cam);
     if (path.isEmpty()) {
         window::SetRowStatus(row, QStringLiteral("Ready"));
@@ -135,7 +139,7 @@ bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &
         return true;
     }
     const SaveChoice choice{path, svForm_->StartFrame(), svForm_->EndFrame(),
-                            svForm_->EightBitMono()};
+                            svForm_->EightBitMono(), svForm_->FilterIndex() == kTiffStackFilter};
     const SaveOutcome outcome = SaveCameraAs(row, cam, options, choice);
     // A cancelled raw save ends the whole command.
     return !(path.right(4).toUpper() == QStringLiteral(".BIN") &&
@@ -173,7 +177,10 @@ SaveOutcome SaveOutController::SaveCameraAs(QTreeWidgetItem *row, camera::TSonOf
         request.output = options.output;
         request.preview = form_.Image1;
         request.progress = progress.ProgressBar1;
-        if (extension == QStringLiteral(".BIN")) {
+        if (choice.tiffStack) {
+            request.name = path;
+            outcome = SaveStackRange(form_, request);
+        } else if (extension == QStringLiteral(".BIN")) {
             outcome = SaveRawBuffers(form_, cam, path, progress);
         } else if (extension == QStringLiteral(".AVI")) {
             request.name = path;

@@ -113,7 +113,7 @@ TEST_F(FileChooser, ListsEveryFolderAndTheFilesOfTheChosenType) {
 // Only a video is compressed or rounded to a codec's sizes: for the image
 // and raw types those settings are not offered.
 TEST_F(FileChooser, CompressionSettingsAreOfferedForVideosOnly) {
-    for (const int filter : {1, 2, 3, 4, 0}) {
+    for (const int filter : {1, 2, 3, 4, 5, 0}) {
         sv.FilterComboBox1->setCurrentIndex(filter);
         EXPECT_EQ(sv.CompressionGroup->isEnabled(), filter == 0) << filter;
         EXPECT_EQ(sv.CodecGroup->isEnabled(), filter == 0) << filter;

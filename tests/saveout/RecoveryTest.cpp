@@ -297,7 +297,8 @@ TEST_F(Recovery, EveryCameraSavesItsRecoveredFramesInEveryFormat) {
     ASSERT_EQ(hdc.Segments.size(), 4u);
     EXPECT_EQ(hdc.Segments[kRecordedSegment].TriggerBuffer, before[0].segment.TriggerBuffer);
     EXPECT_EQ(hdc.Segments[kRecordedSegment].FirstFrame, first);
-    EXPECT_TRUE(boxes.texts().size() == 3u) << "only the three \"Save complete.\"";
+    // Only the completion of the two videos and the three sequences.
+    EXPECT_EQ(boxes.texts(), std::vector<QString>(5, "Save complete."));
 }
 
 TEST_F(Recovery, CopyFrameAndTheFullScreenSaveAsTakeTheRecoveredFrame) {

@@ -10,9 +10,11 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 #include <vector>
 
 #include "AnsweringCameras.h"
+#include "ImageTriggerController.h"
 #include "IndicatorPictures.h"
 #include "LiveView.h"
 
@@ -52,6 +54,7 @@ class AcquisitionController : public QObject {
     void StopCaptureThread();
 
     LiveView &Live() { return live_; }
+    ImageTriggerController &ImageTrigger() { return imageTrigger_; }
 
     // The going-live step gives the grabbers this long per attempt to deliver
     // a first frame, and tries this often, before arming is given up.
@@ -69,6 +72,9 @@ class AcquisitionController : public QObject {
         int n = 0;                                         // segment size
         int d = 0;                                         // post-trigger count
         std::vector<camera::TSonOfLumoCam *> lostAtStart;  // heads known lost already
+        // Set when the image trigger ended the capture: the recording is
+        // numbered from the buffer it found.
+        std::optional<ImageTriggerController::Ending> imageEnding;
     };
 
     void enterView();
@@ -105,6 +111,7 @@ class AcquisitionController : public QObject {
     window::MainWindowParts &form_;
     LiveView live_;
     AnsweringCameras answering_;
+    ImageTriggerController imageTrigger_;
     Armed armed_;
     int session_ = 0;
     bool closing_ = false;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,11 @@
 #include "FileSupport.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
+
+// Texts in failure output as text, not as arrays of characters.
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 
@@ -44,6 +51,13 @@ class MessageRecorder {
         for (const auto &b : boxes)
             out.push_back(b.second);
         return out;
+    }
+    // Every text in one line, for failure output.
+    std::string joined() const {
+        QStringList all;
+        for (const auto &b : boxes)
+            all << b.second;
+        return all.join(QStringLiteral(" | ")).toStdString();
     }
 
     std::vector<std::pair<platform::MessageKind, QString>> boxes;

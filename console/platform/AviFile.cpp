@@ -67,15 +67,18 @@ struct AviFile::Impl {
     int written = 0;
     AviResult failure = AVIERR_OK;
     QString failureText;
+    int systemError = 0;
     bool closed = false;
 
     bool uncompressed() const { return !encoder->ffmpegName; }
 };
 
-AviResult AviFile::Create(const QString &path, std::unique_ptr<AviFile> &file) {
+AviResult AviFile::Create(const QString &path, std::unique_ptr<AviFile> &file, int *systemError) {
     file.reset();
     auto impl = std::make_unique<Impl>();
     const int error = AviOutputFile::Create(path, impl->out);
+    if (systemError)
+        *systemError = error;
     if (error)
         return AviResultFromFfmpeg(AviStep::OpenFile, AVERROR(error));
     file.reset(new AviFile(path, std::move(impl)));
@@ -110,12 +113,22 @@ QString AviFile::failureText() const {
     return d->failureText;
 }
 
+int AviFile::systemError() const {
+    return d->systemError;
+}
+
 AviResult AviFile::fail(AviResult code, const QString &text) {
     if (d->failure == AVIERR_OK) {
         d->failure = code;
         d->failureText = text;
     }
     return code;
+}
+
+AviResult AviFile::failSystem(AviStep step, int error) {
+    if (d->failure == AVIERR_OK)
+        d->systemError = error;
+    return fail(AviResultFromFfmpeg(step, AVERROR(error)), systemText(error));
 }
 
 AviResult AviFile::CreateStream(const AviStreamInfo &info) {
@@ -249,7 +262,7 @@ AviResult AviFile::writeHeader() {
     d->packet = av_packet_alloc();
     if (rc < 0) {
         if (const int error = d->out->systemError())
-            return fail(AviResultFromFfmpeg(AviStep::Write, AVERROR(error)), systemText(error));
+            return failSystem(AviStep::Write, error);
         return fail(AviResultFromFfmpeg(AviStep::SetFormat, rc), ffmpegText(rc));
     }
     if (!d->packet)
@@ -264,7 +277,7 @@ AviResult AviFile::writePacket(AVPacket *packet) {
     av_packet_unref(packet);
     if (rc < 0) {
         if (const int error = d->out->systemError())
-            return fail(AviResultFromFfmpeg(AviStep::Write, AVERROR(error)), systemText(error));
+            return failSystem(AviStep::Write, error);
         return fail(AviResultFromFfmpeg(AviStep::Write, rc), ffmpegText(rc));
     }
     return AVIERR_OK;
@@ -367,14 +380,14 @@ AviResult AviFile::Close() {
         const int rc = av_write_trailer(d->format);
         if (rc < 0) {
             if (const int error = d->out->systemError())
-                fail(AviResultFromFfmpeg(AviStep::Close, AVERROR(error)), systemText(error));
+                failSystem(AviStep::Close, error);
             else
                 fail(AviResultFromFfmpeg(AviStep::Close, rc), ffmpegText(rc));
         }
     }
     if (!d->failure) {
         if (const int error = d->out->finish())
-            fail(AviResultFromFfmpeg(AviStep::Close, AVERROR(error)), systemText(error));
+            failSystem(AviStep::Close, error);
     }
     release(d->failure != AVIERR_OK);
     return d->failure;

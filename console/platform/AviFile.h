@@ -24,8 +24,10 @@ namespace platform {
 
 class AviFile {
   public:
-    // Creates path (replacing a file of that name) for writing.
-    static AviResult Create(const QString &path, std::unique_ptr<AviFile> &file);
+    // Creates path (replacing a file of that name) for writing; when it
+    // cannot, systemError (if given) receives the system's error number.
+    static AviResult Create(const QString &path, std::unique_ptr<AviFile> &file,
+                            int *systemError = nullptr);
     ~AviFile();
     AviFile(const AviFile &) = delete;
     AviFile &operator=(const AviFile &) = delete;
@@ -60,11 +62,15 @@ class AviFile {
     AviResult failure() const;
     // The library's or the operating system's words for that failure.
     QString failureText() const;
+    // The system's error number when the file itself failed (disk full, no
+    // permission, ...), 0 when the failure was the library's or the codec's.
+    int systemError() const;
 
   private:
     struct Impl;
     AviFile(QString path, std::unique_ptr<Impl> impl);
     AviResult fail(AviResult code, const QString &text);
+    AviResult failSystem(AviStep step, int error);
     AviResult writeHeader();
     AviResult writePacket(AVPacket *packet);
     AviResult drainEncoder();

@@ -10,8 +10,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -43,15 +46,25 @@ struct AviReader::Impl {
     SwsContext *scaler = nullptr;
     int streamIndex = -1;
     int width = 0, height = 0, count = 0;
+    int announced = 0;  // the frame count the header gives, 0 when none
     // Timestamps of the first frame shown and of the first packet stored;
     // they differ by the decoder's delay when frames are reordered.
     std::int64_t ptsBase = 0;
     std::int64_t dtsBase = 0;
     AVRational frameDuration{1, 25};  // in seconds
     // The decoder's position: the index of the frame it gave out last, -1
-    // after a seek until it gives one; whether the file is read to its end.
+    // after a seek until it gives one; whether the file is read to its end
+    // (the decoder was told so and still gives the frames it holds back);
+    // whether the decoder has given out its last frame.
     int decodedIndex = -1;
     bool drained = false;
+    bool finished = false;
+    // The colour table of 8-bit frames, from the stream format. The demuxer
+    // hands it only with the first packet it ever reads, which opening the
+    // file uses up; the decoder is given it again after every seek.
+    std::array<std::uint8_t, AVPALETTE_SIZE> palette{};
+    bool hasPalette = false;
+    bool paletteDue = false;
     // The last picture handed out.
     QImage cached;
     int cachedIndex = -1;
@@ -99,6 +112,8 @@ struct AviReader::Impl {
         avcodec_flush_buffers(decoder);
         decodedIndex = -1;
         drained = false;
+        finished = false;
+        paletteDue = hasPalette;
         return true;
     }
 
@@ -128,6 +143,7 @@ struct AviReader::Impl {
             }
             const bool ours = packet->stream_index == streamIndex;
             if (ours) {
+                givePalette();
                 // A damaged packet is passed over; the frame it held is then
                 // missing and its successor shows that.
                 avcodec_send_packet(decoder, packet);
@@ -136,6 +152,67 @@ struct AviReader::Impl {
             if (ours)
                 return true;
         }
+    }
+
+    // The first packet after a seek carries the colour table, unless it
+    // brings one of its own (a palette change in the file).
+    void givePalette() {
+        if (!paletteDue)
+            return;
+        paletteDue = false;
+        if (av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr))
+            return;
+        if (std::uint8_t *side =
+                av_packet_new_side_data(packet, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE))
+            std::memcpy(side, palette.data(), AVPALETTE_SIZE);
+    }
+
+    // The colour table at the end of the stream format of an 8-bit video,
+    // as the AVI demuxer finds it (before a "BottomUp" tag some writers add).
+    void takePalette(const AVCodecParameters &par) {
+        if (par.bits_per_coded_sample <= 0 || par.bits_per_coded_sample > 8 ||
+            par.extradata_size <= 0 || !par.extradata)
+            return;
+        static constexpr char kBottomUp[] = "BottomUp";
+        int end = par.extradata_size;
+        if (end >= 9 && std::memcmp(par.extradata + end - 9, kBottomUp, 9) == 0)
+            end -= 9;
+        const int bytes = std::min(end, (1 << par.bits_per_coded_sample) * 4);
+        if (bytes <= 0)
+            return;
+        const std::uint8_t *from = par.extradata + end - bytes;
+        for (int i = 0; i < bytes / 4; ++i) {
+            // Stored blue, green, red, unused; the decoder takes opaque ARGB.
+            const std::uint32_t bgr = std::uint32_t(from[4 * i]) |
+                                      std::uint32_t(from[4 * i + 1]) << 8 |
+                                      std::uint32_t(from[4 * i + 2]) << 16;
+            const std::uint32_t argb = 0xFF000000u | bgr;
+            std::memcpy(palette.data() + 4 * i, &argb, 4);
+        }
+        hasPalette = true;
+    }
+
+    // Reads every packet of the stream from the start: the whole ones are
+    // the frames that can be shown. For a file whose index is missing or
+    // damaged (a file cut short loses it with its end). -1 when the start
+    // cannot be reached.
+    int countWholePackets() {
+        if (avformat_seek_file(format, streamIndex, INT64_MIN, dtsBase, dtsBase, 0) < 0 &&
+            av_seek_frame(format, streamIndex, dtsBase, AVSEEK_FLAG_BACKWARD) < 0)
+            return -1;
+        int whole = 0;
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == streamIndex) {
+                // The last packet of a cut file is read short and marked so.
+                if (packet->flags & AV_PKT_FLAG_CORRUPT) {
+                    av_packet_unref(packet);
+                    break;
+                }
+                ++whole;
+            }
+            av_packet_unref(packet);
+        }
+        return whole;
     }
 
     // The timestamp of the first frame the decoder gives; false when none
@@ -200,31 +277,36 @@ struct AviReader::Impl {
         return true;
     }
 
-    // Decodes forward from the decoder's position until frame n comes out.
-    bool overshot = false;
+    // Decodes forward from the decoder's position until frame n comes out;
+    // `reached` says whether it came out (and then could not be shown).
+    bool reached = false;
     bool decodeUntil(int n, QImage &picture, QString *error) {
-        overshot = false;
+        reached = false;
         for (;;) {
             const int rc = avcodec_receive_frame(decoder, frame);
             if (rc == 0) {
                 const int index = indexOfFrame();
                 decodedIndex = index;
                 if (index == n) {
+                    reached = true;
                     const bool ok = convert(n, picture, error);
                     av_frame_unref(frame);
                     return ok;
                 }
                 av_frame_unref(frame);
                 if (index > n) {
-                    overshot = true;
                     setError(error,
                              QStringLiteral("Frame %1 is missing or damaged in the video.").arg(n));
                     return false;
                 }
                 continue;
             }
+            if (rc == AVERROR_EOF) {
+                finished = true;
+                break;
+            }
             // Wanting input, or a decoding fault on one frame: feed on.
-            if (rc == AVERROR_EOF || !feed())
+            if (!feed())
                 break;
         }
         setError(error, QStringLiteral("The video ends before frame %1: the file is cut short or "
@@ -314,11 +396,19 @@ std::unique_ptr<AviReader> AviReader::Open(const QString &path, QString *error) 
     else if (d->stream->start_time != AV_NOPTS_VALUE)
         d->dtsBase = d->stream->start_time;
 
-    // The demuxer's index lists the frames really in the file; the header's
-    // count is taken only without one.
+    d->takePalette(*par);
+    d->paletteDue = d->hasPalette;
+
+    // The demuxer's index lists the frames really in the file. An index
+    // shorter than the header's count is missing or damaged (a file cut
+    // short loses it with its end): the frames are then counted by reading
+    // the file through.
+    d->announced = d->stream->nb_frames > 0 && d->stream->nb_frames <= INT_MAX
+                       ? static_cast<int>(d->stream->nb_frames)
+                       : 0;
     std::int64_t count = avformat_index_get_entries_count(d->stream);
-    if (count <= 0)
-        count = d->stream->nb_frames;
+    if (count < d->announced || count <= 0)
+        count = d->countWholePackets();
     if (count <= 0 || count > INT_MAX) {
         setError(error, QStringLiteral("The video holds no frames."));
         return nullptr;
@@ -346,6 +436,12 @@ int AviReader::height() const {
 int AviReader::frameCount() const {
     return d->count;
 }
+int AviReader::framesAnnounced() const {
+    return d->announced;
+}
+bool AviReader::endsEarly() const {
+    return d->count < d->announced;
+}
 double AviReader::frameRate() const {
     return d->frameDuration.num > 0 ? av_q2d(av_inv_q(d->frameDuration)) : 0.0;
 }
@@ -368,21 +464,24 @@ bool AviReader::ReadFrame(int n, QImage &picture, QString *error) {
         return true;
     }
     // Decoding on from where the decoder stands is cheaper than a seek when
-    // the frame lies ahead and no key frame lies between.
+    // the frame lies ahead and no key frame lies between. At the end of the
+    // file the decoder, once told so, still gives the frames it held back
+    // (reordered B-frames): those are taken from it, not sought again.
     const int at = d->decodedIndex;
-    const bool ahead = at >= 0 && n > at && n - at <= kMaxDecodeAhead && !d->drained;
+    const bool ahead = at >= 0 && n > at && n - at <= kMaxDecodeAhead && !d->finished;
     const bool forward = ahead && (n == at + 1 || d->keyFrameBefore(n) <= at);
     if (forward)
         return d->decodeUntil(n, picture, error);
-    // A seek that lands after the frame (its key frame refers back to
-    // frames before it) is retried from an earlier key frame.
+    // A seek that lands after the frame, or from whose key frame the frame
+    // cannot be decoded (B-frames shown before their key frame refer back
+    // to frames before it), is retried from an earlier key frame.
     int target = n;
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!d->seekTo(target, error))
             return false;
         if (d->decodeUntil(n, picture, error))
             return true;
-        if (!d->overshot || target == 0)
+        if (d->reached || target == 0)
             return false;
         const int key = d->keyFrameBefore(target);
         target = std::max(0, (key >= 0 && key < target ? key : target) - 1);

@@ -5,7 +5,8 @@
 //
 // A frame is reached by seeking to the key frame before it and decoding
 // forward; the decoder's position is kept, so reading frames in order
-// decodes each packet once and never seeks. A frame that cannot be decoded
+// decodes each packet once and never seeks, up to the frames the decoder
+// gives out only when told the file has ended. A frame that cannot be decoded
 // (damaged data, cut-off file, a picture of another size) is refused with
 // the reason; no picture of another frame is ever handed out in its place.
 #pragma once
@@ -27,8 +28,13 @@ class AviReader {
 
     int width() const;
     int height() const;
-    // Frames of the video stream (at least 1).
+    // Frames of the video stream that can be read (at least 1).
     int frameCount() const;
+    // The frame count the file's header gives; 0 when it gives none.
+    int framesAnnounced() const;
+    // Whether the file ends before its last frame: fewer frames can be read
+    // than the header gives (a file cut short).
+    bool endsEarly() const;
     // Frames per second of the stream, 0 when the file does not say.
     double frameRate() const;
     // The codec's short name ("mjpeg", "ffv1", "rawvideo", ...).

@@ -2,6 +2,7 @@
 // compression-options entry it was opened with. It lives only for one save.
 #pragma once
 
+#include <QString>
 #include <memory>
 
 #include "AviFile.h"
@@ -10,7 +11,11 @@
 namespace platform {
 
 struct AviSaveContext {
-    std::unique_ptr<AviFile> file;  // empty when the file could not be created
+    QString path;                         // the file the save writes
+    std::unique_ptr<AviFile> file;        // empty when the file could not be created,
+    AviResult createFailure = AVIERR_OK;  // for this reason,
+    int createError = 0;                  // which the system gave as this number
+
     AviStreamInfo header;
     std::unique_ptr<AviCompressOptions> options;  // allocated per save
 };

@@ -1,6 +1,7 @@
 #include "DialogRunner.h"
 
 #include <QDialog>
+#include <utility>
 
 namespace platform {
 
@@ -11,8 +12,8 @@ DialogRunner &runner() {
 }
 }  // namespace
 
-void SetDialogRunner(DialogRunner r) {
-    runner() = std::move(r);
+DialogRunner SetDialogRunner(DialogRunner r) {
+    return std::exchange(runner(), std::move(r));
 }
 
 int RunDialog(QDialog &dialog) {

@@ -11,8 +11,9 @@ namespace platform {
 
 using DialogRunner = std::function<int(QDialog &)>;
 
-// Installs a runner (empty function: run dialogs modally again).
-void SetDialogRunner(DialogRunner runner);
+// Installs a runner (empty function: run dialogs modally again); returns
+// the one it replaces.
+DialogRunner SetDialogRunner(DialogRunner runner);
 
 // Shows the dialog modally (or hands it to the runner); returns its result.
 int RunDialog(QDialog &dialog);

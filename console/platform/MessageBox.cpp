@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include <QMessageBox>
+#include <utility>
 
 namespace platform {
 
@@ -69,8 +70,8 @@ MessageAnswer show(MessageKind kind, MessageIcon icon, const QString &text, QWid
 
 }  // namespace
 
-void SetMessageResponder(MessageResponder r) {
-    responder() = std::move(r);
+MessageResponder SetMessageResponder(MessageResponder r) {
+    return std::exchange(responder(), std::move(r));
 }
 
 void SetApplicationTitle(const QString &title) {

@@ -26,8 +26,9 @@ struct MessageRequest {
 
 using MessageResponder = std::function<MessageAnswer(const MessageRequest &)>;
 
-// Installs a responder (empty function: show real boxes again).
-void SetMessageResponder(MessageResponder responder);
+// Installs a responder (empty function: show real boxes again); returns the
+// one it replaces, so a seam installed for a while can put it back.
+MessageResponder SetMessageResponder(MessageResponder responder);
 
 // The title of every box: the application title (empty: "Tarvo").
 void SetApplicationTitle(const QString &title);

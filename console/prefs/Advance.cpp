@@ -43,6 +43,11 @@ TAdvForm::TAdvForm(QWidget *parent) : QDialog(parent) {
     ArmViewCB->setObjectName("ArmViewCB");
     ArmViewCB->setAccessibleName(ArmViewCB->text());
     ArmViewCB->setChecked(reg.ArmView);
+    RemoteCB = new QCheckBox(
+        tr("Let scripts drive the console over its local socket (tarvo-remote)"), this);
+    RemoteCB->setObjectName("RemoteCB");
+    RemoteCB->setAccessibleName(RemoteCB->text());
+    RemoteCB->setChecked(reg.RemoteOn);
 
     OKBtn = new QPushButton(tr("OK"), this);
     OKBtn->setObjectName("OKBtn");
@@ -62,6 +67,7 @@ TAdvForm::TAdvForm(QWidget *parent) : QDialog(parent) {
     layout->addWidget(CapRB);
     layout->addWidget(ShowCB);
     layout->addWidget(ArmViewCB);
+    layout->addWidget(RemoteCB);
     layout->addLayout(buttons);
 }
 
@@ -71,6 +77,7 @@ void TAdvForm::OKBtnClick() {
         reg.CPri = capGroup_->checkedId();
     reg.SStat = ShowCB->isChecked();
     reg.ArmView = ArmViewCB->isChecked();
+    reg.RemoteOn = RemoteCB->isChecked();
     accept();
 }
 

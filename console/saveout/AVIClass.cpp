@@ -59,6 +59,14 @@ int TAVIinfo::openAvi() {
     return 0;
 }
 
+bool TAVIinfo::EndsEarly() const {
+    return avi_ && avi_->endsEarly();
+}
+
+int TAVIinfo::FramesAnnounced() const {
+    return avi_ ? avi_->framesAnnounced() : 0;
+}
+
 int TAVIinfo::openSequence() {
     if (MinusCount(FileName) >= 2) {
         error_ = QStringLiteral("Invalid filename, too many minuses");

@@ -61,6 +61,11 @@ class TAVIinfo {
     int FramesAfterGap() const { return framesAfterGap_; }
     // The number of the first missing file of a sequence with a gap.
     std::int32_t GapFrame() const { return EndFrame; }
+    // An AVI that ends before the frame count its header gives (a file cut
+    // short): its frames are those that can be read whole.
+    bool EndsEarly() const;
+    // The frame count an AVI's header gives; 0 for a sequence or none.
+    int FramesAnnounced() const;
 
     // The picture of the current frame, clamped into the video first.
     const QImage &GetVideoFrame();

@@ -108,7 +108,7 @@ SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &reque
                                                request.last, cam.Comment),
                            &why))
         platform::ShowError(QStringLiteral("The video was saved, but its information file \"%1\" "
-                                           "could not be written: %2")
+                                           "could not be written: %2.")
                                 .arg(QFileInfo(textPath).fileName(), why),
                             &form);
     return SaveOutcome::Saved;

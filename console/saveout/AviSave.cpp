@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "AviTools.h"
+#include "platform/FileFailure.h"
 #include "platform/FourCC.h"
 #include "platform/MessageBox.h"
 
@@ -51,21 +52,34 @@ platform::AviCompressOptions AviSaveCompressOptions(const AviSaveRequest &reques
 void OpenAviSave(platform::AviSaveContext &context, const AviSaveRequest &request) {
     const bool single = request.kind == AviSaveKind::SingleCamera;
     context = {};
-    ShowAviError("open", platform::AviFile::Create(request.path, context.file));
-    platform::AviFile *file = context.file.get();
-
+    context.path = request.path;
     context.header = AviSaveStreamHeader(request);
-    const platform::AviResult created =
-        file ? file->CreateStream(context.header) : platform::AVIERR_BADHANDLE;
-    ShowAviError(single ? "Create" : "create", created);
-
     context.options =
         std::make_unique<platform::AviCompressOptions>(AviSaveCompressOptions(request));
-    const platform::AviResult compressed =
-        file ? file->MakeCompressedStream(*context.options) : platform::AVIERR_BADHANDLE;
+    // A file that cannot be created is told once, with its cause, when the
+    // save ends; the steps that need the file are not tried.
+    context.createFailure =
+        platform::AviFile::Create(request.path, context.file, &context.createError);
+    platform::AviFile *file = context.file.get();
+    if (!file)
+        return;
+
+    const platform::AviResult created = file->CreateStream(context.header);
+    ShowAviError(single ? "Create" : "create", created);
+    if (created != platform::AVIERR_OK)
+        return;  // no stream for a compressor to work on
+    const platform::AviResult compressed = file->MakeCompressedStream(*context.options);
     if (single)
         ShowAviError("Create Compressed :", compressed);
 }
+
+namespace {
+
+QString fileNameOf(const QString &path) {
+    return QFileInfo(path).fileName();
+}
+
+}  // namespace
 
 AviSaveOutcome CloseAviSave(platform::AviSaveContext &context, AviSaveEnd end, QWidget *parent) {
     std::unique_ptr<platform::AviFile> file = std::move(context.file);
@@ -76,18 +90,30 @@ AviSaveOutcome CloseAviSave(platform::AviSaveContext &context, AviSaveEnd end, Q
         return AviSaveOutcome::Discarded;
     }
     if (!file) {
-        platform::ShowError("The video file could not be created, so nothing was saved.", parent);
+        const QString why =
+            context.createError != 0
+                ? platform::FileFailureCause(context.createError)
+                : AviErrorText(QStringLiteral("open"), context.createFailure != platform::AVIERR_OK
+                                                           ? context.createFailure
+                                                           : platform::AVIERR_FILEOPEN);
+        platform::ShowError(
+            QStringLiteral("The video \"%1\" could not be saved: %2.\nNothing was saved.")
+                .arg(fileNameOf(context.path), why),
+            parent);
         return AviSaveOutcome::Failed;
     }
     const platform::AviResult result = file->Close();
     if (result == platform::AVIERR_OK)
         return AviSaveOutcome::Saved;
-    QString why = file->failureText();
+    QString why = file->systemError() != 0 ? platform::FileFailureCause(file->systemError())
+                                           : file->failureText();
     if (why.isEmpty())
         why = AviErrorText("Error", result);
-    platform::ShowError(QString("The video \"%1\" could not be saved: %2\nThe incomplete file "
-                                "has been deleted.")
-                            .arg(QFileInfo(file->path()).fileName(), why),
+    if (why.endsWith(u'.'))
+        why.chop(1);
+    platform::ShowError(QStringLiteral("The video \"%1\" could not be saved: %2.\nThe incomplete "
+                                       "file has been deleted; nothing was saved.")
+                            .arg(fileNameOf(file->path()), why),
                         parent);
     return AviSaveOutcome::Failed;
 }

@@ -41,10 +41,12 @@ platform::AviStreamInfo AviSaveStreamHeader(const AviSaveRequest &request);
 platform::AviCompressOptions AviSaveCompressOptions(const AviSaveRequest &request);
 
 // Creates the file, the stream and the compressed stream of the request
-// into context, showing each failure with ShowAviError ("open", "Create"
-// or for a combined save "create", and "Create Compressed :" which a
-// combined save does not report). A failure does not stop the save: the
-// first frame written then fails and the caller asks for another codec.
+// into context. A file that cannot be created leaves context.file empty
+// with the reason, shown by CloseAviSave, and nothing more is tried. The
+// other steps show their failure with ShowAviError ("Create", or for a
+// combined save "create", and "Create Compressed :" which a combined save
+// does not report) and do not stop the save: the first frame written then
+// fails and the caller asks for another codec.
 void OpenAviSave(platform::AviSaveContext &context, const AviSaveRequest &request);
 
 enum class AviSaveEnd {
@@ -59,9 +61,11 @@ enum class AviSaveOutcome {
 };
 
 // Releases the compressed stream, the stream and the file and frees the
-// options entry. With Finish, a file that any step failed on (open,
-// format, a frame write, the disk filling while it is finished) is deleted
-// and an error box says why; only Saved means the AVI was written.
+// options entry. With Finish, a file that could not be created, or that any
+// step failed on (format, a frame write, the disk filling while it is
+// finished), is deleted and one error box names the file and the cause
+// (no permission, disk full, folder missing, ...); only Saved means the
+// AVI was written.
 AviSaveOutcome CloseAviSave(platform::AviSaveContext &context, AviSaveEnd end,
                             QWidget *parent = nullptr);
 

@@ -18,7 +18,8 @@ void SetSaveProgress(QProgressBar *bar, std::int64_t value) {
 }
 
 LoopEnd AviWriteFailure(const platform::AviSaveContext &context) {
-    if (!context.file || platform::IsAviFileError(context.file->failure()) ||
+    if (!context.file || context.file->systemError() != 0 ||
+        platform::IsAviFileError(context.file->failure()) ||
         context.file->failure() == platform::AVIERR_MEMORY)
         return LoopEnd::FileFailed;
     return LoopEnd::CodecRefused;
@@ -33,6 +34,8 @@ LoopEnd WriteAviAttempts(QWidget *owner, platform::AviSaveContext &context, AviS
         avi.handler = static_cast<std::uint32_t>(reg.Handler);
         avi.quality = reg.Quality;
         OpenAviSave(context, avi);
+        if (!context.file)
+            return LoopEnd::FileFailed;  // another codec would not mend that
         if (progress) {
             progress->setRange(0, static_cast<int>(std::min<std::int64_t>(frames, INT_MAX)));
             progress->setValue(0);

@@ -8,6 +8,15 @@
 
 namespace saveout {
 
+namespace {
+
+// A failure of the file itself rather than of the compressor.
+bool fileFailed(const platform::AviFile &stream) {
+    return stream.systemError() != 0 || platform::IsAviFileError(stream.failure());
+}
+
+}  // namespace
+
 int WriteAviFrame(platform::AviFile *stream, const QImage &bitmap, int index) {
     platform::AviFrameFormat format;
     QString reason;
@@ -17,12 +26,19 @@ int WriteAviFrame(platform::AviFile *stream, const QImage &bitmap, int index) {
                                       .arg(reason));
         return -1;
     }
-    if (index == 0 && (!stream || stream->SetFormat(format) != platform::AVIERR_OK)) {
-        platform::ShowError("Invalid Aspect Ratio for this Codec OR Compression not supported");
+    // No file, or a failure of the file itself (disk full, no permission):
+    // the save tells it once, with its cause, as it ends. What is told here
+    // is the compressor's refusal.
+    if (!stream)
+        return -1;
+    if (index == 0 && stream->SetFormat(format) != platform::AVIERR_OK) {
+        if (!fileFailed(*stream))
+            platform::ShowError("Invalid Aspect Ratio for this Codec OR Compression not supported");
         return -1;
     }
-    const platform::AviResult code =
-        stream ? stream->Write(index, bitmap) : platform::AVIERR_BADHANDLE;
+    const platform::AviResult code = stream->Write(index, bitmap);
+    if (code != platform::AVIERR_OK && fileFailed(*stream))
+        return -1;
     if (ShowAviError("Write Frame", code))
         return -1;
     return 0;

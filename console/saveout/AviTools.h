@@ -17,7 +17,9 @@ namespace saveout {
 // (0 for the first frame written, then 1, 2, ...) of the compressed
 // stream; frame 0 also sets the stream format. 0 on success; -1 after a
 // message: a bitmap that is no frame, a format the codec refuses, or a
-// failed write. stream may be null (its file or stream was not created).
+// write the codec failed. -1 without a message when stream is null (its
+// file was not created) or the file itself failed: closing the save tells
+// that, once, with its cause.
 int WriteAviFrame(platform::AviFile *stream, const QImage &bitmap, int index);
 
 // For code 0 nothing is shown and the result is false. Otherwise shows

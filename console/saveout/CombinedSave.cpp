@@ -148,7 +148,7 @@ SaveOutcome SaveCombinedAvi(window::MainWindowParts &form, const CombinedSaveReq
             CombinedSaveInfoLines(joinedCamera(*request.first), joinedCamera(*request.second)),
             &why))
         platform::ShowError(QStringLiteral("The video was saved, but its information file \"%1\" "
-                                           "could not be written: %2")
+                                           "could not be written: %2.")
                                 .arg(QFileInfo(textPath).fileName(), why),
                             &form);
     return SaveOutcome::Saved;

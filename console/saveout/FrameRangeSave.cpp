@@ -28,6 +28,9 @@ const camera::SegmentRecord *segmentOf(camera::TSonOfLumoCam &cam, int index) {
 QString keptText(std::int64_t written) {
     if (written == 0)
         return QStringLiteral("No image of the range was saved.");
+    if (written == 1)
+        return QStringLiteral(
+            "The image saved before it is kept; the rest of the range was not saved.");
     return QStringLiteral(
                "The %1 images saved before it are kept; the rest of the range was "
                "not saved.")
@@ -81,8 +84,8 @@ SaveOutcome SaveFrameRange(window::MainWindowParts &form, const SaveRequest &req
             const QString path = SequenceName(request.name, frame, digits) + ImageExtension(type);
             QString why;
             if (!WriteImageFile(bitmap, path, type, cam.EightBitMono, &why)) {
-                platform::ShowError(QStringLiteral("The image \"%1\" could not be saved: %2\nThe "
-                                                   "save stopped. ")
+                platform::ShowError(QStringLiteral("The image \"%1\" could not be saved: %2.\n"
+                                                   "The save stopped. ")
                                             .arg(QFileInfo(path).fileName(), why) +
                                         keptText(written),
                                     &form);

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include "platform/FileFailure.h"
+#include "platform/NewFile.h"
+
 namespace saveout {
 
 namespace {
@@ -41,31 +44,25 @@ QImage GreyImageOf(const QImage &frame) {
 
 bool WriteImageFile(const QImage &frame, const QString &path, ImageType type, bool eightBitGrey,
                     QString *error) {
-    QFile file(path);
-    QString why;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        why = file.errorString();
-    } else {
-        QImageWriter writer(&file, formatOf(type));
-        if (type == ImageType::Jpg)
-            writer.setQuality(kJpegQuality);
-        if (type == ImageType::Tif)
-            writer.setCompression(kTiffUncompressed);
-        const bool written = writer.write(eightBitGrey ? GreyImageOf(frame) : frame);
-        // The writer does not see a device that failed under it; the file
-        // does, at the latest when its buffer goes out.
-        if (!written)
-            why = writer.errorString();
-        else if (!file.flush() || file.error() != QFileDevice::NoError)
-            why = file.errorString();
-        file.close();
-        if (why.isEmpty() && file.error() != QFileDevice::NoError)
-            why = file.errorString();
+    platform::NewFile file(path);
+    if (const int failure = file.Create()) {
+        if (error)
+            *error = platform::FileFailureCause(failure);
+        return false;
     }
-    if (why.isEmpty())
+    QImageWriter writer(&file, formatOf(type));
+    if (type == ImageType::Jpg)
+        writer.setQuality(kJpegQuality);
+    if (type == ImageType::Tif)
+        writer.setCompression(kTiffUncompressed);
+    const bool encoded = writer.write(eightBitGrey ? GreyImageOf(frame) : frame);
+    // A failure of the file is told by the system's own reason, one of the
+    // encoder by the encoder's.
+    const int failure = file.Finish();
+    if (failure == 0 && encoded)
         return true;
     if (error)
-        *error = why;
+        *error = failure != 0 ? platform::FileFailureCause(failure) : writer.errorString();
     QFile::remove(path);
     return false;
 }

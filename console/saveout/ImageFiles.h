@@ -14,8 +14,9 @@ namespace saveout {
 // The 8-bit grey picture of a 24-bit frame.
 QImage GreyImageOf(const QImage &frame);
 
-// Writes the frame to path. False, with the reason, when the file could not
-// be written whole; a part written is removed.
+// Writes the frame to path. False, with the cause (no permission, disk
+// full, folder missing, ...), when the file could not be written whole; a
+// part written is removed.
 bool WriteImageFile(const QImage &frame, const QString &path, ImageType type, bool eightBitGrey,
                     QString *error = nullptr);
 

@@ -1,8 +1,7 @@
 #include "InfoText.h"
 
-#include <QFile>
-
 #include "camera/TarvoClass.h"
+#include "platform/FileFailure.h"
 
 namespace saveout {
 
@@ -53,19 +52,12 @@ bool WriteInfoTextFile(const QString &path, const QStringList &lines, QString *e
     QByteArray text;
     for (const QString &line : lines)
         text += line.toLocal8Bit() + "\r\n";
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(text) == text.size() && file.flush();
-    if (written) {
-        file.close();
-        if (file.error() == QFileDevice::NoError)
-            return true;
+    if (const int failure = platform::WriteNewFile(path, text)) {
+        if (error)
+            *error = platform::FileFailureCause(failure);
+        return false;
     }
-    if (error)
-        *error = file.errorString();
-    file.close();
-    QFile::remove(path);
-    return false;
+    return true;
 }
 
 }  // namespace saveout

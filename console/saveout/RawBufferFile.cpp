@@ -6,23 +6,24 @@
 #include <unistd.h>
 #include <QFile>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/FileFailure.h"
 
 namespace saveout {
 
 namespace {
 
 // Flushes a written file to the disk, so a full or failing disk shows now
-// and not after the save has been reported.
-QString flushToDisk(const QString &path) {
+// and not after the save has been reported: 0 or the system's error number.
+int flushToDisk(const QString &path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    QString error;
+        return errno;
+    int error = 0;
     if (::fsync(fd) != 0)
-        error = QString::fromLocal8Bit(std::strerror(errno));
-    if (::close(fd) != 0 && error.isEmpty())
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
     return error;
 }
 
@@ -30,11 +31,18 @@ RawTransferResult transfer(bool save, int unitMask, const QString &path, int tot
                            const RawStep &step) {
     const QByteArray name = QFile::encodeName(path);
     for (int i = 1; i <= total; ++i) {
+        errno = 0;
         const int rc = save
                            ? pxd_saveRawBuffers(unitMask, name.constData(), i, i, nullptr, i, 0, 0)
                            : pxd_loadRawBuffers(unitMask, name.constData(), i, i, nullptr, i, 0, 0);
-        if (rc < 0)
-            return {RawTransfer::Failed, i, GrabberErrorText(rc)};
+        if (rc < 0) {
+            // The library leaves the system's reason when the file failed.
+            const int error = errno;
+            const bool fileFailed = rc == PXERROR || rc == PXERNOFILE;
+            return {RawTransfer::Failed, i,
+                    fileFailed && error != 0 ? platform::FileFailureCause(error)
+                                             : GrabberErrorText(rc)};
+        }
         if (step && !step(i))
             return {RawTransfer::Cancelled, i, {}};
     }
@@ -46,14 +54,14 @@ RawTransferResult transfer(bool save, int unitMask, const QString &path, int tot
 RawTransferResult SaveRawBufferFile(int unitMask, const QString &path, int total,
                                     const RawStep &step) {
     // The library writes into the slots of an existing file and leaves the
-    // rest; a fresh file holds this recording and nothing else.
-    if (QFile::exists(path) && !QFile::remove(path))
-        return {RawTransfer::Failed, 0, QStringLiteral("the old file could not be replaced")};
+    // rest; a fresh, empty file holds this recording and nothing else.
+    // Making it here also tells at once why a folder takes no file.
+    if (const int error = platform::CreateEmptyFile(path))
+        return {RawTransfer::Failed, 0, platform::FileFailureCause(error)};
     RawTransferResult result = transfer(true, unitMask, path, total, step);
     if (result.outcome == RawTransfer::Done) {
-        const QString error = flushToDisk(path);
-        if (!error.isEmpty())
-            result = {RawTransfer::Failed, total, error};
+        if (const int error = flushToDisk(path))
+            result = {RawTransfer::Failed, total, platform::FileFailureCause(error)};
     }
     if (result.outcome != RawTransfer::Done)
         QFile::remove(path);

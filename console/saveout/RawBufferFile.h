@@ -16,15 +16,15 @@ enum class RawTransfer {
 
 struct RawTransferResult {
     RawTransfer outcome = RawTransfer::Done;
-    int buffer = 0;  // the buffer the transfer stopped at
-    QString reason;  // why it failed
+    int buffer = 0;  // the buffer the transfer stopped at; 0: the file could not be made
+    QString reason;  // why it failed (no permission, disk full, folder missing, ...)
 };
 
 // Called after buffer i (1..total) is moved; false stops the transfer.
 using RawStep = std::function<bool(int buffer)>;
 
 // Writes buffers 1..total of the board into a new file at path (a file of
-// that name is replaced), then flushes it to the disk. A cancelled or
+// that name is emptied first), then flushes it to the disk. A cancelled or
 // failed save deletes the file, so no part of one is left looking whole.
 RawTransferResult SaveRawBufferFile(int unitMask, const QString &path, int total,
                                     const RawStep &step = {});

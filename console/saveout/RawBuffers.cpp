@@ -12,6 +12,7 @@
 #include "camera/SensorWindow.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraSettingsView.h"
+#include "platform/FileFailure.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
 #include "playback/FrameDisplay.h"
@@ -30,15 +31,11 @@ QString fileName(const QString &path) {
 }
 
 bool writeHeaderFile(const QString &path, const QByteArray &bytes, QString *why) {
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (written && file.error() == QFileDevice::NoError)
-        return true;
-    *why = file.errorString();
-    QFile::remove(path);
-    return false;
+    if (const int error = platform::WriteNewFile(path, bytes)) {
+        *why = platform::FileFailureCause(error);
+        return false;
+    }
+    return true;
 }
 
 void advance(QProgressBar *bar) {
@@ -184,13 +181,16 @@ SaveOutcome SaveRawBuffers(window::MainWindowParts &form, camera::TSonOfLumoCam 
     }
     if (saved.outcome == RawTransfer::Failed) {
         platform::ShowError(
-            QStringLiteral("The raw file \"%1\" could not be saved: buffer %2 of %3 "
-                           "failed (%4).\nThe incomplete file has been deleted; "
-                           "nothing was saved.")
-                .arg(fileName(binPath))
-                .arg(saved.buffer)
-                .arg(total)
-                .arg(saved.reason),
+            saved.buffer == 0
+                ? QStringLiteral("The raw file \"%1\" could not be saved: %2.\nNothing was saved.")
+                      .arg(fileName(binPath), saved.reason)
+                : QStringLiteral("The raw file \"%1\" could not be saved: buffer %2 of %3 "
+                                 "failed (%4).\nThe incomplete file has been deleted; "
+                                 "nothing was saved.")
+                      .arg(fileName(binPath))
+                      .arg(saved.buffer)
+                      .arg(total)
+                      .arg(saved.reason),
             &form);
         return SaveOutcome::Failed;
     }
@@ -205,8 +205,8 @@ SaveOutcome SaveRawBuffers(window::MainWindowParts &form, camera::TSonOfLumoCam 
     QString why;
     if (!writeHeaderFile(headerPath, cam.Connected ? HdcBytes(header) : QByteArray(), &why)) {
         QFile::remove(binPath);
-        platform::ShowError(QStringLiteral("The header file \"%1\" could not be written: %2\nThe "
-                                           "raw file has been deleted; nothing was saved.")
+        platform::ShowError(QStringLiteral("The header file \"%1\" could not be written: %2.\n"
+                                           "The raw file has been deleted; nothing was saved.")
                                 .arg(fileName(headerPath), why),
                             &form);
         return SaveOutcome::Failed;

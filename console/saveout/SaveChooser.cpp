@@ -10,22 +10,28 @@
 
 namespace saveout {
 
+ReplaceAnswer MayWriteSaveFile(const QString &path, QWidget *owner) {
+    if (!QFileInfo::exists(path))
+        return ReplaceAnswer::Free;
+    if (!platform::Confirm(QFileInfo(path).fileName() +
+                               QStringLiteral(" already exists. Do you want to overwrite it."),
+                           owner, platform::MessageIcon::Error))
+        return ReplaceAnswer::Declined;
+    if (QFile::remove(path))
+        return ReplaceAnswer::Free;
+    platform::ShowError(QStringLiteral("\"%1\" could not be replaced: it cannot be deleted.")
+                            .arg(QFileInfo(path).fileName()),
+                        owner);
+    return ReplaceAnswer::Failed;
+}
+
 QString RunSaveChooser(TSvForm &sv, QWidget *owner) {
     for (;;) {
         if (platform::RunDialog(sv) != QDialog::Accepted)
             return {};
         const QString path = sv.ChosenPath + SaveExtension(sv.FilterIndex());
-        if (!QFileInfo::exists(path))
+        if (MayWriteSaveFile(path, owner) == ReplaceAnswer::Free)
             return path;
-        if (!platform::Confirm(QFileInfo(path).fileName() +
-                                   QStringLiteral(" already exists. Do you want to overwrite it."),
-                               owner, platform::MessageIcon::Error))
-            continue;
-        if (QFile::remove(path))
-            return path;
-        platform::ShowError(QStringLiteral("\"%1\" could not be replaced: it cannot be deleted.")
-                                .arg(QFileInfo(path).fileName()),
-                            owner);
     }
 }
 

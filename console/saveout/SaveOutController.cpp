@@ -126,14 +126,24 @@ QString SaveOutController::chooseFile(camera::TSonOfLumoCam &cam) {
 
 bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam,
                                    const SaveOptions &options) {
-    const int slot = cam.Position - 1;
     const QString path = chooseFile(cam);
     if (path.isEmpty()) {
         window::SetRowStatus(row, QStringLiteral("Ready"));
-        playback::ShowFrame(form_, slot);
+        playback::ShowFrame(form_, cam.Position - 1);
         return true;
     }
+    const SaveChoice choice{path, svForm_->StartFrame(), svForm_->EndFrame(),
+                            svForm_->EightBitMono()};
+    const SaveOutcome outcome = SaveCameraAs(row, cam, options, choice);
+    // A cancelled raw save ends the whole command.
+    return !(path.right(4).toUpper() == QStringLiteral(".BIN") &&
+             outcome == SaveOutcome::Cancelled);
+}
 
+SaveOutcome SaveOutController::SaveCameraAs(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam,
+                                            const SaveOptions &options, const SaveChoice &choice) {
+    const int slot = cam.Position - 1;
+    const QString &path = choice.path;
     SaveCamera() = slot;
     cam.SaveCancel = false;
     TProgForm progress(QStringLiteral("Save Progress ") + row->text(window::NameColumn) +
@@ -141,7 +151,7 @@ bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &
                        &form_);
     progress.Open(true);
     cam.Comment = options.comment;
-    cam.EightBitMono = svForm_->EightBitMono();
+    cam.EightBitMono = choice.eightBitMono;
     window::SetRowStatus(row, QStringLiteral("SAVING"));
 
     SaveOutcome outcome = SaveOutcome::Failed;
@@ -153,8 +163,8 @@ bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &
 
         SaveRequest request;
         request.camera = &cam;
-        request.first = svForm_->StartFrame();
-        request.last = svForm_->EndFrame();
+        request.first = choice.first;
+        request.last = choice.last;
         request.crossHairColour = form_.CrossHairColor;
         request.crossHairOn = form_.CrossHairOn;
         request.segment = form_.MemSegCB->currentIndex();
@@ -184,8 +194,7 @@ bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &
     progress.close();
     window::SetRowStatus(row, QStringLiteral("Ready"));
     playback::ShowFrame(form_, slot);
-    // A cancelled raw save ends the whole command.
-    return !(extension == QStringLiteral(".BIN") && outcome == SaveOutcome::Cancelled);
+    return outcome;
 }
 
 void SaveOutController::DownloadMCFF() {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 
 #include "Com.h"
+#include "RangeSaves.h"
 
 class QTreeWidgetItem;
 
@@ -20,6 +22,14 @@ class TSonOfLumoCam;
 namespace saveout {
 
 class TSvForm;
+
+// What the file chooser gives for one camera.
+struct SaveChoice {
+    QString path;  // folder, name and the extension of the chosen type
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+    bool eightBitMono = false;
+};
 
 // The type list of the file chooser; entries 1 to 5 save ".AVI", ".BMP",
 // ".TIF", ".JPG" and ".BIN".
@@ -43,6 +53,13 @@ class SaveOutController : public QObject {
     // Another memory segment chosen: "Save As" is enabled exactly when the
     // current camera's segment holds an unsaved recording.
     void MemSegCBChange();
+
+    // Saves one camera's selected segment as chosen, as "Save As" does once
+    // its file chooser closed: the progress window, the saver of the file's
+    // type, the segment marked saved. The path carries the type's
+    // extension; an existing file there was already agreed to be replaced.
+    SaveOutcome SaveCameraAs(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam,
+                             const SaveOptions &options, const SaveChoice &choice);
 
     // The file chooser, made once and shown for every camera.
     TSvForm &SvForm() { return *svForm_; }

@@ -115,6 +115,14 @@ void VideoReviewController::OpenChosenFile(const QString &path, int filterEntry)
             video->FirstFrame = video->LastFrame = video->CurrentFrame = 0;
             video->EndFrame = 1;
             video->MarkIn = video->MarkOut = 0;
+        } else if (video->EndsEarly()) {
+            platform::ShowInformation(
+                QStringLiteral("The video %1 ends early: only its first %2 of %3 frames could be "
+                               "read, and they are shown.")
+                    .arg(QFileInfo(path).fileName())
+                    .arg(video->EndFrame - video->FirstFrame)
+                    .arg(video->FramesAnnounced()),
+                &form_);
         } else if (video->FramesAfterGap() > 0) {
             platform::ShowInformation(
                 QStringLiteral("The image sequence stops at frame %1: its file is missing, so "

@@ -56,7 +56,7 @@ CameraListController::CameraListController(TMasterForm &form) : QObject(&form), 
     form.OpenCamera1->setEnabled(true);
 }
 
-void CameraListController::ConnectButClick() {
+void CameraListController::ConnectButClick(InventoryAnswer answer) {
     state::ProgramState &st = state::State();
     TCamInvForm dialog(st.ProgramDir + QStringLiteral("CameraInv.bin"), st.BoardCount,
                        mainListPositions(form_.InputGrid), &form_);
@@ -66,7 +66,13 @@ void CameraListController::ConnectButClick() {
     }
     dialog.FormShow();
     int result;
-    if (state::Lumoreg().ARUN) {
+    if (answer == InventoryAnswer::ConnectSelected) {
+        dialog.BitBtn5Click();
+        result = dialog.result();
+    } else if (answer == InventoryAnswer::Recover) {
+        dialog.RecoverBtnClick();
+        result = dialog.result();
+    } else if (state::Lumoreg().ARUN) {
         // Every inventory camera is checked by the fill: take OK at once.
         dialog.show();
         platform::ProcessEvents();

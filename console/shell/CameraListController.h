@@ -14,7 +14,12 @@ class CameraListController : public QObject {
   public:
     explicit CameraListController(TMasterForm &form);
 
-    void ConnectButClick();
+    // How the connect command's inventory dialog is answered: by the
+    // operator, or (a script) at once by its "Connect Selected Cameras" or
+    // "Recover Data From Buffer" button with every inventory camera ticked.
+    enum class InventoryAnswer { Operator, ConnectSelected, Recover };
+
+    void ConnectButClick(InventoryAnswer answer = InventoryAnswer::Operator);
     void InputGridSelectItem();
     void editBtnClick();
     void delBtnClick();

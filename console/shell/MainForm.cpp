@@ -35,6 +35,7 @@
 #include "playback/LayoutModes.h"
 #include "playback/PlaybackController.h"
 #include "prefs/PrefsController.h"
+#include "remote/RemoteControl.h"
 #include "saveout/VideoReviewController.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
@@ -82,6 +83,15 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
         return true;
     };
     SelectRowAgain = [this] { cameraList_->InputGridSelectItem(); };
+    remote_ = new remote::RemoteControl(
+        *this, *saveOut_,
+        remote::ShellCommands{[this](bool recover) {
+                                  cameraList_->ConnectButClick(
+                                      recover
+                                          ? CameraListController::InventoryAnswer::Recover
+                                          : CameraListController::InventoryAnswer::ConnectSelected);
+                              },
+                              [this] { return close(); }});
     connect(SnapBut, &QPushButton::clicked, this, [this] { acquisition::SnapButClick(*this); });
     connect(MemSegCB, &QComboBox::activated, this, [this] { MemSegCBChange(); });
     FormCreate();

@@ -10,7 +10,11 @@ class AcquisitionController;
 class RecordSettingsController;
 }  // namespace acquisition
 namespace saveout {
+class SaveOutController;
 class VideoReviewController;
+}  // namespace saveout
+namespace remote {
+class RemoteControl;
 }
 
 namespace shell {
@@ -45,6 +49,8 @@ class TMasterForm : public window::MainWindowParts {
 
     acquisition::AcquisitionController &Acquisition() { return *acquisition_; }
     acquisition::RecordSettingsController &RecordSettings() { return *recordSettings_; }
+    // Scripts' way in; the program starts it once the windows exist.
+    remote::RemoteControl &Remote() { return *remote_; }
 
   signals:
     void autoRunConnect();
@@ -67,6 +73,8 @@ class TMasterForm : public window::MainWindowParts {
     acquisition::AcquisitionController *acquisition_ = nullptr;
     acquisition::RecordSettingsController *recordSettings_ = nullptr;
     saveout::VideoReviewController *videoReview_ = nullptr;
+    saveout::SaveOutController *saveOut_ = nullptr;
+    remote::RemoteControl *remote_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -370,7 +370,7 @@ void TMasterForm::buildLayout() {
     connect(Autopilottimer, &QTimer::timeout, this, [this] { AutopilottimerTimer(); });
     playback::BuildFrameDisplayControls(*this);
     tools::BuildToolControls(*this);
-    saveout::BuildSaveOutControls(*this);
+    saveOut_ = saveout::BuildSaveOutControls(*this);
     videoReview_ = saveout::BuildVideoReviewControls(*this);
 
     // Tall enough for every control below the picture and a sideways bar.

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
 #include "playback/FullView.h"
+#include "remote/RemoteControl.h"
 #include "saveout/Save.h"
 #include "state/Settings.h"
 
@@ -38,6 +39,7 @@ std::unique_ptr<ProgramWindows> StartProgram() {
     windows->MasterForm->FullScreenWindow = windows->FullScreenForm.get();
     windows->MasterForm->FullScreenImage = windows->FullScreenForm->Fullscreen;
     windows->SvForm = std::make_unique<saveout::TSvForm>(windows->MasterForm.get());
+    windows->MasterForm->Remote().Start();
     return windows;
 }
 

@@ -246,6 +246,11 @@ void ReadSettings() {
             f.setInt(r, 0);
         }
     }
+    try {
+        r.RemoteOn = reg.ReadBool("RemoteOn");
+    } catch (const RegistryError &) {
+        r.RemoteOn = true;
+    }
     if (r.Beta > 2)
         r.Beta = 0;
     // Values older installations do not have yet keep their first values.
@@ -274,6 +279,7 @@ void WriteSettings() {
             writeField(reg, f, r);
         for (const auto &f : AddedSettings())
             writeField(reg, f, r);
+        reg.WriteBool("RemoteOn", r.RemoteOn);
     } catch (const RegistryError &e) {
         reg.CloseKey();
         platform::ShowInformation(QStringLiteral("Unable to write to registry.\r") +

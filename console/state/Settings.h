@@ -86,6 +86,9 @@ struct TLumoregistry {
     std::int32_t ImgTrigBottom = kImgTrigFirstRegion[3];
     std::int32_t ImgTrigLevel = kImgTrigFirstLevel;
     std::int32_t ImgTrigArea = kImgTrigFirstArea;
+    // Scripts may drive the console over its local socket (tarvo-remote).
+    // Read and written on its own after the values above; missing means on.
+    bool RemoteOn = true;
 };
 
 // Describes one registry value: its name and the field it mirrors.

@@ -230,6 +230,17 @@ void PixelAnalysis::takeFrameRange(QLabel *rangeLabel) {
     rangeLabel->setText(QStringLiteral("From: %1 To: %2").arg(markIn_).arg(markOut_));
 }
 
+void PixelAnalysis::showRunFrame(int slot, camera::TSonOfLumoCam &cam, std::int32_t frame) {
+    window::MainWindowParts &f = tools_.Form();
+    // As a playback tick does: the slider and "Current Frame" take the frame
+    // (its frame change sees the window busy and shows nothing), then the
+    // frame is shown here, so picture and counters never part.
+    if (f.SetSliderFrame)
+        f.SetSliderFrame(frame);
+    cam.CurrentFrame = frame;
+    playback::ShowFrame(f, slot);
+}
+
 bool PixelAnalysis::sample(QProgressBar *progress, QPushButton *cancel,
                            const std::function<int(const QImage &)> &value) {
     window::MainWindowParts &f = tools_.Form();
@@ -241,8 +252,10 @@ bool PixelAnalysis::sample(QProgressBar *progress, QPushButton *cancel,
     const int slot = analysedSlot_;
     progress->setMaximum(static_cast<int>(n - 1));
     results_.assign(static_cast<size_t>(n), 0);
-    cam->CurrentFrame = markIn_;
-    playback::ShowFrame(f, slot);
+    // The window counts as busy for the run: playback ticks wait, and a
+    // slider move meanwhile shows no frame of its own.
+    f.Busy = true;
+    showRunFrame(slot, *cam, markIn_);
     bool complete = true;
     for (std::int64_t i = 0; i < n; ++i) {
         platform::ProcessEvents();
@@ -256,10 +269,11 @@ bool PixelAnalysis::sample(QProgressBar *progress, QPushButton *cancel,
         // may lie outside the recording.
         if (i == n - 1)
             break;
-        ++cam->CurrentFrame;
-        playback::ShowFrame(f, slot);
+        f.Busy = true;  // a Stop pressed meanwhile clears it
+        showRunFrame(slot, *cam, static_cast<std::int32_t>(markIn_ + i + 1));
         progress->setValue(static_cast<int>(i));
     }
+    f.Busy = false;
     progress->setValue(0);
     return complete;
 }

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -67,6 +68,9 @@ class PixelAnalysis {
     // The marked frames of the analysed camera's selected segment, shown in
     // the range label.
     void takeFrameRange(QLabel *rangeLabel);
+    // Shows a frame of a time run on the picture, the slider and "Current
+    // Frame" together, every listed camera taking it as in playback.
+    void showRunFrame(int slot, camera::TSonOfLumoCam &cam, std::int32_t frame);
     // Renders every frame of the range and takes one value of each; false
     // when cancelled (or the camera went away).
     bool sample(QProgressBar *progress, QPushButton *cancel,

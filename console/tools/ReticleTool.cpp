@@ -85,10 +85,10 @@ void ReticleTool::start() {
         setButtons(false);
         return;
     }
-    // The file is made (or found writable) now; a reticle file that exists
-    // keeps its content until the new points are written in full.
+    // The file is created, or emptied, now: points of an earlier run never
+    // stay in it, whether this run writes its points or not.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         platform::ShowError(QStringLiteral("The reticle file ") + path +
                                 QStringLiteral(" cannot be created: ") + file.errorString(),
                             &f);

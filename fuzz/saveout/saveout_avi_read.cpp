@@ -1,7 +1,8 @@
 // The AVI reader on arbitrary bytes, written to a file as an opened video
 // would be. Properties:
 //  - opening never faults; a file opened has a frame size and at least one
-//    frame, a refused one says why;
+//    frame (fewer than its header gives when it ends early), a refused one
+//    says why;
 //  - every frame fetched (in order, backwards and by jumps) is either a
 //    picture of exactly the video's size in 24 bits, or refused with a
 //    reason while the picture handed in stays untouched;
@@ -56,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     check(reader->width() > 0 && reader->height() > 0 && reader->frameCount() >= 1);
+    // A file that ends early holds fewer frames than its header gives.
+    check(!reader->endsEarly() || reader->frameCount() < reader->framesAnnounced());
     // Large pictures are not decoded: the harness looks for faults, not at
     // memory use.
     if (std::int64_t{reader->width()} * reader->height() > 4096 * 4096)

@@ -92,7 +92,10 @@ int pxd_setImageBrightBalance(int unitmap, const unsigned int referenceRGB[3],
                               const unsigned int targetRGB[3], double gamma);
 
 /* Raw buffer files: buffers startbuf..endbuf of one board, stored from file
- * slot fileoffset on (a slot is one raw frame at the current video size). */
+ * slot fileoffset on (a slot is one raw frame at the current video size).
+ * A file that cannot be opened, or is too short for the buffers, gives
+ * PXERNOFILE, one that cannot be written PXERROR; when the system refused
+ * the file, errno then holds its reason (0 for a file merely too short). */
 int pxd_saveRawBuffers(int unitmap, const char *pathname, int startbuf, int endbuf,
                        void *filehandle, long long fileoffset, unsigned int alignsector,
                        int options);

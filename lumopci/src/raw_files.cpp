@@ -7,18 +7,24 @@
 #include <lumopci.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace lumopci {
 
 namespace {
 
+// Closes the descriptor without touching errno: a failure's reason stays
+// for the caller.
 class Fd {
   public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
+            const int kept = errno;
             ::close(fd_);
+            errno = kept;
+        }
     }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
@@ -39,8 +45,13 @@ bool writeAll(int fd, const uint8_t *p, size_t n, off_t at) {
     const size_t length = n;
     while (n > 0) {
         const ssize_t w = ::pwrite(fd, p, n, at);
-        if (w <= 0)
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = EIO;
             return false;
+        }
         p += w, n -= static_cast<size_t>(w), at += w;
     }
     // Only a hint: a file system that cannot do it still gets the bytes.
@@ -51,8 +62,13 @@ bool writeAll(int fd, const uint8_t *p, size_t n, off_t at) {
 bool readAll(int fd, uint8_t *p, size_t n, off_t at) {
     while (n > 0) {
         const ssize_t r = ::pread(fd, p, n, at);
-        if (r <= 0)
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            if (r == 0)
+                errno = EIO;
             return false;
+        }
         p += r, n -= static_cast<size_t>(r), at += r;
     }
     return true;
@@ -121,10 +137,12 @@ int readRawSlots(const std::string &path, long long firstSlot, int count, size_t
     if (fd.get() < 0)
         return PXERNOFILE;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd.get(), &st) != 0)
         return PXERNOFILE;
-    if (st.st_size < end)
+    if (!S_ISREG(st.st_mode) || st.st_size < end) {
+        errno = 0;  // no fault of the system: the file cannot hold the buffers
         return PXERNOFILE;
+    }
     frames.clear();
     for (int i = 0; i < count; ++i) {
         auto f = std::make_shared<std::vector<uint8_t>>(frameBytes);

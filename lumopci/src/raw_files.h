@@ -21,7 +21,9 @@ bool slotBytes(long long firstSlot, long long count, size_t frameBytes, off_t &s
 // firstSlot on, asking frameAt(i) for frame i (0-based) only when it is
 // written, so a save never holds more than a few frames. The file is created
 // when missing and other slots are left as they are. frameAt returning null
-// or a frame of another size ends the save with PXERBADPARM. 0 or a PXER code.
+// or a frame of another size ends the save with PXERBADPARM. 0 or a PXER code;
+// a file that cannot be opened (PXERNOFILE) or written (PXERROR) leaves the
+// system's reason in errno.
 int writeRawSlots(const std::string &path, long long firstSlot, int count, size_t frameBytes,
                   const std::function<FrameBytes(int)> &frameAt);
 

@@ -177,14 +177,16 @@ TEST_F(PrefsFormTest, AdvanceOptionsOnlyInServiceModeAndOkStoresThem) {
     state::Lumoreg().CPri = 2;
     state::Lumoreg().SStat = false;
     state::Lumoreg().ArmView = true;
+    state::Lumoreg().RemoteOn = true;
     bool shown = false;
     platform::SetDialogRunner([&](QDialog &d) {
         auto &adv = dynamic_cast<TAdvForm &>(d);
         shown = adv.CapButtons[2]->isChecked() && !adv.ShowCB->isChecked() &&
-                adv.ArmViewCB->isChecked();
+                adv.ArmViewCB->isChecked() && adv.RemoteCB->isChecked();
         adv.CapButtons[5]->setChecked(true);
         adv.ShowCB->setChecked(true);
         adv.ArmViewCB->setChecked(false);
+        adv.RemoteCB->setChecked(false);
         adv.OKBtn->click();
         return adv.result();
     });
@@ -193,6 +195,7 @@ TEST_F(PrefsFormTest, AdvanceOptionsOnlyInServiceModeAndOkStoresThem) {
     EXPECT_EQ(state::Lumoreg().CPri, 5);
     EXPECT_TRUE(state::Lumoreg().SStat);
     EXPECT_FALSE(state::Lumoreg().ArmView);
+    EXPECT_FALSE(state::Lumoreg().RemoteOn);
 
     // Cancel stores nothing.
     platform::SetDialogRunner([](QDialog &d) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <lumopci.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "../platform/VideoFileCheck.h"
+#include "FileSupport.h"
 #include "TestSupport.h"
 #include "platform/FourCC.h"
 #include "saveout/AviSave.h"
@@ -99,15 +101,6 @@ TEST_F(AviSaveTest, FailuresWhileOpeningAreReportedAndTheSaveGoesOn) {
         std::vector<std::string> messages;
     } table[] = {
         {AviSaveKind::SingleCamera,
-         "missing/",
-         kMjpg,
-         {"open : AVIERR_FILEOPEN", "Create : AVIERR_BADHANDLE",
-          "Create Compressed : : AVIERR_BADHANDLE"}},
-        {AviSaveKind::Combined,
-         "missing/",
-         kMjpg,
-         {"open : AVIERR_FILEOPEN", "create : AVIERR_BADHANDLE"}},
-        {AviSaveKind::SingleCamera,
          "",
          MakeFourCC("ZZZZ"),
          {"Create Compressed : : AVIERR_NOCOMPRESSOR"}},
@@ -179,16 +172,70 @@ TEST_F(AviSaveTest, AFullDiskIsNeverReportedAsSaved) {
     EXPECT_TRUE(text.contains("has been deleted")) << text.toStdString();
 }
 
-TEST_F(AviSaveTest, AFileThatCouldNotBeCreatedEndsAsFailed) {
-    testsupport::MessageRecorder boxes;
-    AviSaveRequest request = requestOf(AviSaveKind::Combined, 0, 9);
-    request.path = path("missing/clip.avi");
-    AviSaveContext context;
-    OpenAviSave(context, request);
-    boxes.boxes.clear();
-    EXPECT_EQ(CloseAviSave(context, AviSaveEnd::Finish), AviSaveOutcome::Failed);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].first, MessageKind::Error);
+// A file that cannot be created is one failure, told once as the save ends,
+// with the file and the cause; no step after it says anything.
+TEST_F(AviSaveTest, AFileThatCannotBeCreatedIsToldOnceWithItsCause) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const struct {
+        AviSaveKind kind;
+        const char *file;
+        const char *cause;
+    } table[] = {
+        {AviSaveKind::SingleCamera, "missing/clip.avi", "the folder does not exist"},
+        {AviSaveKind::Combined, "missing/clip.avi", "the folder does not exist"},
+        {AviSaveKind::SingleCamera, "locked/clip.avi",
+         "there is no permission to write in that folder"},
+        {AviSaveKind::Combined, "locked/clip.avi",
+         "there is no permission to write in that folder"},
+    };
+    for (const auto &row : table) {
+        testsupport::MessageRecorder boxes;
+        AviSaveRequest request = requestOf(row.kind, 0, 4);
+        request.path = path(row.file);
+        AviSaveContext context;
+        {
+            testsupport::NoWriteAccess locked(path("locked").toStdString());
+            OpenAviSave(context, request);
+            EXPECT_EQ(WriteAviFrame(context.file.get(), videocheck::ColourFrame(640, 480, 0), 0),
+                      -1);
+        }
+        EXPECT_TRUE(boxes.boxes.empty()) << row.file << ": " << boxes.joined();
+        EXPECT_EQ(CloseAviSave(context, AviSaveEnd::Finish), AviSaveOutcome::Failed);
+        ASSERT_EQ(boxes.boxes.size(), 1u) << row.file;
+        EXPECT_EQ(boxes.boxes[0].first, MessageKind::Error);
+        EXPECT_EQ(boxes.texts()[0].toStdString(),
+                  QString("The video \"clip.avi\" could not be saved: %1.\nNothing was saved.")
+                      .arg(row.cause)
+                      .toStdString());
+        EXPECT_FALSE(QFileInfo::exists(request.path));
+    }
+}
+
+// A full disk: the failed write says nothing itself; closing tells the cause
+// once and removes what was written.
+TEST_F(AviSaveTest, AFullDiskIsToldOnceAsTheDiskBeingFull) {
+    for (std::uint32_t handler : {kFourCCDib, kMjpg}) {
+        testsupport::MessageRecorder boxes;
+        AviSaveRequest request = requestOf(AviSaveKind::SingleCamera, 0, 9);
+        request.handler = handler;
+        request.path = path("full.avi");
+        ASSERT_TRUE(testsupport::linkToFullDisk(request.path.toStdString()));
+        AviSaveContext context;
+        OpenAviSave(context, request);
+        ASSERT_TRUE(context.file);
+        int k = 0;
+        while (k < 10 &&
+               WriteAviFrame(context.file.get(), videocheck::ColourFrame(640, 480, k), k) == 0)
+            ++k;
+        EXPECT_TRUE(boxes.boxes.empty()) << boxes.joined();
+        EXPECT_EQ(CloseAviSave(context, AviSaveEnd::Finish), AviSaveOutcome::Failed);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.texts()[0],
+                  "The video \"full.avi\" could not be saved: the disk is full.\n"
+                  "The incomplete file has been deleted; nothing was saved.");
+        EXPECT_FALSE(QFileInfo::exists(request.path));
+        EXPECT_FALSE(QFileInfo(request.path).isSymLink());
+    }
 }
 
 TEST_F(AviSaveTest, AnEmptyRangeStillMakesAnAvi) {

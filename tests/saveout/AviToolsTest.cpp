@@ -115,8 +115,15 @@ TEST_F(WriteAviFrameTest, ABitmapThatIsNoFrameIsReported) {
 
 TEST_F(WriteAviFrameTest, AFormatTheCodecRefusesIsReported) {
     std::vector<std::pair<std::unique_ptr<AviFile>, QImage>> cases;
-    // A stream that was never made, and a frame wider than AVI allows.
-    cases.emplace_back(nullptr, videocheck::ColourFrame(32, 24, 0));
+    // A compressed stream that was never made, and a frame wider than AVI
+    // allows.
+    std::unique_ptr<AviFile> uncompressed;
+    EXPECT_EQ(AviFile::Create(dir.filePath("plain.avi"), uncompressed), AVIERR_OK);
+    AviStreamInfo info;
+    info.rcFrame.right = 32;
+    info.rcFrame.bottom = 24;
+    EXPECT_EQ(uncompressed->CreateStream(info), AVIERR_OK);
+    cases.emplace_back(std::move(uncompressed), videocheck::ColourFrame(32, 24, 0));
     cases.emplace_back(open(kFourCCDib, 0, 0), QImage(70000, 2, QImage::Format_BGR888));
     for (auto &[file, frame] : cases) {
         testsupport::MessageRecorder recorder;
@@ -128,7 +135,10 @@ TEST_F(WriteAviFrameTest, AFormatTheCodecRefusesIsReported) {
     }
 }
 
-TEST_F(WriteAviFrameTest, AFailedWriteIsReportedWithItsCode) {
+// A write the file refuses (here: grown past its limit) fails the frame
+// without a message of its own: the save tells it once, with its cause, as
+// it closes the file. No file at all fails the same quiet way.
+TEST_F(WriteAviFrameTest, AFailureOfTheFileIsLeftToTheSaveToTell) {
     auto file = open(kFourCCDib, 64, 64);
     ASSERT_EQ(WriteAviFrame(file.get(), videocheck::ColourFrame(64, 64, 0), 0), 0);
     int result = 0;
@@ -137,8 +147,11 @@ TEST_F(WriteAviFrameTest, AFailedWriteIsReportedWithItsCode) {
         result = WriteAviFrame(file.get(), videocheck::ColourFrame(64, 64, 1), 1);
     }
     EXPECT_EQ(result, -1);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.texts()[0], "Write Frame : AVIERR_FILEWRITE");
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.joined();
+    EXPECT_EQ(file->failure(), AVIERR_FILEWRITE);
+    EXPECT_EQ(file->systemError(), EFBIG);
+    EXPECT_EQ(WriteAviFrame(nullptr, videocheck::ColourFrame(64, 64, 0), 0), -1);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.joined();
 }
 
 }  // namespace

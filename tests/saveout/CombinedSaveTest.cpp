@@ -10,6 +10,7 @@
 #include "SaveFixture.h"
 #include "camera/TarvoClass.h"
 #include "saveout/CodecSizes.h"
+#include "saveout/CombinedSave.h"
 
 using testsupport::Chosen;
 using testsupport::stampOf;
@@ -158,6 +159,41 @@ TEST_F(JoinedSave, CancelSaveLeavesNoFilesAndTheRecordingsUnsaved) {
     EXPECT_EQ(segment(0).Recorded, 1);
     EXPECT_EQ(segment(1).Recorded, 1);
     EXPECT_EQ(fx.statuses(*form), (QStringList{"Ready", "Ready"}));
+}
+
+// A joined save that fails is told once, with the file and the cause:
+// into a folder that takes no file, and onto a full disk. Nothing stays
+// and neither recording counts as saved.
+TEST_F(JoinedSave, AFailedJoinedSaveIsToldOnceWithItsCause) {
+    record();
+    boxes->boxes.clear();
+    {
+        testsupport::NoWriteAccess locked(out.toStdString());
+        saveJoined({640, 480}, false, {"both", 1, -5, 6});
+    }
+    EXPECT_EQ(boxes->texts(), std::vector<QString>{"The video \"both.AVI\" could not be saved: "
+                                                   "there is no permission to write in that "
+                                                   "folder.\nNothing was saved."});
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(segment(0).Recorded, 1);
+    EXPECT_EQ(segment(1).Recorded, 1);
+    EXPECT_EQ(fx.statuses(*form), (QStringList{"Ready", "Ready"}));
+
+    boxes->boxes.clear();
+    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full.AVI").toStdString()));
+    saveout::CombinedSaveRequest request;
+    request.first = camera::CameraInSlot(0);
+    request.second = camera::CameraInSlot(1);
+    request.path = outFile("full.AVI");
+    request.from = -5;
+    request.to = 6;
+    request.single = QSize(640, 480);
+    EXPECT_EQ(saveout::SaveCombinedAvi(*form, request), saveout::SaveOutcome::Failed);
+    EXPECT_EQ(boxes->texts(),
+              std::vector<QString>{"The video \"full.AVI\" could not be saved: the disk is "
+                                   "full.\nThe incomplete file has been deleted; nothing was "
+                                   "saved."});
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::System).isEmpty());
 }
 
 }  // namespace

@@ -14,10 +14,14 @@
 #include <QTreeWidget>
 
 #include "../platform/VideoFileCheck.h"
+#include "FileSupport.h"
 #include "SaveFixture.h"
 #include "camera/TarvoClass.h"
+#include "platform/FourCC.h"
 #include "saveout/CodecSizes.h"
+#include "saveout/Progress.h"
 #include "saveout/RangeSaves.h"
+#include "saveout/RawBuffers.h"
 #include "state/DebugLog.h"
 #include "tools/ToolEntryPoints.h"
 #include "window/CameraList.h"
@@ -313,14 +317,90 @@ TEST_F(SaveAs, AFullDiskDeletesTheAviAndSaysSo) {
     }
     EXPECT_FALSE(QFile::exists(outFile("full.AVI")));
     EXPECT_FALSE(QFile::exists(outFile("full.txt")));
-    // The failed write, then what became of the file; no codec question.
-    ASSERT_EQ(boxes->boxes.size(), 2u);
-    EXPECT_EQ(boxes->texts()[0], "Write Frame : AVIERR_FILEWRITE");
-    EXPECT_TRUE(boxes->texts()[1].startsWith("The video \"full.AVI\" could not be saved"))
-        << boxes->texts()[1].toStdString();
-    EXPECT_TRUE(boxes->texts()[1].contains("deleted"));
-    EXPECT_EQ(boxes->icons[1], platform::MessageIcon::Error);
+    // One message: what became of the file and why; no codec question.
+    ASSERT_EQ(boxes->boxes.size(), 1u) << boxes->joined();
+    EXPECT_TRUE(boxes->texts()[0].startsWith("The video \"full.AVI\" could not be saved"))
+        << boxes->texts()[0].toStdString();
+    EXPECT_TRUE(boxes->texts()[0].contains("deleted"));
+    EXPECT_EQ(boxes->icons[0], platform::MessageIcon::Error);
     EXPECT_EQ(segment().Recorded, 1) << "nothing was saved";
+}
+
+// "Save As" into a folder that takes no file: one message per save, naming
+// the file and the cause; nothing left behind, nothing counted as saved.
+TEST_F(SaveAs, AReadOnlyFolderIsToldOnceForEveryKindOfSave) {
+    const QString cause = "there is no permission to write in that folder";
+    const struct {
+        int type;
+        QString message;
+    } table[] = {
+        {1, "The video \"locked.AVI\" could not be saved: " + cause + ".\nNothing was saved."},
+        {2, "The image \"locked-05.bmp\" could not be saved: " + cause +
+                ".\nThe save stopped. No image of the range was saved."},
+        {3, "The image \"locked-05.tif\" could not be saved: " + cause +
+                ".\nThe save stopped. No image of the range was saved."},
+        {4, "The image \"locked-05.jpg\" could not be saved: " + cause +
+                ".\nThe save stopped. No image of the range was saved."},
+        {5, "The raw file \"locked.BIN\" could not be saved: " + cause + ".\nNothing was saved."},
+    };
+    useCodec("MJPG");
+    for (const auto &row : table) {
+        boxes->boxes.clear();
+        {
+            testsupport::NoWriteAccess locked(out.toStdString());
+            saveAs({{"locked", row.type, -5, 6}});
+        }
+        ASSERT_EQ(boxes->texts().size(), 1u) << "type " << row.type << ": " << boxes->joined();
+        EXPECT_EQ(boxes->texts()[0], row.message);
+        EXPECT_EQ(boxes->boxes[0].first, platform::MessageKind::Error);
+        EXPECT_TRUE(filesIn(out).isEmpty()) << filesIn(out).join(' ').toStdString();
+        EXPECT_EQ(segment().Recorded, 1) << "type " << row.type << ": nothing was saved";
+        EXPECT_EQ(fx.statuses(*form)[0], "Ready");
+    }
+}
+
+// A full disk under every saver: the write fails, one message says the
+// disk is full, the file goes and the save is not reported as saved.
+TEST_F(SaveAs, AFullDiskIsToldOnceForEveryKindOfSave) {
+    useCodec("DIB ");
+    state::Lumoreg().Handler = static_cast<std::int32_t>(platform::kFourCCDib);
+    saveout::SaveRequest request;
+    request.camera = cam;
+    request.first = -5;
+    request.last = 6;
+    request.segment = 0;
+    request.output = QSize(cam->ImageWidth, cam->ImageHeight);
+    request.quiet = true;
+
+    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full.AVI").toStdString()));
+    request.name = outFile("full.AVI");
+    EXPECT_EQ(saveout::SaveAviRange(*form, request), saveout::SaveOutcome::Failed);
+
+    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full-05.bmp").toStdString()));
+    request.name = outFile("full");
+    EXPECT_EQ(saveout::SaveFrameRange(*form, request, saveout::ImageType::Bmp),
+              saveout::SaveOutcome::Failed);
+
+    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full.BIN").toStdString()));
+    saveout::TProgForm progress(QStringLiteral("Save Progress"), form.get());
+    progress.Open(true);
+    EXPECT_EQ(saveout::SaveRawBuffers(*form, *cam, outFile("full.BIN"), progress),
+              saveout::SaveOutcome::Failed);
+    progress.close();
+
+    EXPECT_EQ(boxes->texts(),
+              (std::vector<QString>{
+                  "The video \"full.AVI\" could not be saved: the disk is full.\nThe incomplete "
+                  "file has been deleted; nothing was saved.",
+                  "The image \"full-05.bmp\" could not be saved: the disk is full.\nThe save "
+                  "stopped. No image of the range was saved.",
+                  QString("The raw file \"full.BIN\" could not be saved: buffer 1 of %1 failed "
+                          "(the disk is full).\nThe incomplete file has been deleted; nothing was "
+                          "saved.")
+                      .arg(cam->BufferTotal())}));
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::System).isEmpty())
+        << QDir(out).entryList(QDir::Files | QDir::System).join(' ').toStdString();
+    EXPECT_EQ(segment().Recorded, 1);
 }
 
 TEST_F(SaveAs, AnImageThatCannotBeWrittenStopsTheSequenceAndKeepsTheImagesBeforeIt) {

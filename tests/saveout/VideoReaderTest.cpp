@@ -8,8 +8,11 @@
 #include "TestSupport.h"
 #include "VideoFiles.h"
 #include "platform/AviReader.h"
+#include "platform/AviSaveContext.h"
 #include "platform/FourCC.h"
 #include "saveout/AVIClass.h"
+#include "saveout/AviSave.h"
+#include "saveout/AviTools.h"
 #include "saveout/SequenceNames.h"
 #include "saveout/VideoPlayback.h"
 
@@ -242,6 +245,118 @@ TEST_F(VideoFiles, TruncatedAndScribbledFilesNeverShowAnotherFrame) {
             EXPECT_LE(wrong, 1) << fourcc << " truncated " << truncate;
         }
     }
+}
+
+// Frames that are 8 bits per pixel with a colour table: the console's own
+// "8 Bit Mono Uncompressed" save and a palette AVI of the ffmpeg program.
+// Every frame shows its own picture, as ffmpeg decodes it.
+TEST_F(VideoFiles, EightBitGreyAndPaletteFramesShowTheirPictures) {
+    const QString grey = path("grey.avi");
+    {
+        saveout::AviSaveRequest request;
+        request.path = grey;
+        request.frameSize = QSize(320, 240);
+        request.first = 0;
+        request.last = 11;
+        request.eightBitMono = true;
+        platform::AviSaveContext context;
+        saveout::OpenAviSave(context, request);
+        for (int k = 0; k < 12; ++k) {
+            QImage frame = stampedFrame(100 + k);
+            saveout::GreyPalette8(frame);
+            ASSERT_EQ(saveout::WriteAviFrame(context.file.get(), frame, k), 0);
+        }
+        ASSERT_EQ(saveout::CloseAviSave(context, saveout::AviSaveEnd::Finish),
+                  saveout::AviSaveOutcome::Saved);
+    }
+    const QString colour = path("colour.avi");
+    ASSERT_TRUE(testsupport::writeStampedAvi(colour, fourccOf("DIB "), 12));
+    const QString palette = path("palette.avi");
+    ASSERT_TRUE(
+        testsupport::runFfmpeg({"-i", colour, "-c:v", "rawvideo", "-pix_fmt", "pal8", palette}));
+
+    for (const QString &file : {grey, palette}) {
+        TAVIinfo video;
+        ASSERT_EQ(video.Open(file), 0) << video.Error().toStdString();
+        ASSERT_EQ(video.EndFrame, 12);
+        for (int n : {0, 1, 7, 11, 3, 3, 10}) {
+            video.CurrentFrame = n;
+            const QImage shown = video.GetVideoFrame().copy();
+            ASSERT_FALSE(video.LastFrameMissing()) << n << video.Error().toStdString();
+            EXPECT_EQ(stampIn(shown), 100u + quint32(n)) << file.toStdString() << " frame " << n;
+            const QImage theirs = testsupport::ffmpegFrame(file, n, 320, 240);
+            ASSERT_FALSE(theirs.isNull());
+            EXPECT_LT(testsupport::meanDifference(shown, theirs), 1.0)
+                << file.toStdString() << " frame " << n;
+        }
+    }
+}
+
+// A video of the MPEG-4 (DivX style) encoder with B-frames holds its last frames in the
+// decoder until it is told that the stream has ended; at some lengths the
+// last ones are B-frames shown before the key frame they follow, which
+// cannot be decoded from that key frame alone. Every frame shows, read in
+// order as playback reads it or first of all.
+TEST_F(VideoFiles, FramesHeldByTheDecoderAtTheEndAreShown) {
+    for (int frames : {13, 25, 37, 40}) {
+        const QString source = path(QString("source%1.avi").arg(frames));
+        ASSERT_TRUE(testsupport::writeStampedAvi(source, fourccOf("DIB "), frames));
+        const QString file = path(QString("bframes%1.avi").arg(frames));
+        ASSERT_TRUE(testsupport::runFfmpeg(
+            {"-i", source, "-c:v", "mpeg4", "-bf", "2", "-g", "12", "-q:v", "2", file}));
+        {
+            TAVIinfo video;
+            ASSERT_EQ(video.Open(file), 0) << video.Error().toStdString();
+            ASSERT_EQ(video.EndFrame, frames);
+            for (int n = 0; n < frames; ++n) {
+                video.CurrentFrame = n;
+                const QImage &shown = video.GetVideoFrame();
+                EXPECT_FALSE(video.LastFrameMissing())
+                    << frames << " frames, frame " << n << ": " << video.Error().toStdString();
+                EXPECT_EQ(stampIn(shown), 100u + quint32(n)) << frames << " frames, frame " << n;
+            }
+        }
+        for (int n = frames - 3; n < frames; ++n) {
+            TAVIinfo video;
+            ASSERT_EQ(video.Open(file), 0);
+            video.CurrentFrame = n;
+            const QImage &shown = video.GetVideoFrame();
+            EXPECT_FALSE(video.LastFrameMissing())
+                << frames << " frames, frame " << n << ": " << video.Error().toStdString();
+            EXPECT_EQ(stampIn(shown), 100u + quint32(n))
+                << frames << " frames, frame " << n << " read first";
+        }
+    }
+}
+
+// A file cut short (its end and index gone) opens with the frames it still
+// holds whole, each its own, and says that it ends early.
+TEST_F(VideoFiles, AFileCutShortOpensWithTheFramesItHolds) {
+    for (const char *fourcc : {"MJPG", "DIB ", "FFV1"}) {
+        const QString file = path(QString("cut-%1.avi").arg(fourcc[0]));
+        ASSERT_TRUE(testsupport::writeStampedAvi(file, fourccOf(fourcc), 40));
+        ASSERT_TRUE(testsupport::truncateFile(file, 0.5));
+        TAVIinfo video;
+        ASSERT_EQ(video.Open(file), 0) << fourcc << " " << video.Error().toStdString();
+        EXPECT_TRUE(video.EndsEarly()) << fourcc;
+        EXPECT_EQ(video.FramesAnnounced(), 40) << fourcc;
+        // About half of the frames lie in the first half of the file.
+        EXPECT_GE(video.EndFrame, 15) << fourcc;
+        EXPECT_LT(video.EndFrame, 40) << fourcc;
+        for (int n = video.LastFrame; n >= 0; n -= 3) {
+            video.CurrentFrame = n;
+            const QImage &shown = video.GetVideoFrame();
+            EXPECT_FALSE(video.LastFrameMissing())
+                << fourcc << " " << n << " " << video.Error().toStdString();
+            EXPECT_EQ(stampIn(shown), 100u + quint32(n)) << fourcc << " frame " << n;
+        }
+    }
+    // A whole file does not end early.
+    TAVIinfo whole;
+    ASSERT_TRUE(testsupport::writeStampedAvi(path("whole.avi"), fourccOf("MJPG"), 10));
+    ASSERT_EQ(whole.Open(path("whole.avi")), 0);
+    EXPECT_FALSE(whole.EndsEarly());
+    EXPECT_EQ(whole.FramesAnnounced(), 10);
 }
 
 class ImageSequences : public VideoFiles {

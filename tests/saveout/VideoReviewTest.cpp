@@ -65,8 +65,9 @@ struct SavedKind {
     int type;            // the save chooser's type entry
     const char *chosen;  // the file opened
     const char *rowType;
-    int first, last;  // the video's frames
-    int frameOffset;  // recording frame = video frame + offset
+    int first, last;        // the video's frames
+    int frameOffset;        // recording frame = video frame + offset
+    bool eightBit = false;  // "8 Bit Mono Uncompressed" ticked
 };
 
 class SavedVideos : public VideoReview, public ::testing::WithParamInterface<SavedKind> {};
@@ -75,7 +76,7 @@ TEST_P(SavedVideos, PlayBackFrameExact) {
     const SavedKind &k = GetParam();
     if (k.type == 1)
         useCodec(k.fourcc);
-    saveAs({{"shot.avi", k.type, -3, 4}});
+    saveAs({{"shot.avi", k.type, -3, 4, k.eightBit}});
     for (const QString &text : boxes->texts())  // image sequences end with it
         ASSERT_EQ(text, "Save complete.");
     boxes->boxes.clear();
@@ -135,10 +136,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SavedKind{"AviUncompressed", "DIB ", 1, "shot.AVI", "AVI", 0, 7, -3},
                       SavedKind{"AviMotionJpeg", "MJPG", 1, "shot.AVI", "AVI", 0, 7, -3},
                       SavedKind{"AviFfv1", "FFV1", 1, "shot.AVI", "AVI", 0, 7, -3},
+                      SavedKind{"AviEightBitMono", "MJPG", 1, "shot.AVI", "AVI", 0, 7, -3, true},
                       SavedKind{"Bmp", "", 2, "shot-3.bmp", "BMP", -3, 4, 0},
                       SavedKind{"Tif", "", 3, "shot-3.tif", "TIF", -3, 4, 0},
                       SavedKind{"Jpg", "", 4, "shot-3.jpg", "JPG", -3, 4, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Half of a saved video: the frames it holds open, each its own, and the
+// operator is told once that the file ends early.
+TEST_F(VideoReview, AVideoCutShortShowsItsFramesAndSaysItEndsEarly) {
+    useCodec("MJPG");
+    saveAs({{"cut.avi", 1, -5, 6}});
+    boxes->boxes.clear();
+    QFile cut(outFile("cut.AVI"));
+    ASSERT_TRUE(cut.resize(cut.size() / 2));
+    open(outFile("cut.AVI"));
+    ASSERT_EQ(boxes->texts().size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].first, platform::MessageKind::Information);
+    const QString text = boxes->texts().front();
+    const int shownFrames = slider().EndFrame() + 1;
+    EXPECT_GE(shownFrames, 3);
+    EXPECT_LT(shownFrames, 12);
+    EXPECT_EQ(text, QStringLiteral("The video cut.AVI ends early: only its first %1 of 12 frames "
+                                   "could be read, and they are shown.")
+                        .arg(shownFrames))
+        << text.toStdString();
+    form->RewindBtn->click();
+    for (int f = 0; f < shownFrames; ++f) {
+        EXPECT_EQ(shownStamp(), zero + quint32(f - 5)) << "frame " << f;
+        form->StepFBut->click();
+    }
+}
 
 TEST_F(VideoReview, AGapInASequenceIsToldAndEndsIt) {
     saveAs({{"gap", 2, -3, 4}});

@@ -21,7 +21,13 @@ class SettingsStoreFixture {
     }
     ~SettingsStoreFixture() { state::SetSettingsStore(nullptr); }
 
-    static std::string key() { return std::string("HKEY_LOCAL_MACHINE\\") + state::kSettingsKey; }
+    // Appended rather than joined with +: GCC 12 warns falsely (-Warray-bounds)
+    // on the inlined operator+ of a temporary string.
+    static std::string key() {
+        std::string key = "HKEY_LOCAL_MACHINE\\";
+        key += state::kSettingsKey;
+        return key;
+    }
 
     // Stores every value of a complete first set-up.
     void storeAll() {

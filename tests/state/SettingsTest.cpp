@@ -60,6 +60,7 @@ TEST(Settings, CompleteKeyReadsSilentlyWithFallbacks) {
     EXPECT_EQ(r.DefCamType, 1);
     EXPECT_EQ(r.BackCol, 0);
     EXPECT_EQ(r.SpecialFeature, 0);
+    EXPECT_TRUE(r.RemoteOn) << "a registry without RemoteOn lets scripts in";
     EXPECT_EQ(r.CustomLen, "t-CustomLen");
     EXPECT_TRUE(r.ARUN);
     EXPECT_EQ(state::CustomTriggerPercent, -1);
@@ -168,6 +169,22 @@ TEST(Settings, UnusableImageTriggerValuesTakeTheirFirstValues) {
     EXPECT_EQ(r.ImgTrigArea, 5);
     EXPECT_EQ(r.ImgTrigLeft, state::kImgTrigFirstRegion[0]);
     EXPECT_EQ(r.ImgTrigTop, -1) << "checked against the window when used";
+}
+
+TEST(Settings, RemoteOnIsReadAndWrittenOnItsOwnAfterTheOthers) {
+    SettingsStoreFixture fx;
+    fx.storeAll();
+    fx.setInt("RemoteOn", 0);
+    MessageRecorder boxes;
+    state::ReadSettings();
+    EXPECT_FALSE(state::Lumoreg().RemoteOn);
+    state::Lumoreg().RemoteOn = true;
+    state::WriteSettings();
+    EXPECT_EQ(fx.stored("RemoteOn")->dword, 1u);
+    fx.setText("RemoteOn", "yes");  // mistyped: on, and no message
+    state::ReadSettings();
+    EXPECT_TRUE(state::Lumoreg().RemoteOn);
+    EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST(Settings, RefusedWriteStopsPartWay) {

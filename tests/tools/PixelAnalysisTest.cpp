@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include "ToolsFixture.h"
+#include "playback/FrameSlider.h"
+#include "playback/PlaybackController.h"
 #include "tools/ChartWindows.h"
 #include "tools/PixelAnalysis.h"
 #include "tools/PixelPeak.h"
@@ -131,6 +133,76 @@ TEST_F(PixelAnalysis, IntensityOfAStampPixelOverTwentyOneFrames) {
         EXPECT_EQ(lines[i + 1].section(',', 1, 1).toFloat(), s.values[size_t(i)]);
     }
     EXPECT_TRUE(shown().empty());
+}
+
+// What the operator sees at one moment: the frame "Current Frame" names, the
+// slider's frame and the frame the picture holds (by its capture stamp).
+struct Seen {
+    int edit, slider, picture;
+    bool agree() const { return edit == slider && slider == picture; }
+};
+
+// Every time run steps the picture through the marked frames; "Current
+// Frame" and the slider go with it, during the run and after it.
+TEST_F(PixelAnalysis, PictureSliderAndCurrentFrameAgreeThroughEveryTimeRun) {
+    auto *player = form->findChild<playback::PlaybackController *>("PlaybackController");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->Slider(), nullptr);
+    const quint32 zero = testsupport::RecordFixture::shownStamp(*form, 0, 0);
+    auto seen = [&] {
+        return Seen{form->CurrentFrameEdit->text().toInt(), player->Slider()->CurrentFrame(),
+                    int(testsupport::stampOf(form->Image1->picture()) - zero)};
+    };
+    const struct {
+        const char *run;
+        int orientation;  // AOTor entry; -1: intensity over time
+        bool cancel;
+    } table[] = {
+        {"intensity over time", -1, false},
+        {"row average", 0, false},
+        {"column average", 1, false},
+        {"area average", 2, false},
+        {"cancelled intensity over time", -1, true},
+    };
+    for (const auto &row : table) {
+        form->SetSliderFrame(3);
+        ASSERT_EQ(seen().picture, 3) << row.run;
+        ASSERT_TRUE(seen().agree()) << row.run;
+        std::vector<Seen> during;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (tools->Analysis().Busy())
+                during.push_back(seen());
+            if (row.cancel && during.size() == 5)
+                (row.orientation < 0 ? form->PixelOTCancelBut : form->PixelAOTCancelBut)->click();
+        });
+        watch.start();
+        const size_t chartsBefore = charts.size();
+        if (row.orientation < 0) {
+            form->PixelOTBut->click();
+            click({300, 200});
+        } else {
+            form->AOTorButtons[row.orientation]->click();
+            form->PixelAOTBut->click();
+            if (row.orientation == 2)
+                drag({0, 0}, {15, 7});
+            else
+                click({300, 4});
+        }
+        watch.stop();
+        EXPECT_EQ(charts.size(), chartsBefore + (row.cancel ? 0 : 1)) << row.run;
+        ASSERT_GE(during.size(), 5u) << row.run;
+        for (const Seen &s : during)
+            EXPECT_TRUE(s.agree()) << row.run << ": current frame " << s.edit << ", slider "
+                                   << s.slider << ", picture " << s.picture;
+        const Seen after = seen();
+        EXPECT_TRUE(after.agree()) << row.run << ": current frame " << after.edit << ", slider "
+                                   << after.slider << ", picture " << after.picture;
+        EXPECT_EQ(after.picture, cam->CurrentFrame) << row.run;
+        if (!row.cancel)
+            EXPECT_EQ(after.picture, 10) << row.run << ": the run ends on mark out";
+    }
 }
 
 TEST_F(PixelAnalysis, CancelStopsTheRunWithoutAChart) {

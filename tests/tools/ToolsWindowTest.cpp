@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -491,6 +492,49 @@ TEST_F(Reticle, AnsweringNoLeavesAnEmptyFileAndACancelledDialogLeavesTheModeOff)
     EXPECT_FALSE(form->ReticleSpeed->isChecked());
     EXPECT_FALSE(form->MeasurereticleSPeed->isChecked());
     EXPECT_FALSE(tools->Modes().Reticle);
+}
+
+// A reticle file chosen again holds only what this run writes: it is
+// emptied when the mode starts, however the run ends.
+TEST_F(Reticle, AnExistingFileKeepsNoPointsOfAnEarlierRun) {
+    const struct {
+        const char *end;
+        platform::MessageAnswer answer;
+        int pointLines;
+    } table[] = {
+        {"ended, answered No", platform::MessageAnswer::No, -1},
+        {"reset", platform::MessageAnswer::Yes, -1},
+        {"ended, answered Yes", platform::MessageAnswer::Yes, 1},
+    };
+    for (const auto &row : table) {
+        {
+            QFile old(savePath);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("Quen Tarvo : Reticle data\r\n-7 , -7.00 , 40 , 41 , P1\r\n");
+        }
+        boxes.reset();
+        boxes = std::make_unique<MessageRecorder>(row.answer);
+        form->RetNumP->setValue(2);
+        form->MeasurereticleSPeed->click();
+        ASSERT_TRUE(tools->Modes().Reticle) << row.end;
+        EXPECT_EQ(QFileInfo(savePath).size(), 0) << row.end << ": emptied as the mode starts";
+        showFrame(4);
+        click({50, 60});
+        if (QString(row.end) == "reset")
+            form->RetReset->click();
+        else
+            form->MeasurereticleSPeed->click();
+        EXPECT_FALSE(tools->Modes().Reticle) << row.end;
+        const QStringList lines = fileLines(savePath);
+        if (row.pointLines < 0) {
+            EXPECT_EQ(QFileInfo(savePath).size(), 0) << row.end;
+        } else {
+            ASSERT_EQ(lines.size(), 6 + row.pointLines) << row.end;
+            EXPECT_EQ(lines[0], "Quen Tarvo : Reticle data");
+            EXPECT_TRUE(lines[6].startsWith("4 , ")) << lines[6].toStdString();
+            EXPECT_EQ(lines.filter("-7 , ").size(), 0) << row.end;
+        }
+    }
 }
 
 TEST_F(Reticle, AFileThatCannotBeWrittenKeepsThePointsForAnotherTry) {

@@ -1,0 +1,481 @@
+#include "RemoteRequest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace remote {
+
+namespace {
+
+constexpr int kLongestPath = 4096;
+
+const std::array<std::pair<const char *, Command>, 13> kCommands = {{
+    {"status", Command::Status},
+    {"view", Command::View},
+    {"arm", Command::Arm},
+    {"trigger", Command::Trigger},
+    {"stop", Command::Stop},
+    {"connect", Command::Connect},
+    {"recover", Command::Recover},
+    {"select", Command::Select},
+    {"frame", Command::Frame},
+    {"wait", Command::Wait},
+    {"set", Command::Set},
+    {"save", Command::Save},
+    {"quit", Command::Quit},
+}};
+
+const std::array<std::pair<const char *, SaveType>, 5> kTypes = {{
+    {"avi", SaveType::Avi},
+    {"bmp", SaveType::Bmp},
+    {"tif", SaveType::Tif},
+    {"jpg", SaveType::Jpg},
+    {"bin", SaveType::Bin},
+}};
+
+const std::array<std::pair<const char *, Codec>, 5> kCodecs = {{
+    {"uncompressed", Codec::Uncompressed},
+    {"mjpeg", Codec::Mjpeg},
+    {"ffv1", Codec::Ffv1},
+    {"mpeg4", Codec::Mpeg4},
+    {"h264", Codec::H264},
+}};
+
+template <typename Table>
+QString wordsOf(const Table &table) {
+    QStringList words;
+    for (const auto &[word, value] : table)
+        words << QString::fromLatin1(word);
+    return words.join(QStringLiteral(", "));
+}
+
+template <typename Table, typename Value>
+std::optional<Value> lookUp(const Table &table, const QString &word) {
+    for (const auto &[name, value] : table)
+        if (word == QLatin1String(name))
+            return value;
+    return std::nullopt;
+}
+
+ParsedRequest failed(const QString &error) {
+    ParsedRequest out;
+    out.error = error;
+    return out;
+}
+
+// A whole decimal number within 32 bits; no blanks, no other notations.
+std::optional<std::int32_t> integerOf(const QString &text) {
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,10}$"));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+bool printable(const QString &text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            c.isSurrogate() || c.unicode() == 0)
+            return false;
+    return true;
+}
+
+QString noArguments(const QString &command) {
+    return QStringLiteral("\"%1\" takes no arguments").arg(command);
+}
+
+// A number argument: "what" names it in the error.
+std::optional<std::int32_t> numberArgument(const QString &text, const QString &what,
+                                           std::int32_t minimum, std::int32_t maximum,
+                                           QString &error) {
+    const std::optional<std::int32_t> n = integerOf(text);
+    if (!n || *n < minimum || *n > maximum) {
+        if (minimum == std::numeric_limits<std::int32_t>::min() &&
+            maximum == std::numeric_limits<std::int32_t>::max())
+            error = QStringLiteral("%1 must be a whole number, not \"%2\"").arg(what, text);
+        else if (maximum == std::numeric_limits<std::int32_t>::max())
+            error = QStringLiteral("%1 must be a whole number of at least %2, not \"%3\"")
+                        .arg(what)
+                        .arg(minimum)
+                        .arg(text);
+        else
+            error = QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
+                        .arg(what)
+                        .arg(minimum)
+                        .arg(maximum)
+                        .arg(text);
+        return std::nullopt;
+    }
+    return n;
+}
+
+bool parseWait(const QStringList &args, Request &r, QString &error) {
+    if (args.isEmpty() || args.size() > 2) {
+        error = QStringLiteral("usage: wait STATE [SECONDS]");
+        return false;
+    }
+    r.text = args[0].trimmed();
+    if (r.text.isEmpty() || r.text.size() > 40 || !printable(r.text)) {
+        error = QStringLiteral("wait needs the state to wait for, as the Status column shows it");
+        return false;
+    }
+    if (args.size() == 2) {
+        static const QRegularExpression seconds(QStringLiteral("^[0-9]{1,6}(\\.[0-9]{1,6})?$"));
+        bool ok = false;
+        const double s = seconds.match(args[1]).hasMatch() ? args[1].toDouble(&ok) : 0;
+        if (!ok || !(s > 0) || s > kLongestWaitSeconds) {
+            error = QStringLiteral("SECONDS must be a number above 0 and at most %1, not \"%2\"")
+                        .arg(kLongestWaitSeconds)
+                        .arg(args[1]);
+            return false;
+        }
+        r.seconds = s;
+    }
+    return true;
+}
+
+bool parseSet(const QStringList &args, Request &r, QString &error) {
+    static const QString usage =
+        QStringLiteral("usage: set framerate N | set shutter N | set segment N | set comment TEXT");
+    if (args.size() < 2) {
+        error = usage;
+        return false;
+    }
+    const QString what = args[0];
+    if (what == QStringLiteral("comment")) {
+        r.setting = Setting::Comment;
+        r.text = args.mid(1).join(u' ');
+        if (r.text.size() > kLongestComment || !printable(r.text)) {
+            error = QStringLiteral(
+                        "the comment must be one line of at most %1 characters without "
+                        "control characters")
+                        .arg(kLongestComment);
+            return false;
+        }
+        return true;
+    }
+    if (args.size() != 2) {
+        error = usage;
+        return false;
+    }
+    std::optional<std::int32_t> n;
+    const auto most = std::numeric_limits<std::int32_t>::max();
+    if (what == QStringLiteral("framerate")) {
+        r.setting = Setting::FrameRate;
+        n = numberArgument(args[1], QStringLiteral("the frame rate"), 1, most, error);
+    } else if (what == QStringLiteral("shutter")) {
+        r.setting = Setting::Shutter;
+        n = numberArgument(args[1], QStringLiteral("the shutter (1/N s)"), 1, most, error);
+    } else if (what == QStringLiteral("segment")) {
+        r.setting = Setting::Segment;
+        n = numberArgument(args[1], QStringLiteral("the memory segment"), 1, most, error);
+    } else {
+        error = QStringLiteral("cannot set \"%1\"; ").arg(what) + usage;
+        return false;
+    }
+    if (!n)
+        return false;
+    r.number = *n;
+    return true;
+}
+
+bool parseSave(const QStringList &args, Request &r, QString &error) {
+    static const QString usage = QStringLiteral(
+        "usage: save --camera POSITION --type avi|bmp|tif|jpg|bin "
+        "[--codec uncompressed|mjpeg|ffv1|mpeg4|h264] [--from F] [--to T] PATH");
+    SaveArguments &s = r.save;
+    bool camera = false, type = false, optionsEnded = false;
+    QStringList paths;
+    for (int i = 0; i < args.size(); ++i) {
+        QString arg = args[i];
+        if (optionsEnded || !arg.startsWith(u'-') || arg == QStringLiteral("-")) {
+            paths << arg;
+            continue;
+        }
+        if (arg == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString value;
+        bool hasValue = false;
+        if (const int eq = arg.indexOf(u'='); arg.startsWith(QStringLiteral("--")) && eq > 2) {
+            value = arg.mid(eq + 1);
+            arg = arg.left(eq);
+            hasValue = true;
+        }
+        const bool known = arg == QStringLiteral("--camera") || arg == QStringLiteral("--type") ||
+                           arg == QStringLiteral("--codec") || arg == QStringLiteral("--from") ||
+                           arg == QStringLiteral("--to");
+        if (!known) {
+            error = QStringLiteral("unknown option \"%1\"; ").arg(arg) + usage;
+            return false;
+        }
+        if (!hasValue) {
+            if (i + 1 >= args.size()) {
+                error = QStringLiteral("%1 needs a value; ").arg(arg) + usage;
+                return false;
+            }
+            value = args[++i];
+        }
+        auto once = [&](bool given) {
+            if (given)
+                error = QStringLiteral("%1 is given twice").arg(arg);
+            return !given;
+        };
+        if (arg == QStringLiteral("--camera")) {
+            if (!once(camera))
+                return false;
+            const auto n = numberArgument(value, QStringLiteral("--camera"), 1, 4, error);
+            if (!n)
+                return false;
+            s.camera = *n;
+            camera = true;
+        } else if (arg == QStringLiteral("--type")) {
+            if (!once(type))
+                return false;
+            const auto t = lookUp<decltype(kTypes), SaveType>(kTypes, value.toLower());
+            if (!t) {
+                error = QStringLiteral("--type must be one of %1, not \"%2\"")
+                            .arg(wordsOf(kTypes), value);
+                return false;
+            }
+            s.type = *t;
+            type = true;
+        } else if (arg == QStringLiteral("--codec")) {
+            if (!once(s.codec.has_value()))
+                return false;
+            s.codec = lookUp<decltype(kCodecs), Codec>(kCodecs, value.toLower());
+            if (!s.codec) {
+                error = QStringLiteral("--codec must be one of %1, not \"%2\"")
+                            .arg(wordsOf(kCodecs), value);
+                return false;
+            }
+        } else {
+            std::optional<std::int32_t> &frame = arg == QStringLiteral("--from") ? s.from : s.to;
+            if (!once(frame.has_value()))
+                return false;
+            frame = numberArgument(value, arg, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max(), error);
+            if (!frame)
+                return false;
+        }
+    }
+    if (!camera || !type) {
+        error = QStringLiteral("%1 is missing; ").arg(camera ? "--type" : "--camera") + usage;
+        return false;
+    }
+    if (paths.size() != 1) {
+        error = (paths.isEmpty() ? QStringLiteral("PATH is missing; ")
+                                 : QStringLiteral("only one PATH may be given; ")) +
+                usage;
+        return false;
+    }
+    s.path = paths.front();
+    if (s.path.isEmpty() || s.path.size() > kLongestPath || !printable(s.path)) {
+        error =
+            QStringLiteral("PATH must be a file name of at most %1 characters").arg(kLongestPath);
+        return false;
+    }
+    if (s.type == SaveType::Bin && (s.from || s.to)) {
+        error = QStringLiteral(
+            "a raw (bin) save holds the whole segment; --from and --to do not "
+            "apply to it");
+        return false;
+    }
+    if (s.codec && s.type != SaveType::Avi) {
+        error = QStringLiteral("--codec applies to --type avi only");
+        return false;
+    }
+    if (s.from && s.to && *s.from > *s.to) {
+        error = QStringLiteral("--from %1 comes after --to %2").arg(*s.from).arg(*s.to);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString CommandWord(Command command) {
+    for (const auto &[word, value] : kCommands)
+        if (value == command)
+            return QString::fromLatin1(word);
+    return {};
+}
+
+QString SaveTypeWord(SaveType type) {
+    for (const auto &[word, value] : kTypes)
+        if (value == type)
+            return QString::fromLatin1(word);
+    return {};
+}
+
+QString CodecWord(Codec codec) {
+    for (const auto &[word, value] : kCodecs)
+        if (value == codec)
+            return QString::fromLatin1(word);
+    return {};
+}
+
+ParsedRequest ParseCommand(const QString &command, const QStringList &given) {
+    const std::optional<Command> c = lookUp<decltype(kCommands), Command>(kCommands, command);
+    if (!c)
+        return failed(QStringLiteral("unknown command \"%1\"; the commands are %2")
+                          .arg(command.left(64), wordsOf(kCommands)));
+    Request r;
+    r.command = *c;
+    // "--yes" may stand anywhere; "--" keeps it as an argument (a file name).
+    QStringList args;
+    bool optionsEnded = false;
+    for (const QString &a : given) {
+        if (!optionsEnded && a == QStringLiteral("--yes")) {
+            r.yes = true;
+            continue;
+        }
+        if (a == QStringLiteral("--"))
+            optionsEnded = true;
+        args << a;
+    }
+    QString error;
+    bool ok = true;
+    switch (r.command) {
+        case Command::Status:
+        case Command::View:
+        case Command::Arm:
+        case Command::Trigger:
+        case Command::Stop:
+        case Command::Connect:
+        case Command::Recover:
+        case Command::Quit:
+            if (!args.isEmpty()) {
+                error = noArguments(command);
+                ok = false;
+            }
+            break;
+        case Command::Select: {
+            if (args.size() != 1) {
+                error = QStringLiteral("usage: select POSITION");
+                ok = false;
+                break;
+            }
+            const auto n = numberArgument(args[0], QStringLiteral("POSITION"), 1, 4, error);
+            ok = n.has_value();
+            r.number = n.value_or(0);
+            break;
+        }
+        case Command::Frame: {
+            if (args.size() != 1) {
+                error = QStringLiteral("usage: frame N");
+                ok = false;
+                break;
+            }
+            const auto n = numberArgument(args[0], QStringLiteral("N"),
+                                          std::numeric_limits<std::int32_t>::min(),
+                                          std::numeric_limits<std::int32_t>::max(), error);
+            ok = n.has_value();
+            r.number = n.value_or(0);
+            break;
+        }
+        case Command::Wait:
+            ok = parseWait(args, r, error);
+            break;
+        case Command::Set:
+            ok = parseSet(args, r, error);
+            break;
+        case Command::Save:
+            ok = parseSave(args, r, error);
+            break;
+    }
+    if (!ok)
+        return failed(error);
+    ParsedRequest out;
+    out.request = r;
+    return out;
+}
+
+ParsedRequest ParseRequestLine(const QByteArray &line) {
+    if (line.size() > kMaxRequestBytes)
+        return failed(QStringLiteral("the request is longer than %1 bytes").arg(kMaxRequestBytes));
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return failed(QStringLiteral("the request is not JSON: %1 at byte %2")
+                          .arg(parseError.errorString())
+                          .arg(parseError.offset));
+    if (!doc.isObject())
+        return failed(QStringLiteral("the request must be one JSON object"));
+    const QJsonObject o = doc.object();
+
+    QJsonValue id(QJsonValue::Undefined);
+    if (o.contains(QStringLiteral("id"))) {
+        const QJsonValue given = o.value(QStringLiteral("id"));
+        if (!given.isString() && !given.isDouble())
+            return failed(QStringLiteral("\"id\" must be a string or a number"));
+        if (given.isString() && given.toString().size() > 256)
+            return failed(QStringLiteral("\"id\" must be at most 256 characters"));
+        id = given;
+    }
+    auto withId = [&id](ParsedRequest p) {
+        p.id = id;
+        return p;
+    };
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const QString key = it.key();
+        if (key != QStringLiteral("command") && key != QStringLiteral("args") &&
+            key != QStringLiteral("yes") && key != QStringLiteral("id"))
+            return withId(failed(QStringLiteral("unknown field \"%1\"; a request has \"command\", "
+                                                "\"args\", \"yes\" and \"id\"")
+                                     .arg(key.left(64))));
+    }
+    const QJsonValue command = o.value(QStringLiteral("command"));
+    if (!command.isString())
+        return withId(failed(QStringLiteral("\"command\" must be given as a string")));
+
+    QStringList args;
+    if (o.contains(QStringLiteral("args"))) {
+        const QJsonValue given = o.value(QStringLiteral("args"));
+        if (!given.isArray())
+            return withId(failed(QStringLiteral("\"args\" must be an array")));
+        for (const QJsonValue &a : given.toArray()) {
+            if (a.isString()) {
+                args << a.toString();
+            } else if (a.isDouble() && std::isfinite(a.toDouble()) &&
+                       a.toDouble() == std::trunc(a.toDouble()) &&
+                       std::fabs(a.toDouble()) <= 1e15) {
+                args << QString::number(static_cast<qlonglong>(a.toDouble()));
+            } else {
+                return withId(
+                    failed(QStringLiteral("every argument must be a string or a whole number")));
+            }
+        }
+    }
+    bool yes = false;
+    if (o.contains(QStringLiteral("yes"))) {
+        if (!o.value(QStringLiteral("yes")).isBool())
+            return withId(failed(QStringLiteral("\"yes\" must be true or false")));
+        yes = o.value(QStringLiteral("yes")).toBool();
+    }
+    ParsedRequest parsed = ParseCommand(command.toString(), args);
+    if (parsed.request && yes)
+        parsed.request->yes = true;
+    return withId(std::move(parsed));
+}
+
+QByteArray RequestLine(const QString &command, const QStringList &args) {
+    QJsonObject o;
+    o.insert(QStringLiteral("command"), command);
+    o.insert(QStringLiteral("args"), QJsonArray::fromStringList(args));
+    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+}
+
+}  // namespace remote

@@ -1,0 +1,91 @@
+// The requests a script sends to the running console: one JSON object per
+// line, {"command": "save", "args": ["--camera", "1", ...], "yes": false,
+// "id": 7}, read into a checked request or refused with a reason. The
+// arguments are those of the command line of tarvo-remote, so the program
+// and a script speaking JSON say the same things.
+//
+// Contract: parsing never throws and never trusts the input: a request is
+// either complete and within its ranges, or there is an error text. "id",
+// when it is a string or a number, is handed back with every reply.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace remote {
+
+// The longest request line, newline included.
+inline constexpr int kMaxRequestBytes = 64 * 1024;
+// A wait without SECONDS, and the longest one.
+inline constexpr double kDefaultWaitSeconds = 60;
+inline constexpr double kLongestWaitSeconds = 24 * 60 * 60;
+// The camera's comment is a short text.
+inline constexpr int kLongestComment = 255;
+
+enum class Command {
+    Status,
+    View,
+    Arm,
+    Trigger,
+    Stop,
+    Connect,
+    Recover,
+    Select,
+    Frame,
+    Wait,
+    Set,
+    Save,
+    Quit,
+};
+
+enum class Setting { FrameRate, Shutter, Segment, Comment };
+
+enum class SaveType { Avi, Bmp, Tif, Jpg, Bin };
+
+enum class Codec { Uncompressed, Mjpeg, Ffv1, Mpeg4, H264 };
+
+struct SaveArguments {
+    int camera = 0;  // position 1..4
+    SaveType type = SaveType::Avi;
+    std::optional<Codec> codec;            // AVI only; none: the remembered codec
+    std::optional<std::int32_t> from, to;  // none: the marks
+    QString path;  // the file (AVI, BIN) or the base name (images), as given
+};
+
+struct Request {
+    Command command = Command::Status;
+    bool yes = false;         // questions of the console are answered Yes
+    std::int32_t number = 0;  // select POSITION, frame N, set framerate/shutter/segment N
+    Setting setting = Setting::FrameRate;
+    QString text;  // wait STATE, set comment TEXT
+    double seconds = kDefaultWaitSeconds;
+    SaveArguments save;
+};
+
+struct ParsedRequest {
+    std::optional<Request> request;  // set exactly when error is empty
+    QString error;
+    QJsonValue id{QJsonValue::Undefined};  // undefined when the request carried none
+};
+
+// One request line (without or with its newline).
+ParsedRequest ParseRequestLine(const QByteArray &line);
+
+// A command and its arguments as typed after tarvo-remote.
+ParsedRequest ParseCommand(const QString &command, const QStringList &args);
+
+// The request line tarvo-remote sends for a command line.
+QByteArray RequestLine(const QString &command, const QStringList &args);
+
+// The command's word ("status", "save", ...).
+QString CommandWord(Command command);
+
+// The file types and codecs by their words ("avi", "h264").
+QString SaveTypeWord(SaveType type);
+QString CodecWord(Codec codec);
+
+}  // namespace remote

@@ -1,0 +1,325 @@
+// tarvo-remote driving a console on the simulated boards: a script records,
+// is refused a question, saves; requests meet the window's own loops and
+// dialogs; and the second client, while one is silent.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "../platform/VideoFileCheck.h"
+#include "RemoteClientSupport.h"
+#include "acquisition/RecordFixture.h"
+#include "remote/RemoteControl.h"
+#include "state/Settings.h"
+#include "window/CameraList.h"
+
+using testsupport::MessageRecorder;
+using testsupport::ProgramReply;
+using testsupport::RecordFixture;
+using testsupport::runBeside;
+
+namespace {
+
+constexpr int kSegmentFrames = 40;
+
+class ScriptedConsole : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fx.storeInventory({{1, "Cam1"}});
+        fx.setInt("Finfo", 0);  // the capture stamps stay readable in saved frames
+        out = QDir(fx.dir.filePath("out")).absolutePath();
+        QDir().mkpath(out);
+        fx.setText("SavePath", out.toStdString());
+        state::ReadSettings();
+        form = std::make_unique<shell::TMasterForm>();
+        fx.start(*form);
+        ASSERT_TRUE(camera::CameraInSlot(0) && camera::CameraInSlot(0)->Connected);
+        socket = fx.dir.filePath("run/tarvo.sock");
+        ASSERT_EQ(form->Remote().Listen(socket), "");
+    }
+
+    void TearDown() override {
+        if (form)
+            form->FormClose();
+        form.reset();
+    }
+
+    // tarvo-remote with the arguments, from the script's thread.
+    ProgramReply remote(const QStringList &args) {
+        return testsupport::runRemoteProgram(socket, args);
+    }
+
+    static QString error(const ProgramReply &r) { return r.reply["error"].toString(); }
+
+    static QJsonObject camera1(const ProgramReply &status) {
+        return status.reply["cameras"].toArray().at(0).toObject();
+    }
+
+    RecordFixture fx{"[global]\nboards=1\n[board1]\nmemory_mib=64\n", kSegmentFrames};
+    MessageRecorder boxes;
+    std::unique_ptr<shell::TMasterForm> form;
+    QString socket;
+    QString out;
+};
+
+TEST_F(ScriptedConsole, RecordsOnTheTriggerInputAndSavesEveryFrameItRecorded) {
+    ProgramReply status, view, waitView, arm, waitArmed, waitRecorded, recorded, refused,
+        stillThere, save, saved;
+    const QString avi = out + "/shot.avi";
+    runBeside([&] {
+        status = remote({"status"});
+        view = remote({"view"});
+        waitView = remote({"wait", "VIEW", "10"});
+        arm = remote({"arm"});
+        waitArmed = remote({"wait", "ARMED", "10"});
+        testsupport::steer({"trigger", "1"});
+        waitRecorded = remote({"wait", "RECORDED", "30"});
+        recorded = remote({"status"});
+        // The recording is not saved yet: VIEW would overwrite it.
+        refused = remote({"view"});
+        stillThere = remote({"status"});
+        save = remote({"save", "--camera", "1", "--type", "avi", "--codec", "uncompressed",
+                       "--from", "-19", "--to", "20", avi});
+        saved = remote({"status"});
+    });
+
+    ASSERT_EQ(status.status, 0) << status.output.toStdString();
+    EXPECT_EQ(status.reply["mode"].toString(), "Idle");
+    EXPECT_EQ(camera1(status)["name"].toString(), "Cam1");
+    EXPECT_EQ(camera1(status)["state"].toString(), "Ready");
+    EXPECT_EQ(camera1(status)["frame_rate"].toInt(), 500);
+    EXPECT_EQ(view.status, 0) << view.output.toStdString();
+    EXPECT_EQ(view.reply["mode"].toString(), "View");
+    EXPECT_EQ(waitView.status, 0) << waitView.output.toStdString();
+    ASSERT_EQ(arm.status, 0) << arm.output.toStdString();
+    EXPECT_EQ(arm.reply["state"].toString(), "ARMED");
+    EXPECT_EQ(waitArmed.status, 0) << waitArmed.output.toStdString();
+    ASSERT_EQ(waitRecorded.status, 0) << waitRecorded.output.toStdString();
+    EXPECT_EQ(waitRecorded.reply["state"].toString(), "RECORDED");
+
+    const QJsonObject r = camera1(recorded);
+    EXPECT_EQ(recorded.reply["mode"].toString(), "Idle");
+    EXPECT_EQ(r["state"].toString(), "RECORDED");
+    EXPECT_TRUE(r["recorded"].toBool());
+    EXPECT_FALSE(r["saved"].toBool());
+    EXPECT_EQ(r["first_frame"].toInt(), -19);
+    EXPECT_EQ(r["last_frame"].toInt(), 20);
+    EXPECT_EQ(r["mark_in"].toInt(), -19);
+    EXPECT_EQ(r["mark_out"].toInt(), 20);
+    EXPECT_EQ(r["segment"].toInt(), 1);
+
+    EXPECT_EQ(refused.status, 1) << refused.output.toStdString();
+    EXPECT_TRUE(
+        error(refused).contains("The memory Segment has recorded data present which has "
+                                "not been downloaded or saved"))
+        << error(refused).toStdString();
+    EXPECT_TRUE(error(refused).contains("--yes"));
+    EXPECT_EQ(stillThere.reply["mode"].toString(), "Idle");
+    EXPECT_TRUE(camera1(stillThere)["recorded"].toBool()) << "the recording is kept";
+
+    ASSERT_EQ(save.status, 0) << save.output.toStdString();
+    EXPECT_EQ(save.reply["file"].toString(), avi);
+    EXPECT_EQ(save.reply["frames"].toInt(), 40);
+    EXPECT_TRUE(camera1(saved)["saved"].toBool());
+    EXPECT_EQ(camera1(saved)["state"].toString(), "Ready");
+
+    videocheck::StreamFacts facts;
+    QString why;
+    ASSERT_TRUE(videocheck::Probe(avi, facts, &why)) << why.toStdString();
+    EXPECT_EQ(facts.codecName, "rawvideo");
+    EXPECT_EQ(facts.headerFrames, 40);
+    EXPECT_EQ(facts.decodedFrames, 40);
+    // Frame 0 is the frame the trigger input caught, and the file holds
+    // frames -19 .. 20 of the ring in order.
+    const quint32 zero = RecordFixture::shownStamp(*form, 0, 0);
+    EXPECT_EQ(zero, quint32(testsupport::boardStatus(1, "last trigger capture")));
+    const std::vector<QByteArray> frames = videocheck::Decode(avi, "bgr24", 1280, 1024, 3);
+    ASSERT_EQ(frames.size(), 40u);
+    for (int k = 0; k < 40; ++k) {
+        const QImage frame(reinterpret_cast<const uchar *>(frames[k].constData()), 1280, 1024,
+                           1280 * 3, QImage::Format_BGR888);
+        EXPECT_EQ(testsupport::stampOf(frame), zero + quint32(k - 19)) << "frame " << k - 19;
+    }
+    EXPECT_TRUE(boxes.texts().empty())
+        << "no box reached the screen: " << boxes.texts().front().toStdString();
+}
+
+TEST_F(ScriptedConsole, AnswersTheQuestionYesOnlyWhenTheRequestSaysSo) {
+    RecordFixture::markUnsaved(*form);
+    ProgramReply no, yes;
+    runBeside([&] {
+        no = remote({"view"});
+        yes = remote({"view", "--yes"});
+    });
+    EXPECT_EQ(no.status, 1);
+    EXPECT_TRUE(error(no).contains("Do you wish to continue?")) << no.output.toStdString();
+    ASSERT_EQ(yes.status, 0) << yes.output.toStdString();
+    EXPECT_EQ(yes.reply["mode"].toString(), "View");
+    ASSERT_EQ(yes.reply["answered"].toArray().size(), 1);
+    EXPECT_TRUE(yes.reply["answered"].toArray()[0].toString().contains("Do you wish to continue?"));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(ScriptedConsole, TriggersBySoftwareWhileAnotherClientWaitsForTheRecording) {
+    ProgramReply arm, trigger, wait;
+    runBeside([&] {
+        arm = remote({"arm"});
+        std::thread waiter([&] { wait = remote({"wait", "recorded", "30"}); });
+        QThread::msleep(200);  // the wait is pending before the trigger
+        trigger = remote({"trigger"});
+        waiter.join();
+    });
+    ASSERT_EQ(arm.status, 0) << arm.output.toStdString();
+    ASSERT_EQ(trigger.status, 0) << trigger.output.toStdString();
+    EXPECT_TRUE(trigger.reply["triggered"].toBool());
+    ASSERT_EQ(wait.status, 0) << wait.output.toStdString();
+    EXPECT_EQ(wait.reply["state"].toString(), "RECORDED");
+    const camera::SegmentRecord &seg = RecordFixture::segment(*form, 0);
+    EXPECT_EQ(seg.Recorded, 1);
+    EXPECT_EQ(seg.LastFrame - seg.FirstFrame + 1, kSegmentFrames);
+}
+
+TEST_F(ScriptedConsole, AnswersASecondClientWhileOneIsSilent) {
+    ProgramReply status, unknown, after;
+    runBeside([&] {
+        testsupport::SocketClient silent(socket);
+        ASSERT_TRUE(silent.Connected());
+        silent.Send(R"({"command":"arm")");  // and nothing more
+        testsupport::SocketClient idle(socket);
+        status = remote({"status"});
+        unknown = remote({"launch"});
+        after = remote({"status"});
+    });
+    EXPECT_EQ(status.status, 0) << status.output.toStdString();
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_TRUE(error(unknown).contains("unknown command \"launch\""));
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(form->CaptureMode, window::CaptureModes::Idle) << "the half request never ran";
+}
+
+TEST_F(ScriptedConsole, RefusesEveryRequestWhileTheOperatorHasADialogOpen) {
+    QDialog dialog(form.get());
+    dialog.setWindowTitle("Camera Inventory");
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ProgramReply status;
+    runBeside([&] { status = remote({"status"}); });
+    dialog.close();
+    ProgramReply again;
+    runBeside([&] { again = remote({"status"}); });
+    EXPECT_EQ(status.status, 1);
+    EXPECT_TRUE(error(status).contains("dialog open (\"Camera Inventory\")"))
+        << status.output.toStdString();
+    EXPECT_EQ(again.status, 0);
+}
+
+TEST_F(ScriptedConsole, EndsAWaitWhenTheConsoleShowsAMessageAndRefusesWhileItIsOpen) {
+    QMessageBox box(QMessageBox::Critical, "Quen Tarvo Link", "Camera Cam1 does not answer.",
+                    QMessageBox::Ok, form.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    QTimer::singleShot(300, &box, [&] { box.show(); });
+    ProgramReply wait, status;
+    runBeside([&] {
+        wait = remote({"wait", "RECORDED", "30"});
+        status = remote({"status"});
+    });
+    box.close();
+    EXPECT_EQ(wait.status, 1);
+    EXPECT_TRUE(error(wait).contains("\"Camera Cam1 does not answer.\""))
+        << wait.output.toStdString();
+    EXPECT_EQ(status.status, 1);
+    EXPECT_TRUE(error(status).contains("dialog open")) << status.output.toStdString();
+}
+
+TEST_F(ScriptedConsole, RefusesWhatWouldDisturbARunningSaveAndAnswersStatus) {
+    RecordFixture::markUnsaved(*form);
+    remote::RemoteCommands &commands = form->Remote().Commands();
+    QByteArray saveReply, statusReply, connectReply;
+    // Posted now, run inside the save's first round of window events.
+    QTimer::singleShot(0, form.get(), [&] {
+        commands.Handle(R"({"command":"status"})",
+                        remote::ReplyChannel([&](const QByteArray &l) { statusReply = l; }));
+        commands.Handle(R"({"command":"connect"})",
+                        remote::ReplyChannel([&](const QByteArray &l) { connectReply = l; }));
+    });
+    commands.Handle(R"({"command":"save","args":["--camera","1","--type","bmp","--from","0",)"
+                    R"("--to","2","seq"]})",
+                    remote::ReplyChannel([&](const QByteArray &l) { saveReply = l; }));
+    const QJsonObject save = QJsonDocument::fromJson(saveReply).object();
+    EXPECT_FALSE(save.contains("error")) << saveReply.toStdString();
+    EXPECT_EQ(save["messages"].toArray(), QJsonArray{"Save complete."});
+    EXPECT_EQ(save["base"].toString(), out + "/seq");
+    EXPECT_TRUE(QFile::exists(out + "/seq0.bmp"));
+    EXPECT_TRUE(QFile::exists(out + "/seq2.bmp"));
+    const QJsonObject status = QJsonDocument::fromJson(statusReply).object();
+    EXPECT_EQ(status["mode"].toString(), "Idle") << statusReply.toStdString();
+    const QJsonObject connect = QJsonDocument::fromJson(connectReply).object();
+    EXPECT_TRUE(connect["error"].toString().contains("busy with \"save\""))
+        << connectReply.toStdString();
+}
+
+// A request that comes while an answered arm's handler is still finishing
+// the recording runs once that handler has returned, not inside it.
+TEST_F(ScriptedConsole, RunsARequestAfterTheAnsweredArmHasFinishedItsRecording) {
+    remote::RemoteCommands &commands = form->Remote().Commands();
+    QByteArray armReply, setReply;
+    bool armReturned = false, setBeforeArmReturned = false, asked = false;
+    fx.whenArmed(*form, [] { testsupport::steer({"trigger", "1"}); });
+    const auto watch = QObject::connect(
+        form->InputGrid, &QTreeWidget::itemChanged, form.get(), [&](QTreeWidgetItem *row) {
+            if (asked || window::RowStatus(row) != "RECORDED")
+                return;
+            asked = true;  // the recording's own handler is still at work here
+            commands.Handle(R"({"command":"set","args":["segment","1"]})",
+                            remote::ReplyChannel([&](const QByteArray &l) {
+                                setReply = l;
+                                setBeforeArmReturned = !armReturned;
+                            }));
+        });
+    commands.Handle(R"({"command":"arm"})",
+                    remote::ReplyChannel([&](const QByteArray &l) { armReply = l; }));
+    armReturned = true;
+    QObject::disconnect(watch);
+    EXPECT_EQ(QJsonDocument::fromJson(armReply).object()["state"].toString(), "ARMED")
+        << armReply.toStdString();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(RecordFixture::waitFor([&] { return !setReply.isEmpty(); }));
+    EXPECT_FALSE(setBeforeArmReturned);
+    const QJsonObject set = QJsonDocument::fromJson(setReply).object();
+    EXPECT_EQ(set["segment"].toInt(), 1) << setReply.toStdString();
+    EXPECT_EQ(fx.statuses(*form), QStringList{"RECORDED"});
+}
+
+TEST_F(ScriptedConsole, SetsTheRecordControlsThroughTheirListsAndShowsFrames) {
+    ProgramReply rate, shutter, tooLong, notListed, segment, frame;
+    runBeside([&] {
+        rate = remote({"set", "framerate", "1000"});
+        shutter = remote({"set", "shutter", "2000"});
+        tooLong = remote({"set", "shutter", "500"});
+        notListed = remote({"set", "framerate", "777"});
+        segment = remote({"set", "segment", "99"});
+        frame = remote({"frame", "0"});
+    });
+    ASSERT_EQ(rate.status, 0) << rate.output.toStdString();
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(0);
+    EXPECT_EQ(form->FrameRateCombo->currentText(), "1000");
+    ASSERT_EQ(shutter.status, 0) << shutter.output.toStdString();
+    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_TRUE(error(tooLong).contains("never exceeds one frame period"))
+        << error(tooLong).toStdString();
+    EXPECT_EQ(cam->FrameRate, 1000);
+    EXPECT_EQ(cam->Shutter, 1000);
+    EXPECT_EQ(form->ShutterCombo->currentText(), "1/1000");
+    EXPECT_EQ(notListed.status, 1);
+    EXPECT_TRUE(error(notListed).contains("not in its list")) << error(notListed).toStdString();
+    EXPECT_EQ(segment.status, 1);
+    EXPECT_EQ(frame.status, 1) << "nothing is recorded";
+    EXPECT_TRUE(error(frame).contains("holds no recording")) << error(frame).toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The request parser: lines a script may send, and what it must refuse.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdint>
+#include <functional>
+
+#include "remote/RemoteRequest.h"
+
+using namespace remote;
+
+namespace {
+
+QByteArray line(const char *json) {
+    return QByteArray(json);
+}
+
+struct GoodCase {
+    const char *json;
+    Command command;
+    std::function<void(const Request &)> check;
+};
+
+class GoodRequests : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodRequests, AreReadWithTheirArguments) {
+    const GoodCase &c = GetParam();
+    const ParsedRequest p = ParseRequestLine(line(c.json));
+    ASSERT_TRUE(p.request.has_value()) << c.json << ": " << p.error.toStdString();
+    EXPECT_TRUE(p.error.isEmpty());
+    EXPECT_EQ(p.request->command, c.command) << c.json;
+    if (c.check)
+        c.check(*p.request);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoodRequests,
+    ::testing::Values(
+        GoodCase{R"({"command":"status"})", Command::Status, {}},
+        GoodCase{R"({"command":"status","args":[]})", Command::Status, {}},
+        GoodCase{"{\"command\":\"view\"}\r\n", Command::View, {}},
+        GoodCase{R"({"command":"arm","yes":true})", Command::Arm,
+                 [](const Request &r) { EXPECT_TRUE(r.yes); }},
+        GoodCase{R"({"command":"view","args":["--yes"]})", Command::View,
+                 [](const Request &r) { EXPECT_TRUE(r.yes); }},
+        GoodCase{R"({"command":"trigger"})", Command::Trigger, {}},
+        GoodCase{R"({"command":"stop"})", Command::Stop, {}},
+        GoodCase{R"({"command":"connect"})", Command::Connect, {}},
+        GoodCase{R"({"command":"recover"})", Command::Recover, {}},
+        GoodCase{R"({"command":"quit","yes":false})", Command::Quit,
+                 [](const Request &r) { EXPECT_FALSE(r.yes); }},
+        GoodCase{R"({"command":"select","args":["4"]})", Command::Select,
+                 [](const Request &r) { EXPECT_EQ(r.number, 4); }},
+        // A script may give numbers as numbers.
+        GoodCase{R"({"command":"select","args":[2]})", Command::Select,
+                 [](const Request &r) { EXPECT_EQ(r.number, 2); }},
+        GoodCase{R"({"command":"frame","args":["-19"]})", Command::Frame,
+                 [](const Request &r) { EXPECT_EQ(r.number, -19); }},
+        GoodCase{R"({"command":"frame","args":["-2147483648"]})", Command::Frame,
+                 [](const Request &r) { EXPECT_EQ(r.number, INT32_MIN); }},
+        GoodCase{R"({"command":"wait","args":["RECORDED"]})", Command::Wait,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.text, "RECORDED");
+                     EXPECT_EQ(r.seconds, kDefaultWaitSeconds);
+                 }},
+        GoodCase{R"({"command":"wait","args":["armed","2.5"]})", Command::Wait,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.text, "armed");
+                     EXPECT_DOUBLE_EQ(r.seconds, 2.5);
+                 }},
+        GoodCase{R"({"command":"set","args":["framerate","1000"]})", Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.setting, Setting::FrameRate);
+                     EXPECT_EQ(r.number, 1000);
+                 }},
+        GoodCase{R"({"command":"set","args":["shutter","2000"]})", Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.setting, Setting::Shutter);
+                     EXPECT_EQ(r.number, 2000);
+                 }},
+        GoodCase{R"({"command":"set","args":["segment","3"]})", Command::Set,
+                 [](const Request &r) { EXPECT_EQ(r.setting, Setting::Segment); }},
+        GoodCase{R"({"command":"set","args":["comment","drop","test", "3"]})", Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.setting, Setting::Comment);
+                     EXPECT_EQ(r.text, "drop test 3");
+                 }},
+        GoodCase{R"({"command":"save","args":["--camera","1","--type","avi","--codec",
+                 "uncompressed","--from","-19","--to","20","/tmp/shot.avi"]})",
+                 Command::Save,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.save.camera, 1);
+                     EXPECT_EQ(r.save.type, SaveType::Avi);
+                     EXPECT_EQ(r.save.codec, Codec::Uncompressed);
+                     EXPECT_EQ(r.save.from, -19);
+                     EXPECT_EQ(r.save.to, 20);
+                     EXPECT_EQ(r.save.path, "/tmp/shot.avi");
+                 }},
+        // Options in any order, with "=", defaults for the range, and a path
+        // that begins with a dash after "--".
+        GoodCase{R"({"command":"save","args":["--type=JPG","--camera=2","--","-odd"],"id":"a7"})",
+                 Command::Save,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.save.type, SaveType::Jpg);
+                     EXPECT_EQ(r.save.camera, 2);
+                     EXPECT_FALSE(r.save.codec.has_value());
+                     EXPECT_FALSE(r.save.from.has_value());
+                     EXPECT_FALSE(r.save.to.has_value());
+                     EXPECT_EQ(r.save.path, "-odd");
+                 }},
+        GoodCase{R"({"command":"save","args":["--camera","1","--type","bin","shot"],"id":3})",
+                 Command::Save, [](const Request &r) { EXPECT_EQ(r.save.type, SaveType::Bin); }}));
+
+struct BadCase {
+    const char *json;
+    const char *errorPart;  // a part of the reason given
+};
+
+class BadRequests : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadRequests, AreRefusedWithAReason) {
+    const BadCase &c = GetParam();
+    const ParsedRequest p = ParseRequestLine(line(c.json));
+    EXPECT_FALSE(p.request.has_value()) << c.json;
+    EXPECT_TRUE(p.error.contains(QString::fromUtf8(c.errorPart)))
+        << c.json << " gave: " << p.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadRequests,
+    ::testing::Values(
+        BadCase{"", "not JSON"}, BadCase{"status", "not JSON"},
+        BadCase{R"({"command":"status")", "not JSON"}, BadCase{R"(["status"])", "one JSON object"},
+        BadCase{R"("status")", "JSON"}, BadCase{R"({})", "\"command\""},
+        BadCase{R"({"command":7})", "\"command\""},
+        BadCase{R"({"command":"launch"})", "unknown command \"launch\""},
+        BadCase{R"({"command":"STATUS"})", "unknown command"},
+        BadCase{R"({"command":"status","verbose":true})", "unknown field \"verbose\""},
+        BadCase{R"({"command":"status","args":"x"})", "\"args\" must be an array"},
+        BadCase{R"({"command":"status","args":[{}]})", "string or a whole number"},
+        BadCase{R"({"command":"select","args":[1.5]})", "string or a whole number"},
+        BadCase{R"({"command":"status","yes":1})", "\"yes\""},
+        BadCase{R"({"command":"status","id":{}})", "\"id\""},
+        BadCase{R"({"command":"status","args":["now"]})", "takes no arguments"},
+        BadCase{R"({"command":"select"})", "usage: select"},
+        BadCase{R"({"command":"select","args":["5"]})", "from 1 to 4"},
+        BadCase{R"({"command":"select","args":["0"]})", "from 1 to 4"},
+        BadCase{R"({"command":"select","args":[" 1"]})", "from 1 to 4"},
+        BadCase{R"({"command":"frame","args":["12a"]})", "whole number"},
+        BadCase{R"({"command":"frame","args":["2147483648"]})", "whole number"},
+        BadCase{R"({"command":"frame","args":["1e3"]})", "whole number"},
+        BadCase{R"({"command":"wait"})", "usage: wait"},
+        BadCase{R"({"command":"wait","args":["RECORDED","0"]})", "above 0"},
+        BadCase{R"({"command":"wait","args":["RECORDED","-1"]})", "above 0"},
+        BadCase{R"({"command":"wait","args":["RECORDED","100000"]})", "at most"},
+        BadCase{R"({"command":"wait","args":["RECORDED","nan"]})", "above 0"},
+        BadCase{R"({"command":"wait","args":["RECORDED","1","2"]})", "usage: wait"},
+        BadCase{R"({"command":"set","args":["framerate"]})", "usage: set"},
+        BadCase{R"({"command":"set","args":["framerate","0"]})", "at least 1"},
+        BadCase{R"({"command":"set","args":["gain","6"]})", "cannot set \"gain\""},
+        BadCase{"{\"command\":\"set\",\"args\":[\"comment\",\"two\\nlines\"]}", "one line"},
+        BadCase{R"({"command":"save","args":["--type","avi","x"]})", "--camera is missing"},
+        BadCase{R"({"command":"save","args":["--camera","1","x"]})", "--type is missing"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","avi"]})", "PATH is missing"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","avi","a","b"]})",
+                "only one PATH"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","gif","x"]})",
+                "--type must be one of"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","avi","--codec","divx","x"]})",
+                "--codec must be one of"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","bmp","--codec","h264","x"]})",
+                "--codec applies to --type avi only"},
+        BadCase{
+            R"({"command":"save","args":["--camera","1","--type","avi","--from","5","--to","4","x"]})",
+            "comes after"},
+        BadCase{R"({"command":"save","args":["--camera","1","--camera","1","--type","avi","x"]})",
+                "given twice"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","avi","--to"]})",
+                "--to needs a value"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","avi","--fast","x"]})",
+                "unknown option \"--fast\""},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","bin","--from","1","x"]})",
+                "do not apply"}));
+
+TEST(RequestLines, LongerThanTheLimitAreRefusedBeforeTheyAreRead) {
+    QByteArray big = R"({"command":"set","args":["comment",")";
+    big += QByteArray(kMaxRequestBytes, 'x');
+    big += R"("]})";
+    const ParsedRequest p = ParseRequestLine(big);
+    EXPECT_FALSE(p.request.has_value());
+    EXPECT_TRUE(p.error.contains("longer than"));
+}
+
+TEST(RequestLines, HandTheIdBackEvenWhenRefused) {
+    EXPECT_EQ(ParseRequestLine(R"({"command":"nope","id":"job-4"})").id.toString(), "job-4");
+    EXPECT_EQ(ParseRequestLine(R"({"command":"status","id":12})").id.toInt(), 12);
+    EXPECT_TRUE(ParseRequestLine(R"({"command":"status"})").id.isUndefined());
+}
+
+TEST(RequestLines, ThatTheProgramWritesAreReadAsTheCommandLineSaidIt) {
+    const QStringList args = {"--camera", "1", "--type", "avi", "--from", "-19", "/tmp/a b.avi"};
+    const QByteArray sent = RequestLine("save", args);
+    EXPECT_TRUE(sent.endsWith('\n'));
+    EXPECT_EQ(sent.count('\n'), 1);
+    const ParsedRequest p = ParseRequestLine(sent);
+    ASSERT_TRUE(p.request.has_value()) << p.error.toStdString();
+    EXPECT_EQ(p.request->save.from, -19);
+    EXPECT_EQ(p.request->save.path, "/tmp/a b.avi");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
+#include <limits>
 
 #include "AcquisitionControls.h"
 #include "ImgTrig.h"
@@ -85,7 +86,12 @@ tools::PixelRect ImageTriggerController::Window() const {
 }
 
 std::optional<QString> ImageTriggerController::Apply(const ImageTriggerSettings &s) {
-    if (auto error = ImageTriggerError(s, Window()))
+    // Switching off is never refused for a region the window no longer holds
+    // (another frame rate narrows it): the region is checked again when the
+    // trigger is switched on and when the cameras are armed with it.
+    constexpr int kMost = std::numeric_limits<int>::max();
+    const tools::PixelRect anywhere{-kMost, -kMost, kMost, kMost};
+    if (auto error = ImageTriggerError(s, s.On ? Window() : anywhere))
         return error;
     StoreImageTrigger(s, state::Lumoreg());
     state::WriteSettings();

@@ -40,7 +40,8 @@ class ImageTriggerController : public QObject {
     // The settings now in force.
     ImageTriggerSettings Current() const;
     // The one way to change them: checks them against the window of the
-    // selected camera (the whole sensor of the 1280 model without a camera),
+    // selected camera (the whole sensor of the 1280 model without a camera;
+    // switched off, only that the region is not empty and the ranges),
     // stores and writes them, redraws the region, and while the cameras are
     // armed starts, restarts or stops the watch. The reason when they cannot
     // be used (nothing changes then).

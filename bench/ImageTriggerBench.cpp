@@ -119,15 +119,20 @@ int measureCost(const Model &m, const tools::PixelRect &r, const char *what, dou
     pxd_goUnLive(1);
     pxd_PIXCIclose();
     const double perBuffer = f.compared ? f.cpuSeconds / f.compared * 1e6 : 0;
+    // Kept up: nothing written over before it was compared, and the buffers
+    // compared came at the capture rate (a watch falling behind slowly has
+    // skipped nothing yet when the measurement ends, but compares fewer).
+    const double comparedRate = f.compared / wall;
+    const bool kept = f.skipped == 0 && comparedRate >= 0.97 * m.rate;
     std::printf(
         "%-10s %-22s %5.0f fps  compared %7llu in %.1f s (%6.0f/s), skipped %llu, "
         "most behind %d\n",
-        m.name, what, m.rate, static_cast<unsigned long long>(f.compared), wall, f.compared / wall,
+        m.name, what, m.rate, static_cast<unsigned long long>(f.compared), wall, comparedRate,
         static_cast<unsigned long long>(f.skipped), f.maxBehind);
     std::printf(
         "%-33s CPU %7.1f us per compared buffer (read %.1f, compare %.1f): %s; one core "
         "keeps up to %.0f fps\n",
-        "", perBuffer, readUs, compareUs, f.skipped == 0 ? "every buffer compared" : "FELL BEHIND",
+        "", perBuffer, readUs, compareUs, kept ? "every buffer compared" : "FELL BEHIND",
         perBuffer > 0 ? 1e6 / perBuffer : 0.0);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +28,7 @@
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraSettingsView.h"
 #include "cameraui/DeviceFaults.h"
+#include "cameraui/RecordingOffer.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
@@ -103,7 +103,6 @@ void log(const QString &line) {
 
 AcquisitionController::AcquisitionController(window::MainWindowParts &form)
     : QObject(&form), form_(form), live_(form), answering_(form), imageTrigger_(form) {
-    form.installEventFilter(this);
     connect(form.VABut, &QPushButton::clicked, this, [this] {
         // A press in idle starts a new road: leaving out a camera is asked anew.
         if (form_.CaptureMode == CaptureModes::Idle)
@@ -119,10 +118,8 @@ AcquisitionController::AcquisitionController(window::MainWindowParts &form)
     form.TriggerBut->setEnabled(true);
 }
 
-bool AcquisitionController::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == &form_ && event->type() == QEvent::Close)
-        closing_ = true;
-    return QObject::eventFilter(watched, event);
+void AcquisitionController::WindowClosing() {
+    closing_ = true;
 }
 
 // ---- View/Arm ------------------------------------------------------------
@@ -237,6 +234,9 @@ void AcquisitionController::enterView() {
         }
         window::SetRowStatus(row, QStringLiteral("VIEW"));
     }
+    // The live view snaps into the segment: its recording is no longer on
+    // offer.
+    cameraui::WithdrawDeletedRecording(form_);
     grid->setFocus();
     setPlaybackButtons(false);
     form_.RecGroupBox->setEnabled(true);
@@ -561,29 +561,21 @@ void AcquisitionController::finishRecording() {
         camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
         if (!seg)
             return;
-        // The boards of one capture share its frame clock: after the image
-        // trigger's buffer every camera captured the frames the watch counted.
-        const int framesAfter =
-            armed_.imageEnding ? armed_.imageEnding->framesAfter : seg->GrabberDelay;
+        // The boards of one capture share its frame clock: every camera
+        // captured the same number of frames after the trigger (the image
+        // trigger's buffer, the press of the software trigger, or the input).
+        const int framesAfter = armed_.imageEnding
+                                    ? armed_.imageEnding->framesAfter
+                                    : armed_.framesAfterSoftTrigger.value_or(seg->GrabberDelay);
         const RecordInfo info = ComputeRecordInfo(pxd_capturedBuffer(cam->UnitMask()),
                                                   seg->FirstBuffer, seg->LastBuffer, framesAfter);
         StoreRecordInfo(*seg, info);
-        cam->FirstFrame = seg->FirstFrame;
-        cam->LastFrame = seg->LastFrame;
-        cam->MarkIn = seg->MarkIn;
-        cam->MarkOut = seg->MarkOut;
-        cam->CurrentFrame = cam->StartFrame;
         const int segmentNumber = form_.MemSegCB->currentIndex() + 1;
         for (const QString &line : RecordLogLines(cam->Position, segmentNumber, *seg))
             log(line);
-        form_.MarkinEdit->setText(QString::number(seg->MarkIn));
-        form_.Markoutedit->setText(QString::number(seg->MarkOut));
-        if (form_.LoadSliderFromSegment)
-            form_.LoadSliderFromSegment(cam->Position - 1);
-        window::SetRowStatus(row, QStringLiteral("RECORDED"));
+        cameraui::TakeRecording(form_, row, *cam);
     }
 
-    enableByName("DownloadConvertBut", true);
     state::WriteSettings();
     cameraui::SaveSegmentTable(form_);
     selectTakingPart(armed_.cams);  // a recording, not a left-out camera, is shown
@@ -660,25 +652,11 @@ void AcquisitionController::postReArm(int segmentIndex) {
 }
 
 void AcquisitionController::showRecording() {
-    const int slot = camera::CurrentCamera();
-    TSonOfLumoCam *cam = camera::CameraInSlot(slot);
-    if (!cam)
-        return;
-    // Loading the slider shows nothing by itself; the current frame is then
-    // shown once.
-    if (form_.LoadSliderFromSegment)
-        form_.LoadSliderFromSegment(slot);
-    cam->CurrentFrame = cam->StartFrame;
-    playback::ShowFrame(form_, slot);
+    cameraui::ShowRecording(form_);
 }
 
 void AcquisitionController::enterPlaybackState() {
-    form_.TrigLabel->setEnabled(false);
-    form_.SnapBut->setEnabled(false);
-    form_.GainCombo->setEnabled(false);
-    form_.PreGammaCombo->setEnabled(false);
-    playback::SetToolPanels(form_, true, false);
-    setPlaybackButtons(true);
+    cameraui::EnterPlaybackState(form_);
 }
 
 void AcquisitionController::TriggerButClick() {
@@ -704,22 +682,42 @@ void AcquisitionController::softTrigger() {
     if (!seg)
         return;
     const int u = armed_.master->UnitMask();
+    const int first = seg->FirstBuffer, last = seg->LastBuffer;
+    // Frame 0 is the buffer captured at the press.
     const int c = pxd_capturedBuffer(u);
     softTriggerBuffer_ = c;
+    // The live picture is done with: its renders would hold the grabber while
+    // the frames after the press are counted, and the stop would come late.
+    live_.Stop();
     // Waits for d more frames, counted as they come, so a poll that misses a
-    // buffer does not wait a whole ring longer; a capture that ends on its own
-    // (the trigger input came first) or never moves on ends the wait too.
+    // buffer does not wait a whole ring longer. A capture that never moves on
+    // is stopped after a while; one that ends on its own was ended by the
+    // trigger input, which came first and numbers the recording itself.
     const double rate = armed_.master->FrameRate > 0 ? armed_.master->FrameRate : 1;
     const qint64 limitMs = static_cast<qint64>(2000.0 * armed_.d / rate) + 1000;
     QElapsedTimer waited;
     waited.start();
     int previous = c, advanced = 0;
-    while (advanced < armed_.d && pxd_goneLive(u, 0) > 0 && waited.elapsed() < limitMs) {
+    bool endedByInput = false;
+    while (advanced < armed_.d && waited.elapsed() < limitMs) {
+        if (pxd_goneLive(u, 0) <= 0) {
+            endedByInput = true;
+            break;
+        }
         const int now = pxd_capturedBuffer(u);
-        advanced += BuffersAdvanced(previous, now, seg->FirstBuffer, seg->LastBuffer);
+        advanced += BuffersAdvanced(previous, now, first, last);
         previous = now;
+        if (const int rest = SoftTriggerRestUs(armed_.d - advanced, rate); rest > 0)
+            QThread::usleep(static_cast<unsigned long>(rest));
     }
     pxd_goUnLive(armed_.allMask);
+    if (!endedByInput) {
+        // Frames that came between the last count and the stop are after
+        // the press too: they move the end of the recording, not frame 0.
+        advanced += BuffersAdvanced(previous, pxd_capturedBuffer(u), first, last);
+        armed_.framesAfterSoftTrigger = advanced;
+        log(QStringLiteral("Soft trigger at buffer %1, %2 frames after it").arg(c).arg(advanced));
+    }
     platform::ProcessEvents();
 }
 
@@ -775,8 +773,19 @@ void AcquisitionController::StopButClick() {
     form_.SnapBut->setEnabled(true);
     form_.GainCombo->setEnabled(true);
     form_.PreGammaCombo->setEnabled(true);
-    setPlaybackButtons(true);
+    setPlaybackButtons(somethingToPlay());
     form_.AOIGroup->setEnabled(true);
+}
+
+// The playback buttons play the selected camera's recording, or the opened
+// video of a selected video row; a camera whose segment holds no recording
+// has nothing to play.
+bool AcquisitionController::somethingToPlay() {
+    const QTreeWidgetItem *row = form_.InputGrid->currentItem();
+    if (row && !window::IsCameraRow(row))
+        return true;
+    TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
+    return cam && playback::SelectedSegmentRecorded(form_, *cam);
 }
 
 void AcquisitionController::stopAndRestore() {

@@ -52,6 +52,9 @@ class AcquisitionController : public QObject {
     bool CameraRowSelected(camera::TSonOfLumoCam &cam, QTreeWidgetItem *row);
     // Asks the live view to stop (a camera is deleted or released).
     void StopCaptureThread();
+    // The window runs its close sequence: the waits end and nothing is
+    // armed or downloaded from the event queue any more.
+    void WindowClosing();
 
     LiveView &Live() { return live_; }
     ImageTriggerController &ImageTrigger() { return imageTrigger_; }
@@ -60,9 +63,6 @@ class AcquisitionController : public QObject {
     // a first frame, and tries this often, before arming is given up.
     static constexpr int kGoingLiveAttemptMs = 1000;
     static constexpr int kGoingLiveAttempts = 2;
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     struct Armed {
@@ -75,6 +75,9 @@ class AcquisitionController : public QObject {
         // Set when the image trigger ended the capture: the recording is
         // numbered from the buffer it found.
         std::optional<ImageTriggerController::Ending> imageEnding;
+        // Frames captured after the software trigger's press, when its own
+        // stop ended the capture; frame 0 is then the buffer of the press.
+        std::optional<int> framesAfterSoftTrigger;
     };
 
     void enterView();
@@ -101,6 +104,7 @@ class AcquisitionController : public QObject {
     void setVAButImage(int image);
     void setTrigPicture(TrigPicture picture, bool hint);
     void setPlaybackButtons(bool enabled);
+    bool somethingToPlay();
     void enableByName(const char *name, bool enabled);
 
     bool armedCamera(const camera::TSonOfLumoCam *cam) const;

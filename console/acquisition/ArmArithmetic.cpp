@@ -81,6 +81,15 @@ int SoftTriggerStopBuffer(int c, int d, int n, int lastBuffer) {
     return stop > lastBuffer ? stop - n : stop;
 }
 
+int SoftTriggerRestUs(int framesLeft, double frameRate) {
+    constexpr int kSpinFrames = 2;
+    constexpr double kWakeMarginUs = 2000, kLongestRestUs = 10000;
+    if (frameRate <= 0 || framesLeft <= kSpinFrames)
+        return 0;
+    const double us = (framesLeft - kSpinFrames) * 1e6 / frameRate - kWakeMarginUs;
+    return us > 0 ? static_cast<int>(std::min(us, kLongestRestUs)) : 0;
+}
+
 int BuffersAdvanced(int from, int to, int first, int last) {
     const int n = last - first + 1;
     if (n <= 0)

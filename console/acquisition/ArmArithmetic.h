@@ -43,7 +43,10 @@ struct RecordInfo {
 };
 
 // The recording in the segment first..last whose capture ended on `newest`,
-// d frames after its trigger.
+// d frames after its trigger. The ring holds the last n frames, d - n + 1 to
+// d. A d of n or more (a software trigger whose stop came late) leaves the
+// trigger frame itself overwritten: the trigger buffer is the buffer it was
+// in, and the recording starts after it.
 RecordInfo ComputeRecordInfo(int newest, int first, int last, int d);
 
 // Stores the record information in a segment and marks it recorded, with the
@@ -56,6 +59,13 @@ QStringList RecordLogLines(int board, int segmentNumber, const camera::SegmentRe
 // The buffer a software trigger at buffer c waits for: d frames later in the
 // ring of n buffers ending at lastBuffer.
 int SoftTriggerStopBuffer(int c, int d, int n, int lastBuffer);
+
+// How long the software trigger's wait may rest with framesLeft frames still
+// to come at the frame rate, in microseconds: it sleeps through all but the
+// last two frames and 2 ms, at most 10 ms at a time, and spins for the rest.
+// A thread that slept gets the core back as soon as it wakes, so the short
+// spin at the end stops the grabbers on their frame even on a busy machine.
+int SoftTriggerRestUs(int framesLeft, double frameRate);
 
 // Frames the ring first..last moved on from buffer `from` to buffer `to`.
 int BuffersAdvanced(int from, int to, int first, int last);

@@ -24,6 +24,7 @@
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraSettingsView.h"
 #include "cameraui/DeviceFaults.h"
+#include "cameraui/RecordingOffer.h"
 #include "cameraui/ShutterEntries.h"
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"
@@ -217,6 +218,7 @@ bool RecordSettingsController::FrameRateComboChange(QObject *sender) {
     // 7. and 8.
     if (!form_.MemoryKept)
         pressSnap();
+    cameraui::WithdrawDeletedRecording(form_);
     busy.reset();
     recomputeGridCentre();
     if (resumeView)
@@ -626,6 +628,7 @@ void RecordSettingsController::snapCurrentBuffer(TSonOfLumoCam &cam) {
     const bool snapped = cam.SnapFrame(buffer);
     form_.Image1->setPicture(cam.BitmapShared());
     cameraui::NoteDeviceOutcome(form_, cam, camera::DeviceOperation::Video, snapped);
+    cameraui::WithdrawDeletedRecording(form_);
 }
 
 // The Snap button's work, with the same protection of an unsaved recording.
@@ -637,6 +640,7 @@ void RecordSettingsController::pressSnap() {
         return;
     }
     SnapButClick(form_);
+    cameraui::WithdrawDeletedRecording(form_);
 }
 
 }  // namespace acquisition

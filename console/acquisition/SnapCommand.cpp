@@ -1,9 +1,13 @@
 #include "SnapCommand.h"
 
+#include "UnsavedRecording.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraPicture.h"
+#include "cameraui/RecordingOffer.h"
 #include "platform/ImageView.h"
 #include "platform/Pause.h"
+#include "playback/FrameDisplay.h"
+#include "playback/SelectedSegment.h"
 #include "window/CameraList.h"
 #include "window/MainWindowParts.h"
 
@@ -15,8 +19,15 @@ void SnapButClick(window::MainWindowParts &form) {
         return;
     platform::BusyCursor busy;
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(slot);
-    if (cam && cam->Connected)
+    if (cam && cam->Connected) {
+        if (!MayOverwriteRecording(form, *cam, GuardedChange::Snap) ||
+            !ReleaseRecordingAt(form, *cam, playback::SelectedSegmentFirstBuffer(form, *cam))) {
+            playback::ShowFrame(form, slot);
+            return;
+        }
         cameraui::SnapCamera(form, *cam);
+        cameraui::WithdrawDeletedRecording(form);
+    }
     platform::ProcessEvents();
 }
 

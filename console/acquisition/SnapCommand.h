@@ -9,7 +9,9 @@ class MainWindowParts;
 namespace acquisition {
 
 // SnapButClick: the camera-list row of the selected camera is snapped when
-// its camera is connected.
+// its camera is connected. The snap overwrites the first buffer of the
+// selected segment: a recording there not yet saved is asked about first
+// (No keeps it and shows it), and one the snap deletes is no longer offered.
 void SnapButClick(window::MainWindowParts &form);
 
 }  // namespace acquisition

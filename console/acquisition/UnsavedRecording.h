@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace window {
 class MainWindowParts;
@@ -14,8 +15,9 @@ class TSonOfLumoCam;
 
 namespace acquisition {
 
-// The changes the question guards, each with its own text.
-enum class GuardedChange { FrameRate, AreaOfInterest, Gain, Gamma };
+// The changes the question guards, each with its own text. A snap is no
+// setting, but it too overwrites the segment's first buffer.
+enum class GuardedChange { FrameRate, AreaOfInterest, Gain, Gamma, Snap };
 
 QString UnsavedRecordingQuestion(GuardedChange change);
 
@@ -33,6 +35,17 @@ bool MayOverwriteRecording(window::MainWindowParts &form, camera::TSonOfLumoCam 
 // no longer counts as recorded. False keeps an unsaved recording the
 // operator was not asked about.
 bool ReleaseRecordingAt(window::MainWindowParts &form, camera::TSonOfLumoCam &cam, int buffer);
+
+// The memory segments of the listed cameras holding a recording neither
+// downloaded nor saved, each as "<row name> segment <n>", in list order.
+QStringList UnsavedRecordings(window::MainWindowParts &form);
+
+// The question before closing the program with such recordings.
+QString CloseWithUnsavedRecordingsQuestion(const QStringList &segments);
+
+// Asks it (Yes/No, warning icon) when there are such recordings; true when
+// the program may close.
+bool MayCloseWithUnsavedRecordings(window::MainWindowParts &form);
 
 // Frames captured at another image size are gone from the grabber memory: a
 // window change that altered the size leaves no segment claiming them.

@@ -2,6 +2,7 @@
 
 #include "CameraSettingsView.h"
 #include "DeviceFaults.h"
+#include "RecordingOffer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
 #include "playback/LayoutModes.h"
+#include "playback/SelectedSegment.h"
 #include "playback/ZoomCommands.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
@@ -95,7 +97,13 @@ void initialiseCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonO
 
     cam.CutRes = 0;
     state::LogIfOn(QStringLiteral("Setting Cam1 Timers"));
-    cam.ApplyMaxWindow();
+    if (keepMemory) {
+        // The window the recordings were made with: a board keeps its frames
+        // only while its frame size stays, so no other window comes first.
+        cam.SetWindow(reg.Left, reg.Top, reg.Right, reg.Bottom);
+    } else {
+        cam.ApplyMaxWindow();
+    }
     cam.ProgramTiming();
     cam.WriteAllDacs();
     state::LogIfOn(QStringLiteral("Setting Cam1 MAXAOI"));
@@ -121,20 +129,6 @@ void initialiseCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonO
     cam.Connected = true;
 }
 
-// The frame buffers the grabber memory holds at the window the recordings
-// were made with (the stored window, which the recovering connection
-// restores). The camera keeps its own window and memory division.
-std::int32_t buffersAtStoredWindow(TSonOfLumoCam &cam) {
-    const state::TLumoregistry &reg = state::Lumoreg();
-    const TWindowRect own{cam.AoiLeft, cam.AoiTop, cam.AoiRight, cam.AoiBottom};
-    const SegmentMemory memory = cam.Memory;
-    cam.SetWindow(reg.Left, reg.Top, reg.Right, reg.Bottom);
-    const std::int32_t buffers = cam.BufferTotal();
-    cam.SetWindow(own.Left, own.Top, own.Right, own.Bottom);
-    cam.Memory = memory;
-    return buffers;
-}
-
 // Step 5.1: the recovering connection takes the stored segments back, when
 // they fit every camera's memory; otherwise nothing changes.
 bool recoverSegments(window::MainWindowParts &form) {
@@ -147,7 +141,8 @@ bool recoverSegments(window::MainWindowParts &form) {
             continue;
         cams.push_back(cam);
         tables.push_back({cam->Position, cam->FrameRate, cam->Shutter, cam->Segments()});
-        fits.push_back({cam->CameraName, cam->Position, buffersAtStoredWindow(*cam)});
+        // The recovering connection put the camera at the recorded window.
+        fits.push_back({cam->CameraName, cam->Position, cam->BufferTotal()});
     }
     QString why;
     if (!LoadCheckedSegmentTable(state::State().ProgramDir + QStringLiteral("Segments.bin"), tables,
@@ -166,22 +161,45 @@ bool recoverSegments(window::MainWindowParts &form) {
     return true;
 }
 
+// The segment list shows the first segment holding a recording of the
+// selected camera (the first entry when none does), so the recovered
+// recording is on show.
+void selectRecordedSegment(window::MainWindowParts &form) {
+    TSonOfLumoCam *cam = CameraInSlot(CurrentCamera());
+    if (!cam)
+        return;
+    const std::vector<SegmentRecord> &segments = cam->Segments();
+    for (int i = 0; i < form.MemSegCB->count() && i < static_cast<int>(segments.size()); ++i)
+        if (segments[static_cast<std::size_t>(i)].Recorded != 0) {
+            form.MemSegCB->setCurrentIndex(i);
+            return;
+        }
+}
+
+// Step 5 for one camera. A recovering connection takes the camera's
+// recording back as the end of a recording leaves it: the head runs at the
+// recorded frame rate, shutter and window, and the recording of the selected
+// segment is on offer.
 void finishCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonOfLumoCam &cam,
                   bool keepMemory) {
-    const state::TLumoregistry &reg = state::Lumoreg();
     if (keepMemory) {
         form.MemoryKept = true;
         ShowCameraSettings(form, cam);
-        cam.SetWindow(reg.Left, reg.Top, reg.Right, reg.Bottom);
         // Segments stored empty stay empty: their frame fields describe no
         // recording.
         for (SegmentRecord &s : cam.Segments())
             if (s.Recorded != 0)
                 s.Recorded = 1;
         cam.LowLight = false;
+        NoteDeviceOutcome(form, cam, DeviceOperation::Control, cam.ProgramTiming() == 0);
         cam.ApplyBalance();
+        ShowRecordTime(form, cam);
+        ShowImageSize(form, cam);
+        form.preCB->clear();
+        form.preCB->addItems(cam.PresetSizes());
         cam.CurrentFrame = cam.StartFrame;
         cam.Recovering = false;
+        TakeRecording(form, row, cam);
     } else {
         // A camera connected earlier may hold a recording: never snap over it.
         cameraui::ShowSegmentOrSnap(form, cam);
@@ -243,6 +261,8 @@ void ConnectCameras(window::MainWindowParts &form, bool keepMemory) {
 
     // Finishing pass.
     bool recovered = !keepMemory || recoverSegments(form);
+    if (keepMemory && recovered)
+        selectRecordedSegment(form);
     for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
         TSonOfLumoCam *cam = CameraInSlot(window::RowSlot(row));
         if (!cam || !cam->Connected)
@@ -255,6 +275,13 @@ void ConnectCameras(window::MainWindowParts &form, bool keepMemory) {
             continue;
         }
         finishCamera(form, row, *cam, keepMemory);
+    }
+    if (keepMemory && recovered) {
+        if (TSonOfLumoCam *current = CameraInSlot(CurrentCamera());
+            current && current->Connected && playback::SelectedSegmentRecorded(form, *current)) {
+            ShowRecording(form);
+            EnterPlaybackState(form);
+        }
     }
 
     playback::ChooseControlSet(form, state::Lumoreg().BasicView);

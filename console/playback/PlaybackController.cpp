@@ -299,8 +299,8 @@ void PlaybackController::StopButClick() {
     form_.VABut->setEnabled(true);
 }
 
-// Playback ends by itself: at the end of the marked range, or when a camera
-// is missing.
+// Playback ends by itself: at the end of the marked range, when a camera is
+// missing, or when its recording is gone.
 void PlaybackController::endPlaying() {
     form_.Playtimer->stop();
     showIndicator(PlayIndicator::NoPlay);
@@ -315,7 +315,10 @@ void PlaybackController::PlaytimerTimer() {
     form_.Busy = true;
     const int slot = camera::CurrentCamera();
     TSonOfLumoCam *selected = camera::CameraInSlot(slot);
-    if (!slider_ || !selected || !selected->Connected) {
+    // Playback ends with its recording: a change that deleted it leaves only
+    // snaps in the buffers.
+    if (!slider_ || !selected || !selected->Connected ||
+        !SelectedSegmentRecorded(form_, *selected)) {
         endPlaying();
         form_.Busy = false;
         return;
@@ -558,7 +561,10 @@ void PlaybackController::LoadSliderFromSegment(int slot) {
     cam->CurrentFrame = cam->StartFrame;
     form_.MarkinEdit->setText(recorded ? QString::number(cam->MarkIn) : kNoMarkText);
     form_.Markoutedit->setText(recorded ? QString::number(cam->MarkOut) : kNoMarkText);
-    showFileSize(*cam);
+    if (recorded)
+        showFileSize(*cam);
+    else
+        form_.FileSizeEdit->clear();  // no recording, nothing to save
 
     // A newly loaded recording plays from step 1 without the lock; the box
     // says so too.
@@ -568,10 +574,11 @@ void PlaybackController::LoadSliderFromSegment(int slot) {
         const QSignalBlocker quiet(form_.SkipFramesCheck);
         form_.SkipFramesCheck->setChecked(false);
     }
-    if (recorded && form_.CaptureMode == CaptureModes::Idle)
+    // A segment without a recording has no frames to play.
+    if (!recorded || form_.CaptureMode == CaptureModes::Idle)
         for (QToolButton *b : {form_.RewindBtn, form_.StepBBut, form_.PlayBackBut, form_.PlayBut,
                                form_.StepFBut, form_.EndBut})
-            b->setEnabled(true);
+            b->setEnabled(recorded);
     loading_ = false;
 }
 

@@ -10,7 +10,9 @@
 #include "Progress.h"
 #include "RangeSaves.h"
 #include "RawBuffers.h"
+#include "RecordedSegment.h"
 #include "camera/TarvoClass.h"
+#include "platform/MessageBox.h"
 #include "platform/Pause.h"
 #include "state/DebugLog.h"
 #include "state/Settings.h"
@@ -61,7 +63,8 @@ DownloadResult downloadRaw(window::MainWindowParts &form, QTreeWidgetItem *row,
 }
 
 DownloadResult downloadSegments(window::MainWindowParts &form, QTreeWidgetItem *row,
-                                camera::TSonOfLumoCam &cam, const QString &session) {
+                                camera::TSonOfLumoCam &cam, const QString &session,
+                                QStringList &unrecorded) {
     const state::TLumoregistry &reg = state::Lumoreg();
     const QString name = row->text(window::NameColumn);
     const QString fileName = QString::fromStdString(reg.AutoFilename);
@@ -82,6 +85,12 @@ DownloadResult downloadSegments(window::MainWindowParts &form, QTreeWidgetItem *
         if (folder.isEmpty()) {
             result = DownloadResult::Failed;
             break;
+        }
+        // A segment without a recording keeps its folder, so the folders
+        // stay numbered as the segments, and gets no files.
+        if (!SegmentHoldsRecording(cam, m - 1)) {
+            unrecorded << name + QStringLiteral(" segment ") + QString::number(m);
+            continue;
         }
         progress.setWindowTitle(QStringLiteral("Save Progress ") + name +
                                 QStringLiteral(" Segment ") + QString::number(m));
@@ -126,6 +135,13 @@ DownloadResult downloadSegments(window::MainWindowParts &form, QTreeWidgetItem *
 
 }  // namespace
 
+QString UnrecordedSegmentsText(const QStringList &segments) {
+    return QStringLiteral(
+               "These memory segments hold no recording, so they were not "
+               "downloaded: ") +
+           segments.join(QStringLiteral(", ")) + u'.';
+}
+
 QString DatedAviName(const QString &base, const QDateTime &when) {
     const QLocale c = QLocale::c();
     return base + u' ' + c.toString(when.date(), QStringLiteral("dd MMM yy")) + u' ' +
@@ -141,16 +157,19 @@ DownloadResult DownloadAllSegments(window::MainWindowParts &form) {
         UniqueFolder(QString::fromStdString(reg.SavePath), QStringLiteral("Session"), &form);
     if (session.isEmpty())
         return DownloadResult::Failed;
+    QStringList unrecorded;
     for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
         camera::TSonOfLumoCam *cam = camera::CameraInSlot(window::RowSlot(row));
         if (!cam)
             continue;
         const DownloadResult result = reg.AutoFileType == Bin
                                           ? downloadRaw(form, row, *cam, session)
-                                          : downloadSegments(form, row, *cam, session);
+                                          : downloadSegments(form, row, *cam, session, unrecorded);
         if (result != DownloadResult::Done)
             return result;
     }
+    if (!unrecorded.isEmpty())
+        platform::ShowInformation(UnrecordedSegmentsText(unrecorded), &form);
     return DownloadResult::Done;
 }
 

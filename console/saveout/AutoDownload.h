@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace window {
 class MainWindowParts;
@@ -23,8 +24,14 @@ enum class DownloadResult {
 // JPEG a "Segmemt n" folder per memory segment holding AutoFilename's
 // frames AutoSF..AutoEF; for BIN the camera's AutoFilename ".BIN" and
 // ".HDC". Each segment saved whole is marked saved; a failure or Cancel
-// Save ends the whole download and leaves the rest marked unsaved.
+// Save ends the whole download and leaves the rest marked unsaved. A segment
+// holding no recording gets an empty folder and no files, and one message at
+// the end names every such segment.
 DownloadResult DownloadAllSegments(window::MainWindowParts &form);
+
+// The message after a download that passed over segments holding no
+// recording, each named as "<camera row> segment <n>".
+QString UnrecordedSegmentsText(const QStringList &segments);
 
 // The AVI name with the date and time added: base + " " + "dd MMM yy" +
 // " " + "hh mm" + ".AVI" ("shot 05 Mar 24 14 07.AVI").

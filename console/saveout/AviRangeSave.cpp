@@ -10,6 +10,7 @@
 #include "CodecSizes.h"
 #include "InfoText.h"
 #include "RangeSaves.h"
+#include "RecordedSegment.h"
 #include "SaveLog.h"
 #include "SaveRender.h"
 #include "camera/TarvoClass.h"
@@ -67,6 +68,8 @@ LoopEnd writeFrames(window::MainWindowParts &form, const SaveRequest &request,
 
 SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &request) {
     camera::TSonOfLumoCam &cam = *request.camera;
+    if (RefuseUnrecordedSegment(&form, cam, request.segment))
+        return SaveOutcome::Failed;
     LogSave("Starting Save Out");
     LogSave("Save As AVI");
     if (state::Lumoreg().dbon)

@@ -10,6 +10,7 @@
 #include "AviSaveLoop.h"
 #include "AviTools.h"
 #include "CodecSizes.h"
+#include "RecordedSegment.h"
 #include "SaveLog.h"
 #include "SaveNames.h"
 #include "camera/FrameNumbering.h"
@@ -115,6 +116,9 @@ QStringList CombinedSaveInfoLines(const JoinedCamera &first, const JoinedCamera 
 }
 
 SaveOutcome SaveCombinedAvi(window::MainWindowParts &form, const CombinedSaveRequest &request) {
+    for (camera::TSonOfLumoCam *cam : {request.first, request.second})
+        if (RefuseUnrecordedSegment(&form, *cam, request.segment))
+            return SaveOutcome::Failed;
     const QSize rounded = AviOutputSize(request.single);
     const QSize joinedSize = JoinedSize(rounded, request.orientation);
     LogSave("Save As Combined AVI");

@@ -5,6 +5,7 @@
 
 #include "ImageFiles.h"
 #include "RangeSaves.h"
+#include "RecordedSegment.h"
 #include "SaveLog.h"
 #include "SaveRender.h"
 #include "camera/TarvoClass.h"
@@ -50,6 +51,8 @@ void SetSequenceFramePause(int ms) {
 SaveOutcome SaveFrameRange(window::MainWindowParts &form, const SaveRequest &request,
                            ImageType type) {
     camera::TSonOfLumoCam &cam = *request.camera;
+    if (RefuseUnrecordedSegment(&form, cam, request.segment))
+        return SaveOutcome::Failed;
     LogSave("Starting Save Out");
     const std::int64_t frames =
         std::max<std::int64_t>(std::int64_t{request.last} - request.first + 1, 0);

@@ -10,6 +10,7 @@
 #include "Com.h"
 #include "CombinedSave.h"
 #include "Progress.h"
+#include "RecordedSegment.h"
 #include "Save.h"
 #include "SaveChooser.h"
 #include "camera/TarvoClass.h"
@@ -64,6 +65,10 @@ void SaveJoinedCameras(window::MainWindowParts &form, TSvForm &sv, const SaveOpt
                             &form);
         return;
     }
+    const int segment = form.MemSegCB->currentIndex();
+    if (RefuseUnrecordedSegment(&form, *a.cam, segment) ||
+        RefuseUnrecordedSegment(&form, *b.cam, segment))
+        return;
     if (!JoinedRangesMatch(*a.segment, *b.segment)) {
         platform::ShowError(QStringLiteral("Range Selection must be the same for both cameras - "
                                            "{HINT use SHIFT when setting range}"),

@@ -9,6 +9,7 @@
 #include "Progress.h"
 #include "RawBufferFile.h"
 #include "RawLoadCheck.h"
+#include "RecordedSegment.h"
 #include "camera/SensorWindow.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraSettingsView.h"
@@ -164,6 +165,10 @@ HdcHeader HdcHeaderOf(camera::TSonOfLumoCam &cam) {
 
 SaveOutcome SaveRawBuffers(window::MainWindowParts &form, camera::TSonOfLumoCam &cam,
                            const QString &binPath, TProgForm &progress) {
+    if (!AnySegmentHoldsRecording(cam)) {
+        platform::ShowError(NoRecordingInMemoryText(cam.CameraName), &form);
+        return SaveOutcome::Failed;
+    }
     const int total = cam.BufferTotal();
     progress.CancelSaveBtn->setEnabled(true);
     progress.ProgressBar1->setRange(0, total);

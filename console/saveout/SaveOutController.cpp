@@ -15,6 +15,7 @@
 #include "Progress.h"
 #include "RangeSaves.h"
 #include "RawBuffers.h"
+#include "RecordedSegment.h"
 #include "Save.h"
 #include "SaveChooser.h"
 #include "camera/TarvoClass.h"
@@ -126,6 +127,9 @@ QString SaveOutController::chooseFile(camera::TSonOfLumoCam &cam) {
 
 bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam,
                                    const SaveOptions &options) {
+    // A segment whose recording a change deleted is not offered for saving.
+    if (RefuseUnrecordedSegment(&form_, cam, form_.MemSegCB->currentIndex()))
+        return true;
     const QString path = chooseFile(cam);
     if (path.isEmpty()) {
         window::SetRowStatus(row, QStringLiteral("Ready"));

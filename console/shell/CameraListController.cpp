@@ -109,7 +109,13 @@ void CameraListController::ConnectButClick(InventoryAnswer answer) {
         form_.AOIGroup->setEnabled(true);
     }
 
-    form_.RecordSettings().FrameRateComboChange(form_.FrameRateCombo);
+    // The frame-rate change programs the listed heads at the chosen rate with
+    // the largest window for it. Recovered recordings keep the window and
+    // rate they were made with, which the connection has programmed: another
+    // window would clear the frames from the grabber memory.
+    const bool recovered = result == TCamInvForm::Recover && form_.MemoryKept;
+    if (!recovered)
+        form_.RecordSettings().FrameRateComboChange(form_.FrameRateCombo);
     if (state::Lumoreg().ARUN) {
         platform::Pause(1000);
         form_.Acquisition().AutoRunArm();

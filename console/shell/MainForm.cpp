@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "acquisition/RecordLists.h"
 #include "acquisition/RecordSettingsController.h"
 #include "acquisition/SnapCommand.h"
+#include "acquisition/UnsavedRecording.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraInfoController.h"
 #include "cameraui/CameraPicture.h"
@@ -188,14 +190,40 @@ void TMasterForm::AutopilottimerTimer() {
 }
 
 void TMasterForm::closeEvent(QCloseEvent *e) {
+    // The operator's close (File > Close, the window's close) asks before
+    // leaving recordings unsaved; No keeps the console open. A termination
+    // signal while the question is open has closed it already.
+    if (!closed_ && !closeWithoutQuestion_) {
+        askingToClose_ = true;
+        const bool mayClose = acquisition::MayCloseWithUnsavedRecordings(*this);
+        askingToClose_ = false;
+        if (!mayClose && !closed_) {
+            e->ignore();
+            return;
+        }
+    }
     FormClose();
     e->accept();
+}
+
+void TMasterForm::CloseWithoutQuestion() {
+    closeWithoutQuestion_ = true;
+    if (!askingToClose_) {
+        close();
+        return;
+    }
+    // A close is under way and waits for its question (Qt takes no second
+    // close meanwhile): the sequence runs now and every event loop ends,
+    // that of the question too.
+    FormClose();
+    QCoreApplication::quit();
 }
 
 void TMasterForm::FormClose() {
     if (closed_)
         return;
     closed_ = true;
+    acquisition_->WindowClosing();
 
     // 1. Stop the acquisition and wait, boundedly, for the mode to become idle.
     if (CaptureMode != CaptureModes::Idle && StopAcquisition) {

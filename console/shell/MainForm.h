@@ -34,6 +34,9 @@ class TMasterForm : public window::MainWindowParts {
     void FormShow();
     // Runs the close sequence once; later calls do nothing.
     void FormClose();
+    // Closes without the question about unsaved recordings (a termination
+    // signal: the recordings stay in the grabber memory for recovery).
+    void CloseWithoutQuestion();
 
     // Menu commands.
     void Close1Click();
@@ -77,6 +80,8 @@ class TMasterForm : public window::MainWindowParts {
     remote::RemoteControl *remote_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
+    bool closeWithoutQuestion_ = false;
+    bool askingToClose_ = false;  // the close question is open
 };
 
 }  // namespace shell

@@ -10,6 +10,8 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("tarvo"));
     auto windows = shell::StartProgram();
     windows->MasterForm->show();
-    platform::CallOnTermination([&] { windows->MasterForm->close(); });
+    // A termination signal closes in order without asking: the recordings not
+    // saved stay in the grabber memory, where they can be recovered.
+    platform::CallOnTermination([&] { windows->MasterForm->CloseWithoutQuestion(); });
     return app.exec();
 }

@@ -142,7 +142,7 @@ TEST(ArmWait, TicksThatComeEarlyDoNotEndItBeforeTheRingHoldsItsFirstFrames) {
     form.VABut->click();  // VIEW
     fx.whenArmed(form, [&] {
         early.stop();
-        form.TriggerBut->click();
+        testsupport::steer({"trigger", "1"});
     });
     form.VABut->click();  // arms, waits for the trigger, records
 

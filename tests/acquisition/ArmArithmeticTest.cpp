@@ -82,6 +82,27 @@ INSTANTIATE_TEST_SUITE_P(
                                  -249, 250}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A software trigger whose stop came later than a whole ring after the
+// press: the 60-frame segment 101..160 holds frames 10..69, the trigger
+// frame is gone, every frame still has its own buffer, and the trigger
+// buffer stays in the segment, as a stored segment table must have it.
+TEST(Recording, AStopPastTheRingKeepsEveryLaterFrameInItsBuffer) {
+    const RecordInfo r = ComputeRecordInfo(130, 101, 160, 69);
+    EXPECT_EQ(r.FirstFrame, 10);
+    EXPECT_EQ(r.LastFrame, 69);
+    EXPECT_EQ(r.OldestBuffer, 131);
+    EXPECT_EQ(r.TriggerBuffer, 121);
+    camera::SegmentRecord seg;
+    seg.FirstBuffer = 101;
+    seg.LastBuffer = 160;
+    StoreRecordInfo(seg, r);
+    const std::pair<int, int> frameBuffers[] = {{10, 131}, {39, 160}, {40, 101}, {69, 130}};
+    for (const auto &[frame, buffer] : frameBuffers)
+        EXPECT_EQ(camera::BufferForFrame(seg, frame), buffer) << "frame " << frame;
+    for (int f = r.FirstFrame; f <= r.LastFrame; ++f)
+        ASSERT_EQ(camera::FrameForBuffer(seg, camera::BufferForFrame(seg, f)), f);
+}
+
 TEST(PreTriggerTime, IsTheRingBeforeTheTriggerAtTheFrameRateAndAtLeastOne) {
     struct Case {
         int n, d;
@@ -93,6 +114,21 @@ TEST(PreTriggerTime, IsTheRingBeforeTheTriggerAtTheFrameRateAndAtLeastOne) {
                           Case{5, 0, 2000, 2},                            // 2.5 ms: half to even
                           Case{100, 0, 0, 1}})
         EXPECT_EQ(PreTriggerTimeMs(c.n, c.d, c.rate), c.ms) << c.n << " " << c.d << " " << c.rate;
+}
+
+TEST(SoftTrigger, RestsThroughAllButTheLastFramesOfTheWait) {
+    struct Case {
+        int framesLeft;
+        double rate;
+        int us;
+    };
+    for (const Case &c : {Case{30, 500, 10000},      // 56 ms to sleep: at most 10 ms at a time
+                          Case{5, 500, 4000},        // 3 frames of 2 ms, woken 2 ms early
+                          Case{3, 500, 0},           // 2 ms: the margin takes it all
+                          Case{2, 500, 0},           // the last two frames are spun
+                          Case{1000, 100000, 7980},  // 998 frames of 10 us
+                          Case{100, 0, 0}})
+        EXPECT_EQ(SoftTriggerRestUs(c.framesLeft, c.rate), c.us) << c.framesLeft << " " << c.rate;
 }
 
 TEST(SoftTrigger, StopBufferWrapsIntoTheRing) {

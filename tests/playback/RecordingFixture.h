@@ -61,10 +61,13 @@ class RecordingFixture : public ::testing::Test {
         fx.reset();
     }
 
-    // View, arm, and the Trigger button once the ring is ready.
+    // View, arm, and the trigger input once the ring is ready: the grabber
+    // stops exactly the post-trigger frames after it, so the recording's
+    // frame range is the trigger position's. (The Trigger button's stop
+    // comes from the window thread, which a busy machine may hold back.)
     void record() {
         form->VABut->click();
-        fx->whenArmed(*form, [this] { form->TriggerBut->click(); });
+        fx->whenArmed(*form, [] { testsupport::steer({"trigger", "1"}); });
         form->VABut->click();
     }
 

@@ -27,8 +27,20 @@ foreach(linker mold lld)
   endif()
 endforeach()
 
-# Header sets: the headers of each precompiled header, and what the target
-# that compiles it links to find them.
+# Debug information in the release build: line tables only (-g1). Backtraces,
+# sanitizer reports and profilers still name each function, file and line;
+# the variable information of -g made about a third of a file's compile
+# time. Build Debug to inspect variables in a debugger.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
+# The test programs' own code (GoogleTest's macros, the fixtures) is
+# compiled at -O1 in that build: it runs once per test, and -O2 took about a
+# third longer to compile it. The libraries they test keep -O2. Their
+# precompiled header is made with the same option, or it would not match.
+set(TARVO_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
+
+# Header sets: the headers of each precompiled header, what the target that
+# compiles it links to find them, and the options it is compiled with.
 set(TARVO_PCH_QT_HEADERS
   <QByteArray> <QDir> <QFile> <QFileInfo> <QObject> <QString> <QStringList> <QTimer>
   <QColor> <QImage> <QPainter>
@@ -40,6 +52,7 @@ set(TARVO_PCH_QT_LIBS Qt6::Widgets)
 # The same for the test programs, with GoogleTest.
 set(TARVO_PCH_QT_TESTS_HEADERS <gtest/gtest.h> <QApplication> <QTemporaryDir> ${TARVO_PCH_QT_HEADERS})
 set(TARVO_PCH_QT_TESTS_LIBS Qt6::Widgets GTest::gtest)
+set(TARVO_PCH_QT_TESTS_OPTIONS ${TARVO_TEST_COMPILE_OPTIONS})
 
 # tarvo_precompile_headers(TARGET SET [OWN]): TARGET's sources use the
 # precompiled header of the header set SET (QT or QT_TESTS).
@@ -63,6 +76,7 @@ function(tarvo_precompile_headers target set)
       file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled header ${host}.\n")
       add_library(${host} OBJECT ${source})
       target_link_libraries(${host} PRIVATE ${TARVO_PCH_${set}_LIBS})
+      target_compile_options(${host} PRIVATE ${TARVO_PCH_${set}_OPTIONS})
       target_precompile_headers(${host} PRIVATE ${TARVO_PCH_${set}_HEADERS})
       set_target_properties(${host} PROPERTIES AUTOMOC OFF)
     endif()

@@ -4,9 +4,10 @@
 // grabber as uncompressed, Motion JPEG and FFV1 AVI with the console's own
 // writer, then times fetching frames the way the window does (TAVIinfo,
 // frame decoded and turned into the 24-bit picture): every frame in order,
-// and RANDOM (200) frames at random positions. In the same run the ffmpeg
+// and RANDOM (200) frames at random positions, with the CPU time of the
+// sequential fetches (all threads). In the same run the ffmpeg
 // program decodes each file to nothing ("ffmpeg -i file -f null -"), once
-// single-threaded as the console decodes and once with its own threads.
+// single-threaded and once with its own threads, as the console decodes.
 #include <lumopci.h>
 
 #include <QDir>
@@ -21,6 +22,8 @@
 #include "saveout/AVIClass.h"
 #include "saveout/AviSave.h"
 #include "saveout/AviTools.h"
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +42,15 @@ constexpr int kHeight = bench::kFrameHeight;
 
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Milliseconds of CPU this process (all its threads) has used: what a
+// fetch costs whatever else the machine runs.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
 }
 
 bool saveAvi(const QString &path, std::uint32_t handler, const std::vector<QImage> &frames) {
@@ -69,13 +81,14 @@ double timeProgram(const QString &program, const QStringList &arguments) {
 }
 
 struct Fetches {
-    double totalMs = 0, worstMs = 0;
+    double totalMs = 0, worstMs = 0, cpuMs = 0;
     int missing = 0;
 };
 
 // Fetches the frames in the order given, as the window does.
 Fetches fetch(saveout::TAVIinfo &video, const std::vector<int> &order) {
     Fetches f;
+    const double cpu0 = cpuMs();
     for (int n : order) {
         const auto t0 = Clock::now();
         video.CurrentFrame = n;
@@ -85,6 +98,7 @@ Fetches fetch(saveout::TAVIinfo &video, const std::vector<int> &order) {
         f.worstMs = std::max(f.worstMs, ms);
         f.missing += video.LastFrameMissing() ? 1 : 0;
     }
+    f.cpuMs = cpuMs() - cpu0;
     return f;
 }
 
@@ -111,11 +125,12 @@ int benchVideoRead(int count, int randomCount) {
     std::vector<int> jumps(randomCount);
     for (int &n : jumps)
         n = std::uniform_int_distribution<int>(0, count - 1)(random);
+    std::vector<std::pair<const char *, double>> sequentialFps;
 
-    std::printf("\n%-13s %21s %21s %17s %17s\n", "", "sequential fetch", "random fetch",
+    std::printf("\n%-13s %32s %21s %17s %17s\n", "", "sequential fetch", "random fetch",
                 "ffmpeg 1 thread", "ffmpeg threads");
-    std::printf("%-13s %10s %10s %10s %10s %8s %8s %8s %8s\n", "codec", "ms/frame", "worst ms",
-                "ms/frame", "worst ms", "ms/frame", "fps", "ms/frame", "fps");
+    std::printf("%-13s %10s %10s %10s %10s %10s %8s %8s %8s %8s\n", "codec", "ms/frame", "CPU ms",
+                "worst ms", "ms/frame", "worst ms", "ms/frame", "fps", "ms/frame", "fps");
     for (const Codec &codec : codecs) {
         const QString file =
             dir.filePath(QString("%1.avi").arg(platform::FourCCText(codec.handler).trimmed()));
@@ -138,10 +153,16 @@ int benchVideoRead(int count, int randomCount) {
                          seq.missing + jump.missing, one < 0 || many < 0 ? "failed" : "ran");
             return 1;
         }
-        std::printf("%-13s %10.2f %10.2f %10.2f %10.2f %8.2f %8.1f %8.2f %8.1f\n", codec.label,
-                    seq.totalMs / count, seq.worstMs, jump.totalMs / randomCount, jump.worstMs,
-                    one / count, count * 1000.0 / one, many / count, count * 1000.0 / many);
+        std::printf("%-13s %10.2f %10.2f %10.2f %10.2f %10.2f %8.2f %8.1f %8.2f %8.1f\n",
+                    codec.label, seq.totalMs / count, seq.cpuMs / count, seq.worstMs,
+                    jump.totalMs / randomCount, jump.worstMs, one / count, count * 1000.0 / one,
+                    many / count, count * 1000.0 / many);
+        sequentialFps.push_back({codec.label, count * 1000.0 / seq.totalMs});
     }
+    std::printf("\nsequential review (frames per second):");
+    for (const auto &[label, fps] : sequentialFps)
+        std::printf(" %s %.1f;", label, fps);
+    std::printf("\n");
     std::printf(
         "\nffmpeg times include its start (about 50 ms per run); one play interval at "
         "the opening rate is 200 ms.\n");

@@ -341,7 +341,17 @@ AviResult AviFile::Write(int position, const QImage &frame) {
         if (const AviResult code = writePacket(packet))
             return code;
     } else {
-        int rc = av_frame_make_writable(d->picture);
+        // A frame-threaded encoder still holds the last picture: a fresh
+        // one, rather than a copy of what is about to be overwritten.
+        int rc = 0;
+        if (!av_frame_is_writable(d->picture)) {
+            const int width = d->picture->width, height = d->picture->height;
+            av_frame_unref(d->picture);
+            d->picture->format = d->codec->pix_fmt;
+            d->picture->width = width;
+            d->picture->height = height;
+            rc = av_frame_get_buffer(d->picture, 0);
+        }
         if (rc >= 0)
             rc = d->filler.fill(frame, d->picture);
         if (rc >= 0) {

@@ -1,5 +1,7 @@
 #include "AviReader.h"
 
+#include "CodecThreads.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -364,9 +366,16 @@ std::unique_ptr<AviReader> AviReader::Open(const QString &path, QString *error) 
         setError(error, QStringLiteral("Cannot set up the video's decoder."));
         return nullptr;
     }
-    // As many threads as cores: lossless codecs like FFV1 decode a large
-    // frame far slower than one play interval on one core.
-    d->decoder->thread_count = 0;
+    // FFmpeg's threads on every core: lossless codecs like FFV1 decode a
+    // large frame far slower than one play interval on one core. Frame
+    // threads give pictures out later than their packets go in; each is
+    // found by its timestamp.
+    const CodecThreading threading =
+        DecoderThreading(codec->capabilities & AV_CODEC_CAP_FRAME_THREADS,
+                         codec->capabilities & AV_CODEC_CAP_SLICE_THREADS, MachineCores());
+    d->decoder->thread_count = threading.threads;
+    d->decoder->thread_type =
+        threading.kind == ThreadKind::Frames ? FF_THREAD_FRAME : FF_THREAD_SLICE;
     rc = avcodec_open2(d->decoder, codec, nullptr);
     if (rc < 0) {
         setError(error, QStringLiteral("Cannot open the video's decoder: ") + ffmpegText(rc));

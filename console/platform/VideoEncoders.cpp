@@ -1,5 +1,6 @@
 #include "VideoEncoders.h"
 
+#include "CodecThreads.h"
 #include "FourCC.h"
 #include "VideoEncoderSetup.h"
 
@@ -43,6 +44,26 @@ bool opens(const VideoEncoderInfo &info) {
     const int rc = OpenVideoEncoder(info, request, &context);
     avcodec_free_context(&context);
     return rc >= 0;
+}
+
+void applyThreading(AVCodecContext *c, const CodecThreading &t, const EncoderRequest &request) {
+    c->thread_count = t.threads;
+    switch (t.kind) {
+        case ThreadKind::Slices:
+            c->thread_type = FF_THREAD_SLICE;
+            break;
+        case ThreadKind::Frames:
+            c->thread_type = FF_THREAD_FRAME;
+            break;
+        case ThreadKind::None:
+        case ThreadKind::Own:
+            break;
+    }
+    // Slices need a few pixels each way; tiny pictures keep the default.
+    if (t.slices > 0 && request.width >= 64 && request.height >= 64) {
+        c->slices = t.slices;
+        c->level = t.level;
+    }
 }
 
 AVPixelFormat pixelFormatFor(const VideoEncoderInfo &info, bool grey) {
@@ -95,7 +116,7 @@ int OpenVideoEncoder(const VideoEncoderInfo &info, const EncoderRequest &request
     c->framerate = AVRational{request.timeBaseDen, request.timeBaseNum};
     c->sample_aspect_ratio = AVRational{1, 1};
     c->codec_tag = info.fourcc;
-    c->thread_count = 0;  // as many as the machine has
+    applyThreading(c, EncoderThreading(info.ffmpegName, MachineCores()), request);
     // AVI has no presentation times, so frames go out in display order.
     c->max_b_frames = 0;
     if (info.intraOnly)

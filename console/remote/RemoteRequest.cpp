@@ -32,12 +32,13 @@ const std::array<std::pair<const char *, Command>, 13> kCommands = {{
     {"quit", Command::Quit},
 }};
 
-const std::array<std::pair<const char *, SaveType>, 5> kTypes = {{
+const std::array<std::pair<const char *, SaveType>, 6> kTypes = {{
     {"avi", SaveType::Avi},
     {"bmp", SaveType::Bmp},
     {"tif", SaveType::Tif},
     {"jpg", SaveType::Jpg},
     {"bin", SaveType::Bin},
+    {"tiff-stack", SaveType::TiffStack},
 }};
 
 const std::array<std::pair<const char *, Codec>, 5> kCodecs = {{
@@ -275,7 +276,7 @@ bool parseSet(const QStringList &args, Request &r, QString &error) {
 
 bool parseSave(const QStringList &args, Request &r, QString &error) {
     static const QString usage = QStringLiteral(
-        "usage: save --camera POSITION --type avi|bmp|tif|jpg|bin "
+        "usage: save --camera POSITION --type avi|bmp|tif|jpg|bin|tiff-stack "
         "[--codec uncompressed|mjpeg|ffv1|mpeg4|h264] [--from F] [--to T] PATH");
     SaveArguments &s = r.save;
     bool camera = false, type = false, optionsEnded = false;

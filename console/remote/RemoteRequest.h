@@ -45,7 +45,7 @@ enum class Command {
 
 enum class Setting { FrameRate, Shutter, Segment, Comment, ImageTrigger };
 
-enum class SaveType { Avi, Bmp, Tif, Jpg, Bin };
+enum class SaveType { Avi, Bmp, Tif, Jpg, Bin, TiffStack };
 
 enum class Codec { Uncompressed, Mjpeg, Ffv1, Mpeg4, H264 };
 
@@ -54,7 +54,7 @@ struct SaveArguments {
     SaveType type = SaveType::Avi;
     std::optional<Codec> codec;            // AVI only; none: the remembered codec
     std::optional<std::int32_t> from, to;  // none: the marks
-    QString path;  // the file (AVI, BIN) or the base name (images), as given
+    QString path;  // the file (AVI, BIN, TIFF stack) or the base name (images), as given
 };
 
 // set image-trigger on|off [--region L,T,R,B] [--level N] [--area P]: what

@@ -31,6 +31,8 @@ QString extensionOf(SaveType type) {
             return QStringLiteral(".JPG");
         case SaveType::Bin:
             return QStringLiteral(".BIN");
+        case SaveType::TiffStack:
+            return QStringLiteral(".tif");
     }
     return {};
 }
@@ -51,6 +53,11 @@ std::uint32_t fourccOf(Codec codec) {
     return 0;
 }
 
+// Types saved as one file named by PATH, rather than images named from it.
+bool singleFile(SaveType type) {
+    return type == SaveType::Avi || type == SaveType::Bin || type == SaveType::TiffStack;
+}
+
 SaveReport failed(const QString &why) {
     return {{}, why};
 }
@@ -69,7 +76,7 @@ SaveTarget SaveTargetFor(const SaveArguments &args, const QString &saveFolder, Q
     const QString extension = extensionOf(args.type);
     const bool hasExtension = path.endsWith(extension, Qt::CaseInsensitive);
     SaveTarget t;
-    if (args.type == SaveType::Avi || args.type == SaveType::Bin) {
+    if (singleFile(args.type)) {
         t.written = hasExtension ? path : path + extension;
         t.pipelinePath = t.written;
         t.existingCheck = t.written;
@@ -150,7 +157,8 @@ SaveReport RunRemoteSave(window::MainWindowParts &form, saveout::SaveOutControll
     saveout::SaveOptions options;
     options.output = options.reference = cam->BitmapShared().size();
     options.comment = comment;
-    const saveout::SaveChoice choice{target.pipelinePath, first, last, false};
+    const saveout::SaveChoice choice{target.pipelinePath, first, last, false,
+                                     args.type == SaveType::TiffStack};
     const saveout::SaveOutcome outcome = saveOut.SaveCameraAs(row, *cam, options, choice);
     if (form.SelectRowAgain)
         form.SelectRowAgain();
@@ -166,8 +174,7 @@ SaveReport RunRemoteSave(window::MainWindowParts &form, saveout::SaveOutControll
     QJsonObject result;
     result.insert(QStringLiteral("camera"), args.camera);
     result.insert(QStringLiteral("type"), SaveTypeWord(args.type));
-    result.insert(args.type == SaveType::Avi || args.type == SaveType::Bin ? QStringLiteral("file")
-                                                                           : QStringLiteral("base"),
+    result.insert(singleFile(args.type) ? QStringLiteral("file") : QStringLiteral("base"),
                   target.written);
     if (args.type != SaveType::Bin) {
         result.insert(QStringLiteral("first_frame"), first);

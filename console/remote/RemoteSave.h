@@ -31,9 +31,10 @@ struct SaveTarget {
 };
 
 // PATH as given: relative to the save folder (SavePath) when not absolute;
-// an AVI or raw file gets its type's extension unless it has it already; an
-// image base name loses its type's extension if typed with it. Empty
-// pipelinePath and the reason in error when the folder does not exist.
+// an AVI, raw file or TIFF stack gets its type's extension unless it has it
+// already (in any case; ".tif" for a stack); an image base name loses its
+// type's extension if typed with it. Empty pipelinePath and the reason in
+// error when the folder does not exist.
 SaveTarget SaveTargetFor(const SaveArguments &args, const QString &saveFolder, QString *error);
 
 struct SaveReport {

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kAviType = 0;
 constexpr int kBinType = 4;
+constexpr int kLastType = 5;  // "TIFF Stack for ImageJ", after the described types
 
 template <typename W>
 W *named(W *widget, const char *name, const QString &accessible) {
@@ -70,7 +71,8 @@ TAutoDown::TAutoDown(QWidget *parent) : QDialog(parent) {
                        QStringLiteral("File Format"));
     typeCombo = named(new QComboBox, "typeCombo", QStringLiteral("File Format"));
     typeCombo->addItems({QStringLiteral("AVI"), QStringLiteral("TIFF"), QStringLiteral("BMP"),
-                         QStringLiteral("JPEG"), QStringLiteral("BIN")});
+                         QStringLiteral("JPEG"), QStringLiteral("BIN"),
+                         QStringLiteral("TIFF Stack for ImageJ")});
     const QString codecText = QStringLiteral("Round up to nearest codec compatable resolution");
     CodecCB = named(new QCheckBox(codecText), "CodecCB", codecText);
     const QString dateText = QStringLiteral("Add Date/Time To The File Name");
@@ -129,7 +131,7 @@ void TAutoDown::FormShow() {
     SaveEnd->setText(QString::number(reg.AutoEF));
     fileEB->setText(QString::fromStdString(reg.AutoFilename));
     typeCombo->setCurrentIndex(
-        reg.AutoFileType >= 0 && reg.AutoFileType <= kBinType ? reg.AutoFileType : kAviType);
+        reg.AutoFileType >= 0 && reg.AutoFileType <= kLastType ? reg.AutoFileType : kAviType);
     typeComboChange();
     CodecCB->setChecked(typeCombo->currentIndex() == kAviType && CodecRoundUp);
     DTCB->setChecked(typeCombo->currentIndex() == kAviType && reg.DateTime);

@@ -24,7 +24,7 @@ namespace saveout {
 namespace {
 
 // AutoFileType, as the dialog's type list numbers it.
-enum FileType { Avi = 0, Tiff = 1, Bmp = 2, Jpeg = 3, Bin = 4 };
+enum FileType { Avi = 0, Tiff = 1, Bmp = 2, Jpeg = 3, Bin = 4, TiffStack = 5 };
 
 QString child(const QString &folder, const QString &name) {
     return folder + u'/' + name;
@@ -111,6 +111,9 @@ DownloadResult downloadSegments(window::MainWindowParts &form, QTreeWidgetItem *
                                ? DatedAviName(child(folder, fileName), QDateTime::currentDateTime())
                                : child(folder, fileName) + QStringLiteral(".AVI");
             outcome = SaveAviRange(form, request);
+        } else if (reg.AutoFileType == TiffStack) {
+            request.name = child(folder, fileName) + QStringLiteral(".tif");
+            outcome = SaveStackRange(form, request);
         } else {
             request.name = child(folder, fileName);
             const ImageType type = reg.AutoFileType == Tiff  ? ImageType::Tif

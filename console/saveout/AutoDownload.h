@@ -20,9 +20,10 @@ enum class DownloadResult {
     Failed,     // a folder or a file could not be made; the operator was told why
 };
 
-// Saves into SavePath/Session n/<camera row name>/: for AVI, TIFF, BMP and
-// JPEG a "Segmemt n" folder per memory segment holding AutoFilename's
-// frames AutoSF..AutoEF; for BIN the camera's AutoFilename ".BIN" and
+// Saves into SavePath/Session n/<camera row name>/: for AVI, TIFF, BMP,
+// JPEG and TIFF stacks a "Segmemt n" folder per memory segment holding
+// AutoFilename's frames AutoSF..AutoEF (a stack as AutoFilename ".tif"
+// with its ".csv" and ".txt"); for BIN the camera's AutoFilename ".BIN" and
 // ".HDC". Each segment saved whole is marked saved; a failure or Cancel
 // Save ends the whole download and leaves the rest marked unsaved. A segment
 // holding no recording gets an empty folder and no files, and one message at

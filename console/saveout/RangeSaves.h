@@ -1,5 +1,6 @@
-// The two range savers: a range of frames of one camera's memory segment as
-// a numbered image sequence or as an AVI with its information text file.
+// The range savers: a range of frames of one camera's memory segment as a
+// numbered image sequence, as an AVI with its information text file, or as
+// one TIFF stack for ImageJ with its frame table and information text file.
 // The "Save As" command and the automatic download call them. They run in
 // the window's thread, let window events run once per frame and stop after
 // the frame in which the camera's SaveCancel was set.
@@ -61,6 +62,17 @@ SaveOutcome SaveFrameRange(window::MainWindowParts &form, const SaveRequest &req
 // question to choose another; OK chooses one and starts again. A cancelled
 // or failed AVI is deleted with its text file and is never reported saved.
 SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &request);
+
+// One multi-page TIFF at the path in name (8-bit grey when the camera's
+// EightBitMono is on, else 24-bit colour; the overlays and the reticle
+// marks burnt in as in an AVI), whose first page's ImageJ description gives
+// the page count, the frame interval (1 / the recording's frame rate) and
+// the tools' calibration unit, with the calibration as X and Y resolution;
+// BigTIFF when it does not fit below 4 GiB. Beside it the frame table
+// (name less its extension + ".csv") and the information text file. A
+// cancelled or failed stack is deleted with the files beside it and is
+// never reported saved; a failure says which file and why.
+SaveOutcome SaveStackRange(window::MainWindowParts &form, const SaveRequest &request);
 
 // The pause after every image of a sequence, 50 ms as the console has always
 // waited; measurements set it to 0 to show what it costs.

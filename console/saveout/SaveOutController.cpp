@@ -60,8 +60,8 @@ bool tickedCameraRow(const QTreeWidgetItem *row) {
 }  // namespace
 
 QString SaveExtension(int filterIndex) {
-    static const char *const extensions[] = {".AVI", ".BMP", ".TIF", ".JPG", ".BIN"};
-    return filterIndex >= 1 && filterIndex <= 5 ? QString::fromLatin1(extensions[filterIndex - 1])
+    static const char *const extensions[] = {".AVI", ".BMP", ".TIF", ".JPG", ".BIN", ".tif"};
+    return filterIndex >= 1 && filterIndex <= 6 ? QString::fromLatin1(extensions[filterIndex - 1])
                                                 : QString();
 }
 
@@ -137,7 +137,7 @@ bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &
         return true;
     }
     const SaveChoice choice{path, svForm_->StartFrame(), svForm_->EndFrame(),
-                            svForm_->EightBitMono()};
+                            svForm_->EightBitMono(), svForm_->FilterIndex() == kTiffStackFilter};
     const SaveOutcome outcome = SaveCameraAs(row, cam, options, choice);
     // A cancelled raw save ends the whole command.
     return !(path.right(4).toUpper() == QStringLiteral(".BIN") &&
@@ -175,7 +175,10 @@ SaveOutcome SaveOutController::SaveCameraAs(QTreeWidgetItem *row, camera::TSonOf
         request.output = options.output;
         request.preview = form_.Image1;
         request.progress = progress.ProgressBar1;
-        if (extension == QStringLiteral(".BIN")) {
+        if (choice.tiffStack) {
+            request.name = path;
+            outcome = SaveStackRange(form_, request);
+        } else if (extension == QStringLiteral(".BIN")) {
             outcome = SaveRawBuffers(form_, cam, path, progress);
         } else if (extension == QStringLiteral(".AVI")) {
             request.name = path;

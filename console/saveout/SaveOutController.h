@@ -29,16 +29,20 @@ struct SaveChoice {
     std::int32_t first = 0;
     std::int32_t last = -1;
     bool eightBitMono = false;
+    // The range as one TIFF stack for ImageJ at path (whose ".tif" would
+    // otherwise stand for an image sequence).
+    bool tiffStack = false;
 };
 
-// The type list of the file chooser; entries 1 to 5 save ".AVI", ".BMP",
-// ".TIF", ".JPG" and ".BIN".
+// The type list of the file chooser; entries 1 to 6 save ".AVI", ".BMP",
+// ".TIF", ".JPG", ".BIN" and, last, a TIFF stack ".tif".
 inline constexpr const char *kSaveFilterList =
     "Windows Video File (AVI)|*.AVI|Windows Bitmap (BMP)| *.BMP|Tagged Image File Format "
     "(TIFF)|*.tif|Joint Photographics Experts Group (JPEG)|*.jpg|Binary Tarvo Image Data "
-    "(BIN)|*.bin";
+    "(BIN)|*.bin|TIFF Stack for ImageJ|*.tif";
+inline constexpr int kTiffStackFilter = 6;
 
-// The extension a type list entry (1..5) gives the chosen name.
+// The extension a type list entry (1..6) gives the chosen name.
 QString SaveExtension(int filterIndex);
 
 class SaveOutController : public QObject {

@@ -145,6 +145,26 @@ TEST_F(AutomaticDownload, RawFilesHaveNoSegmentFolders) {
     EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front().toStdString();
 }
 
+TEST_F(AutomaticDownload, TiffStacksOfEverySegmentWithTheirFrameTables) {
+    state::Lumoreg().AutoFileType = 5;  // TIFF Stack for ImageJ
+    state::Lumoreg().AutoFileInc = false;
+    armAndTrigger(4);
+    const QString camera = out + "/Session 1/Camera 1";
+    ASSERT_TRUE(fx.waitFor([&] { return recordedBytes() == std::vector<int>{2, 2, 2, 2}; }, 60000));
+    fx.waitFor([] { return false; }, 300);
+    EXPECT_EQ(entries(camera, QDir::AllEntries),
+              (QStringList{"Segmemt 1", "Segmemt 2", "Segmemt 3", "Segmemt 4"}));
+    for (int m = 1; m <= 4; ++m) {
+        const QString folder = camera + "/Segmemt " + QString::number(m);
+        EXPECT_EQ(entries(folder, QDir::Files), (QStringList{"shot.csv", "shot.tif", "shot.txt"}))
+            << "segment " << m;
+        const std::string table = testsupport::readFile((folder + "/shot.csv").toStdString());
+        EXPECT_EQ(table.rfind("frame,time_s,buffer\n-1,", 0), 0u) << table;
+        EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 4) << table;
+    }
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front().toStdString();
+}
+
 TEST_F(AutomaticDownload, AFolderThatCannotBeMadeStopsTheArmingAndKeepsTheRecordingsUnsaved) {
     state::Lumoreg().AutoFileType = 2;
     state::Lumoreg().AutoFileInc = true;

@@ -135,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"Ffv1Grey", MakeFourCC("FFV1"), true, 63, 47, "ffv1", "FFV1", 0, 0},
         RoundTrip{"MotionJpegColour", MakeFourCC("MJPG"), false, 64, 48, "mjpeg", "MJPG", 16, 2.0},
         RoundTrip{"MotionJpegGrey", MakeFourCC("MJPG"), true, 64, 48, "mjpeg", "MJPG", 6, 1.0},
+        // Large enough for FFV1's slices, one thread each.
+        RoundTrip{"Ffv1SlicedColour", MakeFourCC("FFV1"), false, 320, 240, "ffv1", "FFV1", 0, 0},
+        RoundTrip{"Ffv1SlicedGrey", MakeFourCC("FFV1"), true, 321, 239, "ffv1", "FFV1", 0, 0},
         RoundTrip{"Mpeg4Colour", MakeFourCC("FMP4"), false, 64, 48, "mpeg4", "FMP4", 24, 3.5},
+        RoundTrip{"Mpeg4SlicedColour", MakeFourCC("FMP4"), false, 320, 240, "mpeg4", "FMP4", 24,
+                  3.5},
         RoundTrip{"H264Colour", MakeFourCC("H264"), false, 64, 48, "h264", "H264", 24, 3.5}),
     [](const auto &info) { return std::string(info.param.label); });
 

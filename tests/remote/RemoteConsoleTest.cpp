@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "../platform/TiffCheck.h"
 #include "../platform/VideoFileCheck.h"
 #include "RemoteClientSupport.h"
 #include "acquisition/RecordFixture.h"
@@ -220,6 +222,51 @@ TEST_F(ScriptedConsole, SwitchesTheImageTriggerOffWhateverItsRegion) {
     ASSERT_EQ(off.status, 0) << off.output.toStdString();
     EXPECT_FALSE(r.ImgTrig);
     EXPECT_EQ(fx.stored("ImgTrig")->dword, 0u);
+}
+
+TEST_F(ScriptedConsole, SavesATiffStackForImageJWithItsFrameTable) {
+    ProgramReply save;
+    const QString base = out + "/stack";
+    runBeside([&] {
+        remote({"view"});
+        remote({"arm"});
+        remote({"wait", "ARMED", "10"});
+        testsupport::steer({"trigger", "1"});
+        remote({"wait", "RECORDED", "30"});
+        save = remote(
+            {"save", "--camera", "1", "--type", "tiff-stack", "--from", "-19", "--to", "20", base});
+    });
+    ASSERT_EQ(save.status, 0) << save.output.toStdString();
+    const QString file = base + ".tif";
+    EXPECT_EQ(save.reply["file"].toString(), file);
+    EXPECT_EQ(save.reply["type"].toString(), "tiff-stack");
+    EXPECT_EQ(save.reply["frames"].toInt(), 40);
+
+    const tiffcheck::Tifffile t = tiffcheck::ReadWithTifffile(file);
+    ASSERT_TRUE(t.read) << t.error.toStdString();
+    EXPECT_EQ(t.pages, 40);
+    EXPECT_EQ(t.shape, (QList<int>{40, 1024, 1280, 3}));
+    EXPECT_EQ(t.metadata.value("frames").toInt(), 40);
+    EXPECT_DOUBLE_EQ(t.metadata.value("finterval").toDouble(), 0.002);
+    // Page k is frame k - 19 of the ring.
+    const quint32 zero = RecordFixture::shownStamp(*form, 0, 0);
+    const tiffcheck::Stack read = tiffcheck::ReadWithLibtiff(file);
+    ASSERT_EQ(read.pages.size(), 40u);
+    for (int k = 0; k < 40; k += 13) {
+        const tiffcheck::Page &p = read.pages[std::size_t(k)];
+        const QImage page(reinterpret_cast<const uchar *>(p.pixels.constData()), 1280, 1024,
+                          1280 * 3, QImage::Format_RGB888);
+        EXPECT_EQ(testsupport::stampOf(page), zero + quint32(k - 19)) << "page " << k;
+    }
+    QFile table(base + ".csv");
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = table.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 41);
+    EXPECT_EQ(lines[0], "frame,time_s,buffer");
+    EXPECT_TRUE(lines[1].startsWith("-19,-0.038000,")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[40].startsWith("20,0.040000,")) << lines[40].toStdString();
+    EXPECT_TRUE(QFile::exists(base + ".txt"));
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front().toStdString();
 }
 
 TEST_F(ScriptedConsole, AnswersTheQuestionYesOnlyWhenTheRequestSaysSo) {

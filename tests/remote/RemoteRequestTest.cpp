@@ -131,7 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(r.save.path, "-odd");
                  }},
         GoodCase{R"({"command":"save","args":["--camera","1","--type","bin","shot"],"id":3})",
-                 Command::Save, [](const Request &r) { EXPECT_EQ(r.save.type, SaveType::Bin); }}));
+                 Command::Save, [](const Request &r) { EXPECT_EQ(r.save.type, SaveType::Bin); }},
+        GoodCase{R"({"command":"save","args":["--camera","1","--type","tiff-stack","--from","-19",
+                 "--to","20","s.tif"]})",
+                 Command::Save, [](const Request &r) {
+                     EXPECT_EQ(r.save.type, SaveType::TiffStack);
+                     EXPECT_EQ(r.save.from, -19);
+                     EXPECT_EQ(SaveTypeWord(r.save.type), "tiff-stack");
+                 }}));
 
 struct BadCase {
     const char *json;
@@ -211,6 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "--codec must be one of"},
         BadCase{R"({"command":"save","args":["--camera","1","--type","bmp","--codec","h264","x"]})",
                 "--codec applies to --type avi only"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","tiff-stack","--codec","ffv1",
+                "x"]})",
+                "--codec applies to --type avi only"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","tiffstack","x"]})",
+                "one of avi, bmp, tif, jpg, bin, tiff-stack"},
         BadCase{
             R"({"command":"save","args":["--camera","1","--type","avi","--from","5","--to","4","x"]})",
             "comes after"},

@@ -110,14 +110,17 @@ TEST_P(SaveTargets, AreNamedAsTheFileChooserNamesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveTargets,
-    ::testing::Values(TargetCase{"$/shot.avi", SaveType::Avi, "shot.avi", "shot.avi", "shot.avi"},
-                      TargetCase{"$/shot", SaveType::Avi, "shot.AVI", "shot.AVI", "shot.AVI"},
-                      TargetCase{"shot", SaveType::Bin, "shot.BIN", "shot.BIN", "shot.BIN"},
-                      TargetCase{"$/./shot.BiN", SaveType::Bin, "shot.BiN", "shot.BiN", "shot.BiN"},
-                      TargetCase{"$/seq", SaveType::Bmp, "seq.BMP", "seq.BMP", "seq"},
-                      TargetCase{"seq.tif", SaveType::Tif, "seq.TIF", "seq.TIF", "seq"},
-                      TargetCase{"$/seq.jpg", SaveType::Bmp, "seq.jpg.BMP", "seq.jpg.BMP",
-                                 "seq.jpg"}));
+    ::testing::Values(
+        TargetCase{"$/shot.avi", SaveType::Avi, "shot.avi", "shot.avi", "shot.avi"},
+        TargetCase{"$/shot", SaveType::Avi, "shot.AVI", "shot.AVI", "shot.AVI"},
+        TargetCase{"shot", SaveType::Bin, "shot.BIN", "shot.BIN", "shot.BIN"},
+        TargetCase{"$/./shot.BiN", SaveType::Bin, "shot.BiN", "shot.BiN", "shot.BiN"},
+        TargetCase{"$/seq", SaveType::Bmp, "seq.BMP", "seq.BMP", "seq"},
+        TargetCase{"seq.tif", SaveType::Tif, "seq.TIF", "seq.TIF", "seq"},
+        TargetCase{"$/seq.jpg", SaveType::Bmp, "seq.jpg.BMP", "seq.jpg.BMP", "seq.jpg"},
+        // One stack file, as the AVI: the extension only when missing.
+        TargetCase{"$/stack", SaveType::TiffStack, "stack.tif", "stack.tif", "stack.tif"},
+        TargetCase{"stack.TIF", SaveType::TiffStack, "stack.TIF", "stack.TIF", "stack.TIF"}));
 
 TEST(SaveTargetsRefused, WhenTheFolderIsMissingOrPathNamesAFolder) {
     QTemporaryDir dir;

@@ -65,6 +65,25 @@ TEST_F(AutoDownDialog, ShowsTheSettingsAndEnablesByTheBoxAndType) {
     EXPECT_TRUE(dlg.fileEB->isEnabled());
 }
 
+TEST_F(AutoDownDialog, TheTiffStackIsTheLastTypeAndIsKeptAsSix) {
+    state::Lumoreg().AutoFileType = 5;
+    TAutoDown dlg;
+    QStringList types;
+    for (int i = 0; i < dlg.typeCombo->count(); ++i)
+        types << dlg.typeCombo->itemText(i);
+    EXPECT_EQ(types, (QStringList{"AVI", "TIFF", "BMP", "JPEG", "BIN", "TIFF Stack for ImageJ"}));
+    EXPECT_EQ(dlg.typeCombo->currentText(), "TIFF Stack for ImageJ");
+    EXPECT_FALSE(dlg.CodecCB->isEnabled()) << "no codec for a stack";
+    EXPECT_FALSE(dlg.DTCB->isEnabled());
+    dlg.OKBtn->click();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    dlg.StoreSettings();
+    EXPECT_EQ(state::Lumoreg().AutoFileType, 5);
+    state::Lumoreg().AutoFileType = 6;  // not a type: the dialog shows AVI
+    TAutoDown other;
+    EXPECT_EQ(other.typeCombo->currentText(), "AVI");
+}
+
 struct TypedCase {
     const char *name;
     const char *field;

@@ -84,7 +84,9 @@ TEST_F(FileChooser, OpensTheSaveFolderWithTheRememberedCodecMadeActive) {
     EXPECT_EQ(state::Lumoreg().Handler, static_cast<std::int32_t>(platform::MakeFourCC("MJPG")));
     EXPECT_EQ(state::Lumoreg().Quality, 7550);
     EXPECT_TRUE(sv.ChosenPath.isEmpty());
-    EXPECT_EQ(sv.FilterComboBox1->count(), 5);
+    // The described types, then the TIFF stack.
+    ASSERT_EQ(sv.FilterComboBox1->count(), 6);
+    EXPECT_EQ(sv.FilterComboBox1->itemText(5), "TIFF Stack for ImageJ");
     EXPECT_EQ(sv.SaveStart->text(), "-5");
     EXPECT_EQ(sv.SaveEnd->text(), "6");
     expectAccessibleNames(sv);

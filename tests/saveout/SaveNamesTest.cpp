@@ -50,9 +50,10 @@ TEST(SaveNames, TypedNamesAndTheFilesBesideASave) {
     EXPECT_EQ(InfoTextPathFor("/r/shot.AVI"), "/r/shot.txt");
     EXPECT_EQ(HeaderPathFor("/r/raw.BIN"), "/r/raw.HDC");
     const QStringList extensions{SaveExtension(1), SaveExtension(2), SaveExtension(3),
-                                 SaveExtension(4), SaveExtension(5)};
-    EXPECT_EQ(extensions, (QStringList{".AVI", ".BMP", ".TIF", ".JPG", ".BIN"}));
-    EXPECT_TRUE(SaveExtension(6).isEmpty());
+                                 SaveExtension(4), SaveExtension(5), SaveExtension(6)};
+    EXPECT_EQ(extensions, (QStringList{".AVI", ".BMP", ".TIF", ".JPG", ".BIN", ".tif"}));
+    EXPECT_TRUE(SaveExtension(0).isEmpty());
+    EXPECT_TRUE(SaveExtension(7).isEmpty());
     EXPECT_EQ(ImageExtension(ImageType::Bmp), ".bmp");
     EXPECT_EQ(ImageExtension(ImageType::Tif), ".tif");
     EXPECT_EQ(ImageExtension(ImageType::Jpg), ".jpg");
@@ -60,11 +61,15 @@ TEST(SaveNames, TypedNamesAndTheFilesBesideASave) {
 
 TEST(FileFilters, TheTypeListAndTheFilesEachMaskShows) {
     const std::vector<FileFilter> filters = ParseFilterList(kSaveFilterList);
-    ASSERT_EQ(filters.size(), 5u);
+    ASSERT_EQ(filters.size(), 6u);
     EXPECT_EQ(filters[0].description, "Windows Video File (AVI)");
     EXPECT_EQ(filters[1].mask, "*.BMP");  // written " *.BMP" in the list
     EXPECT_EQ(filters[4].description, "Binary Tarvo Image Data (BIN)");
     EXPECT_EQ(filters[4].mask, "*.bin");
+    // Added after the described entries, which keep their places.
+    EXPECT_EQ(filters[5].description, "TIFF Stack for ImageJ");
+    EXPECT_EQ(filters[5].mask, "*.tif");
+    EXPECT_EQ(kTiffStackFilter, 6);
 
     const struct {
         const char *mask, *file;

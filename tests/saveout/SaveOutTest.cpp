@@ -388,6 +388,10 @@ TEST_F(SaveAs, AFullDiskIsToldOnceForEveryKindOfSave) {
               saveout::SaveOutcome::Failed);
     progress.close();
 
+    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full.tif").toStdString()));
+    request.name = outFile("full.tif");
+    EXPECT_EQ(saveout::SaveStackRange(*form, request), saveout::SaveOutcome::Failed);
+
     EXPECT_EQ(boxes->texts(),
               (std::vector<QString>{
                   "The video \"full.AVI\" could not be saved: the disk is full.\nThe incomplete "
@@ -397,7 +401,10 @@ TEST_F(SaveAs, AFullDiskIsToldOnceForEveryKindOfSave) {
                   QString("The raw file \"full.BIN\" could not be saved: buffer 1 of %1 failed "
                           "(the disk is full).\nThe incomplete file has been deleted; nothing was "
                           "saved.")
-                      .arg(cam->BufferTotal())}));
+                      .arg(cam->BufferTotal()),
+                  // Its header does not fit: the stack is never made.
+                  "The TIFF stack \"full.tif\" could not be saved: the disk is full.\nNothing "
+                  "was saved."}));
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::System).isEmpty())
         << QDir(out).entryList(QDir::Files | QDir::System).join(' ').toStdString();
     EXPECT_EQ(segment().Recorded, 1);

@@ -145,7 +145,10 @@ TEST_P(OwnAviFiles, ReadBackFrameExactInAnyOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, OwnAviFiles,
-                         ::testing::Values(OwnAvi{"DIB "}, OwnAvi{"MJPG"}, OwnAvi{"FFV1"}),
+                         ::testing::Values(OwnAvi{"DIB "}, OwnAvi{"MJPG"}, OwnAvi{"FFV1"},
+                                           // Frame threads delay packets (x264) and
+                                           // pictures (the decoders of both).
+                                           OwnAvi{"FMP4"}, OwnAvi{"H264"}),
                          [](const auto &info) {
                              return std::string(info.param.fourcc[0] == 'D' ? "DIB"
                                                                             : info.param.fourcc);

@@ -102,7 +102,7 @@ void log(const QString &line) {
 }  // namespace
 
 AcquisitionController::AcquisitionController(window::MainWindowParts &form)
-    : QObject(&form), form_(form), live_(form), answering_(form) {
+    : QObject(&form), form_(form), live_(form), answering_(form), imageTrigger_(form) {
     connect(form.VABut, &QPushButton::clicked, this, [this] {
         // A press in idle starts a new road: leaving out a camera is asked anew.
         if (form_.CaptureMode == CaptureModes::Idle)
@@ -356,6 +356,14 @@ void AcquisitionController::arm() {
         seg->TriggerDelay = NumberingDelay(armed_.d, seg->FirstBuffer);
         log(QStringLiteral("Cam%1 Trigger Delay : %2").arg(cam->Position).arg(seg->TriggerDelay));
     }
+    // The image trigger watches the selected camera's picture when it is
+    // armed, else the master's, in the ring all boards share.
+    TSonOfLumoCam *watched = camera::CameraInSlot(camera::CurrentCamera());
+    if (!armedCamera(watched))
+        watched = armed_.master;
+    imageTrigger_.PrepareArming(
+        *watched, WatchedRing{watched->UnitMask(), armed_.allMask, masterSeg->FirstBuffer,
+                              masterSeg->LastBuffer, armed_.d, double(armed_.master->FrameRate)});
 
     // 9. and 10.
     if (!goLive(session))
@@ -365,6 +373,7 @@ void AcquisitionController::arm() {
         return;
 
     // 11. to 14.
+    imageTrigger_.StartWatching();
     setTrigPicture(TrigPicture::Good, true);
     form_.TriggerBut->setEnabled(true);
     log(QStringLiteral("Set ARMED mode"));
@@ -505,7 +514,8 @@ void AcquisitionController::triggered(int session) {
         processEventsAndRest();
         if (!sessionAlive(session))
             return;  // Stop (or closing) has restored the window already
-        if (!triggerShown_ && pxd_getGPIn(u, 0) != firstLevel)
+        const bool imageChanged = imageTrigger_.Poll();
+        if (!triggerShown_ && (imageChanged || pxd_getGPIn(u, 0) != firstLevel))
             showTriggeredState();
         live = pxd_goneLive(u, 0);
     } while (live > 0);
@@ -516,6 +526,7 @@ void AcquisitionController::triggered(int session) {
         cameraui::NoteDeviceOutcome(form_, *master, camera::DeviceOperation::Video, false);
         return;
     }
+    armed_.imageEnding = imageTrigger_.Finish();
     finishRecording();
 }
 
@@ -551,8 +562,11 @@ void AcquisitionController::finishRecording() {
         if (!seg)
             return;
         // The boards of one capture share its frame clock: every camera
-        // captured the same number of frames after the trigger.
-        const int framesAfter = armed_.framesAfterSoftTrigger.value_or(seg->GrabberDelay);
+        // captured the same number of frames after the trigger (the image
+        // trigger's buffer, the press of the software trigger, or the input).
+        const int framesAfter = armed_.imageEnding
+                                    ? armed_.imageEnding->framesAfter
+                                    : armed_.framesAfterSoftTrigger.value_or(seg->GrabberDelay);
         const RecordInfo info = ComputeRecordInfo(pxd_capturedBuffer(cam->UnitMask()),
                                                   seg->FirstBuffer, seg->LastBuffer, framesAfter);
         StoreRecordInfo(*seg, info);
@@ -657,6 +671,8 @@ void AcquisitionController::TriggerButClick() {
 void AcquisitionController::softTrigger() {
     if (!armed_.master)
         return;
+    if (!imageTrigger_.Withdraw())
+        return;  // the image trigger found its change first and ends the capture
     platform::BusyCursor busy;
     form_.TrigLabel->setEnabled(true);
     form_.ArmLabel->setEnabled(false);
@@ -727,6 +743,7 @@ void AcquisitionController::jumpToTriggerFrame() {
 // ---- Stop ----------------------------------------------------------------
 
 void AcquisitionController::StopButClick() {
+    imageTrigger_.Abort();
     live_.Stop();
     ++session_;
     form_.DelayForArm->stop();
@@ -832,6 +849,7 @@ void AcquisitionController::setTrigPicture(TrigPicture picture, bool hint) {
                                             : picture == TrigPicture::Good ? QStringLiteral("Good")
                                                                            : QString());
     form_.TrigImage->setToolTip(hint ? QString::fromLatin1(kTrigImageHint) : QString());
+    imageTrigger_.MarkIndicator();
 }
 
 void AcquisitionController::setPlaybackButtons(bool enabled) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AnsweringCameras.h"
+#include "ImageTriggerController.h"
 #include "IndicatorPictures.h"
 #include "LiveView.h"
 
@@ -56,6 +57,7 @@ class AcquisitionController : public QObject {
     void WindowClosing();
 
     LiveView &Live() { return live_; }
+    ImageTriggerController &ImageTrigger() { return imageTrigger_; }
 
     // The going-live step gives the grabbers this long per attempt to deliver
     // a first frame, and tries this often, before arming is given up.
@@ -70,6 +72,9 @@ class AcquisitionController : public QObject {
         int n = 0;                                         // segment size
         int d = 0;                                         // post-trigger count
         std::vector<camera::TSonOfLumoCam *> lostAtStart;  // heads known lost already
+        // Set when the image trigger ended the capture: the recording is
+        // numbered from the buffer it found.
+        std::optional<ImageTriggerController::Ending> imageEnding;
         // Frames captured after the software trigger's press, when its own
         // stop ended the capture; frame 0 is then the buffer of the press.
         std::optional<int> framesAfterSoftTrigger;
@@ -110,6 +115,7 @@ class AcquisitionController : public QObject {
     window::MainWindowParts &form_;
     LiveView live_;
     AnsweringCameras answering_;
+    ImageTriggerController imageTrigger_;
     Armed armed_;
     int session_ = 0;
     bool closing_ = false;

@@ -17,5 +17,8 @@ void BuildAcquisitionControls(window::MainWindowParts &form);
 // The hint of the trigger picture.
 inline constexpr const char *kTrigImageHint =
     "Red: not ready to be triggered. Green: means ready to be triggered";
+// Added to it while the cameras are armed with the image trigger.
+inline constexpr const char *kImageTriggerHint =
+    "Image trigger on: a change in its region triggers the recording.";
 
 }  // namespace acquisition

@@ -21,16 +21,26 @@ QPixmap dot(const QColor &fill, const QColor &rim) {
 
 }  // namespace
 
-QPixmap TrigImagePicture(TrigPicture which) {
+QPixmap TrigImagePicture(TrigPicture which, bool imageTrigger) {
+    QPixmap pm;
     switch (which) {
         case TrigPicture::Wait:
-            return dot(QColor(220, 30, 30), QColor(120, 0, 0));
-        case TrigPicture::Good:
-            return dot(QColor(30, 200, 60), QColor(0, 100, 20));
-        case TrigPicture::None:
+            pm = dot(QColor(220, 30, 30), QColor(120, 0, 0));
             break;
+        case TrigPicture::Good:
+            pm = dot(QColor(30, 200, 60), QColor(0, 100, 20));
+            break;
+        case TrigPicture::None:
+            return {};
     }
-    return {};
+    if (imageTrigger) {
+        // A region's frame in the dot: a change in it triggers.
+        QPainter p(&pm);
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(kSize / 2 - 5, kSize / 2 - 5, 10, 10));
+    }
+    return pm;
 }
 
 QIcon VAButPicture(int image) {

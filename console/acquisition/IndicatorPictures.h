@@ -9,7 +9,8 @@
 namespace acquisition {
 
 enum class TrigPicture { None, Wait, Good };
-QPixmap TrigImagePicture(TrigPicture which);
+// imageTrigger: the picture carries a white frame, the image trigger's mark.
+QPixmap TrigImagePicture(TrigPicture which, bool imageTrigger = false);
 
 inline constexpr int kVAButViewImage = 0;
 inline constexpr int kVAButArmImage = 3;

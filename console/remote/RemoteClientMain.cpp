@@ -41,6 +41,7 @@ const char *kUsage =
     "  status | view | arm | trigger | stop | connect | recover | quit\n"
     "  select POSITION | frame N | wait STATE [SECONDS]\n"
     "  set framerate N | set shutter N | set segment N | set comment TEXT\n"
+    "  set image-trigger on|off [--region LEFT,TOP,RIGHT,BOTTOM] [--level N] [--area P]\n"
     "  save --camera POSITION --type avi|bmp|tif|jpg|bin|tiff-stack\n"
     "       [--codec uncompressed|mjpeg|ffv1|mpeg4|h264] [--from F] [--to T] PATH\n"
     "  --yes answers the console's questions Yes\n";

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "RemoteSave.h"
+#include "acquisition/ImageTriggerController.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/DeviceFaults.h"
 #include "playback/SelectedSegment.h"
@@ -64,10 +65,12 @@ QString dialogDescription(QWidget *modal) {
 }  // namespace
 
 RemoteCommands::RemoteCommands(window::MainWindowParts &form, saveout::SaveOutController &saveOut,
+                               acquisition::ImageTriggerController &imageTrigger,
                                ShellCommands shell, QObject *parent)
     : QObject(parent),
       form_(form),
       saveOut_(saveOut),
+      imageTrigger_(imageTrigger),
       shell_(std::move(shell)),
       seams_([this] { return boxTarget(); }, [this] { scheduleCheck(); }) {
     // Every state a request waits for is a row's Status text.
@@ -537,6 +540,8 @@ RemoteCommands::Outcome RemoteCommands::frame(std::int32_t n) {
 }
 
 RemoteCommands::Outcome RemoteCommands::set(const Request &q) {
+    if (q.setting == Setting::ImageTrigger)
+        return setImageTrigger(q.imageTrigger);
     if (q.setting == Setting::Comment) {
         comment_ = q.text;
         QJsonObject o;
@@ -596,8 +601,35 @@ RemoteCommands::Outcome RemoteCommands::set(const Request &q) {
             o.insert(QStringLiteral("segment"), q.number);
             break;
         case Setting::Comment:
+        case Setting::ImageTrigger:
             break;
     }
+    return {o, {}};
+}
+
+// The settings of the "Image Trigger..." dialog, changed where the request
+// gives them, through the controller the dialog's OK uses.
+RemoteCommands::Outcome RemoteCommands::setImageTrigger(const ImageTriggerArguments &given) {
+    acquisition::ImageTriggerSettings s = imageTrigger_.Current();
+    s.On = given.on;
+    if (given.region) {
+        s.Left = (*given.region)[0];
+        s.Top = (*given.region)[1];
+        s.Right = (*given.region)[2];
+        s.Bottom = (*given.region)[3];
+    }
+    s.Level = given.level.value_or(s.Level);
+    s.Area = given.area.value_or(s.Area);
+    if (const std::optional<QString> error = imageTrigger_.Apply(s))
+        return {{}, *error};
+    const acquisition::ImageTriggerSettings now = imageTrigger_.Current();
+    QJsonObject trigger;
+    trigger.insert(QStringLiteral("on"), now.On);
+    trigger.insert(QStringLiteral("region"), QJsonArray{now.Left, now.Top, now.Right, now.Bottom});
+    trigger.insert(QStringLiteral("level"), now.Level);
+    trigger.insert(QStringLiteral("area"), now.Area);
+    QJsonObject o = modeResult();
+    o.insert(QStringLiteral("image_trigger"), trigger);
     return {o, {}};
 }
 

@@ -41,6 +41,9 @@ class MainWindowParts;
 namespace saveout {
 class SaveOutController;
 }
+namespace acquisition {
+class ImageTriggerController;
+}
 
 namespace remote {
 
@@ -58,7 +61,8 @@ class RemoteCommands : public QObject {
     Q_OBJECT
   public:
     RemoteCommands(window::MainWindowParts &form, saveout::SaveOutController &saveOut,
-                   ShellCommands shell, QObject *parent = nullptr);
+                   acquisition::ImageTriggerController &imageTrigger, ShellCommands shell,
+                   QObject *parent = nullptr);
     ~RemoteCommands() override;
 
     // One request line; the reply goes to reply, now or later.
@@ -103,6 +107,7 @@ class RemoteCommands : public QObject {
     Outcome select(int position);
     Outcome frame(std::int32_t n);
     Outcome set(const Request &request);
+    Outcome setImageTrigger(const ImageTriggerArguments &given);
     Outcome quit();
 
     bool allRowsRead(const QString &state, bool tickedOnly) const;
@@ -111,6 +116,7 @@ class RemoteCommands : public QObject {
 
     window::MainWindowParts &form_;
     saveout::SaveOutController &saveOut_;
+    acquisition::ImageTriggerController &imageTrigger_;
     ShellCommands shell_;
     BoxSeams seams_;
     std::vector<RunningPtr> handlers_;  // remote handlers running, innermost last

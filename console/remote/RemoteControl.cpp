@@ -12,9 +12,9 @@
 namespace remote {
 
 RemoteControl::RemoteControl(window::MainWindowParts &form, saveout::SaveOutController &saveOut,
-                             ShellCommands shell)
+                             acquisition::ImageTriggerController &imageTrigger, ShellCommands shell)
     : QObject(&form),
-      commands_(form, saveOut, std::move(shell), this),
+      commands_(form, saveOut, imageTrigger, std::move(shell), this),
       server_([this](const QByteArray &line,
                      const ReplyChannel &reply) { commands_.Handle(line, reply); },
               this) {

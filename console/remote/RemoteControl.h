@@ -19,7 +19,7 @@ class RemoteControl : public QObject {
     Q_OBJECT
   public:
     RemoteControl(window::MainWindowParts &form, saveout::SaveOutController &saveOut,
-                  ShellCommands shell);
+                  acquisition::ImageTriggerController &imageTrigger, ShellCommands shell);
 
     // Listens on RemoteSocketPath() when RemoteOn is set, otherwise stops.
     // From then on, a confirmed Default Settings dialog applies RemoteOn again.

@@ -146,14 +146,97 @@ bool parseWait(const QStringList &args, Request &r, QString &error) {
     return true;
 }
 
+const QString &imageTriggerUsage() {
+    static const QString usage = QStringLiteral(
+        "usage: set image-trigger on|off [--region LEFT,TOP,RIGHT,BOTTOM] [--level N] "
+        "[--area P]");
+    return usage;
+}
+
+// LEFT,TOP,RIGHT,BOTTOM: four whole numbers of 0 or more.
+std::optional<std::array<std::int32_t, 4>> regionOf(const QString &text, QString &error) {
+    const QStringList parts = text.split(u',');
+    std::array<std::int32_t, 4> region{};
+    bool ok = parts.size() == 4;
+    for (int i = 0; ok && i < 4; ++i) {
+        const std::optional<std::int32_t> n = integerOf(parts[i]);
+        ok = n && *n >= 0;
+        region[i] = n.value_or(0);
+    }
+    if (!ok) {
+        error = QStringLiteral(
+                    "--region must be LEFT,TOP,RIGHT,BOTTOM: four whole numbers of 0 or more "
+                    "(sensor pixels), not \"%1\"")
+                    .arg(text.left(64));
+        return std::nullopt;
+    }
+    return region;
+}
+
+bool parseImageTrigger(const QStringList &args, ImageTriggerArguments &t, QString &error) {
+    if (args.isEmpty() || (args[0] != QStringLiteral("on") && args[0] != QStringLiteral("off"))) {
+        error = imageTriggerUsage();
+        return false;
+    }
+    t.on = args[0] == QStringLiteral("on");
+    for (int i = 1; i < args.size(); ++i) {
+        QString option = args[i], value;
+        if (const int eq = option.indexOf(u'=');
+            option.startsWith(QStringLiteral("--")) && eq > 2) {
+            value = option.mid(eq + 1);
+            option = option.left(eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else if (option == QStringLiteral("--region") || option == QStringLiteral("--level") ||
+                   option == QStringLiteral("--area")) {
+            error = QStringLiteral("%1 needs a value; ").arg(option) + imageTriggerUsage();
+            return false;
+        }
+        auto once = [&](bool given) {
+            if (given)
+                error = QStringLiteral("%1 is given twice").arg(option);
+            return !given;
+        };
+        if (option == QStringLiteral("--region")) {
+            if (!once(t.region.has_value()))
+                return false;
+            t.region = regionOf(value, error);
+            if (!t.region)
+                return false;
+        } else if (option == QStringLiteral("--level")) {
+            if (!once(t.level.has_value()))
+                return false;
+            t.level = numberArgument(value, QStringLiteral("--level"), 1, 255, error);
+            if (!t.level)
+                return false;
+        } else if (option == QStringLiteral("--area")) {
+            if (!once(t.area.has_value()))
+                return false;
+            t.area = numberArgument(value, QStringLiteral("--area (percent)"), 1, 100, error);
+            if (!t.area)
+                return false;
+        } else {
+            error = QStringLiteral("unknown argument \"%1\"; ").arg(option.left(64)) +
+                    imageTriggerUsage();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parseSet(const QStringList &args, Request &r, QString &error) {
-    static const QString usage =
-        QStringLiteral("usage: set framerate N | set shutter N | set segment N | set comment TEXT");
+    static const QString usage = QStringLiteral(
+        "usage: set framerate N | set shutter N | set segment N | set comment TEXT | "
+        "set image-trigger on|off [--region LEFT,TOP,RIGHT,BOTTOM] [--level N] [--area P]");
     if (args.size() < 2) {
-        error = usage;
+        error = args.value(0) == QStringLiteral("image-trigger") ? imageTriggerUsage() : usage;
         return false;
     }
     const QString what = args[0];
+    if (what == QStringLiteral("image-trigger")) {
+        r.setting = Setting::ImageTrigger;
+        return parseImageTrigger(args.mid(1), r.imageTrigger, error);
+    }
     if (what == QStringLiteral("comment")) {
         r.setting = Setting::Comment;
         r.text = args.mid(1).join(u' ');

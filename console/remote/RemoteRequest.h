@@ -13,6 +13,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -42,7 +43,7 @@ enum class Command {
     Quit,
 };
 
-enum class Setting { FrameRate, Shutter, Segment, Comment };
+enum class Setting { FrameRate, Shutter, Segment, Comment, ImageTrigger };
 
 enum class SaveType { Avi, Bmp, Tif, Jpg, Bin, TiffStack };
 
@@ -56,6 +57,17 @@ struct SaveArguments {
     QString path;  // the file (AVI, BIN, TIFF stack) or the base name (images), as given
 };
 
+// set image-trigger on|off [--region L,T,R,B] [--level N] [--area P]: what
+// is not given stays as it is. The region is in sensor pixels, right and
+// bottom exclusive; whether it fits the camera's window is the console's
+// to say.
+struct ImageTriggerArguments {
+    bool on = false;
+    std::optional<std::array<std::int32_t, 4>> region;
+    std::optional<std::int32_t> level;  // 1..255
+    std::optional<std::int32_t> area;   // percent, 1..100
+};
+
 struct Request {
     Command command = Command::Status;
     bool yes = false;         // questions of the console are answered Yes
@@ -64,6 +76,7 @@ struct Request {
     QString text;  // wait STATE, set comment TEXT
     double seconds = kDefaultWaitSeconds;
     SaveArguments save;
+    ImageTriggerArguments imageTrigger;
 };
 
 struct ParsedRequest {

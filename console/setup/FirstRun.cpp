@@ -84,6 +84,13 @@ std::vector<NamedValue> firstValues(const QString &savePath, const QString &logP
         {"DefCamType", 0},
         {"BackCol", 0},
         {"SpecialFeature", 0},
+        {"ImgTrig", 0},
+        {"ImgTrigLeft", state::kImgTrigFirstRegion[0]},
+        {"ImgTrigTop", state::kImgTrigFirstRegion[1]},
+        {"ImgTrigRight", state::kImgTrigFirstRegion[2]},
+        {"ImgTrigBottom", state::kImgTrigFirstRegion[3]},
+        {"ImgTrigLevel", state::kImgTrigFirstLevel},
+        {"ImgTrigArea", state::kImgTrigFirstArea},
     };
 }
 

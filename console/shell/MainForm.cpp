@@ -86,7 +86,7 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     };
     SelectRowAgain = [this] { cameraList_->InputGridSelectItem(); };
     remote_ = new remote::RemoteControl(
-        *this, *saveOut_,
+        *this, *saveOut_, acquisition_->ImageTrigger(),
         remote::ShellCommands{[this](bool recover) {
                                   cameraList_->ConnectButClick(
                                       recover

@@ -103,6 +103,26 @@ std::vector<SettingField> buildReadOrder() {
     };
 }
 
+std::vector<SettingField> buildAddedSettings() {
+    return {
+        FLAG_FIELD(ImgTrig),     INT_FIELD(ImgTrigLeft),   INT_FIELD(ImgTrigTop),
+        INT_FIELD(ImgTrigRight), INT_FIELD(ImgTrigBottom), INT_FIELD(ImgTrigLevel),
+        INT_FIELD(ImgTrigArea),
+    };
+}
+
+// The added values as they are before anything is read: their first values.
+void setAddedFirstValues(TLumoregistry &r) {
+    const TLumoregistry first;
+    r.ImgTrig = first.ImgTrig;
+    r.ImgTrigLeft = first.ImgTrigLeft;
+    r.ImgTrigTop = first.ImgTrigTop;
+    r.ImgTrigRight = first.ImgTrigRight;
+    r.ImgTrigBottom = first.ImgTrigBottom;
+    r.ImgTrigLevel = first.ImgTrigLevel;
+    r.ImgTrigArea = first.ImgTrigArea;
+}
+
 #undef INT_FIELD
 #undef FLAG_FIELD
 #undef TEXT_FIELD
@@ -172,6 +192,11 @@ const std::vector<SettingField> &SettingsWriteOrder() {
     return order;
 }
 
+const std::vector<SettingField> &AddedSettings() {
+    static const std::vector<SettingField> added = buildAddedSettings();
+    return added;
+}
+
 TLumoregistry &Lumoreg() {
     static TLumoregistry block;
     return block;
@@ -228,6 +253,19 @@ void ReadSettings() {
     }
     if (r.Beta > 2)
         r.Beta = 0;
+    // Values older installations do not have yet keep their first values.
+    setAddedFirstValues(r);
+    for (const SettingField &f : AddedSettings()) {
+        try {
+            readField(reg, f, r);
+        } catch (const RegistryError &) {
+        }
+    }
+    const TLumoregistry first;
+    if (r.ImgTrigLevel < 1 || r.ImgTrigLevel > 255)
+        r.ImgTrigLevel = first.ImgTrigLevel;
+    if (r.ImgTrigArea < 1 || r.ImgTrigArea > 100)
+        r.ImgTrigArea = first.ImgTrigArea;
     reg.CloseKey();
 }
 
@@ -238,6 +276,8 @@ void WriteSettings() {
     reg.OpenKey(kSettingsKey, false);  // a failure shows as the first write's failure
     try {
         for (const auto &f : SettingsWriteOrder())
+            writeField(reg, f, r);
+        for (const auto &f : AddedSettings())
             writeField(reg, f, r);
         reg.WriteBool("RemoteOn", r.RemoteOn);
     } catch (const RegistryError &e) {

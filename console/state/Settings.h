@@ -17,6 +17,12 @@ namespace state {
 inline constexpr const char *kSettingsKey = "SOFTWARE\\quen\\Tarvo\\";
 inline constexpr const char *kSettingsRoot = "HKEY_LOCAL_MACHINE";
 
+// The image trigger's first values: off, the centre 256 x 256 of the
+// 1280 x 1024 sensor, a level of 32 and 5 % of the region.
+inline constexpr std::int32_t kImgTrigFirstRegion[4] = {512, 384, 768, 640};
+inline constexpr std::int32_t kImgTrigFirstLevel = 32;
+inline constexpr std::int32_t kImgTrigFirstArea = 5;
+
 // One field per registry value, named like the value.
 struct TLumoregistry {
     std::int32_t WBMode = 0;
@@ -69,6 +75,17 @@ struct TLumoregistry {
     std::uint8_t DefCamType = 0;  // low byte of the stored integer
     std::int32_t BackCol = 0;
     std::int32_t SpecialFeature = 0;
+    // Image trigger: on, its region in sensor pixels (right and bottom
+    // exclusive), the change of a pixel's grey level that makes it active
+    // (1..255) and the percentage of the region's pixels that must be
+    // active (1..100).
+    bool ImgTrig = false;
+    std::int32_t ImgTrigLeft = kImgTrigFirstRegion[0];
+    std::int32_t ImgTrigTop = kImgTrigFirstRegion[1];
+    std::int32_t ImgTrigRight = kImgTrigFirstRegion[2];
+    std::int32_t ImgTrigBottom = kImgTrigFirstRegion[3];
+    std::int32_t ImgTrigLevel = kImgTrigFirstLevel;
+    std::int32_t ImgTrigArea = kImgTrigFirstArea;
     // Scripts may drive the console over its local socket (tarvo-remote).
     // Read and written on its own after the values above; missing means on.
     bool RemoteOn = true;
@@ -89,6 +106,10 @@ struct SettingField {
 // Last directly after Beta).
 const std::vector<SettingField> &SettingsReadOrder();
 const std::vector<SettingField> &SettingsWriteOrder();
+// Values added since (the image trigger's): read after those, each on its
+// own, a missing or unusable one taking its first value; written after
+// them.
+const std::vector<SettingField> &AddedSettings();
 
 // The program-wide settings block.
 TLumoregistry &Lumoreg();

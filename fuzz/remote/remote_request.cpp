@@ -47,9 +47,16 @@ void checkRequest(const remote::ParsedRequest &p) {
             check(r.seconds > 0 && r.seconds <= kLongestWaitSeconds && std::isfinite(r.seconds));
             break;
         case Command::Set:
-            if (r.setting == Setting::Comment)
+            if (r.setting == Setting::Comment) {
                 check(r.text.size() <= kLongestComment && !r.text.contains(u'\n'));
-            else
+            } else if (r.setting == Setting::ImageTrigger) {
+                const ImageTriggerArguments &t = r.imageTrigger;
+                check(!t.level || (*t.level >= 1 && *t.level <= 255));
+                check(!t.area || (*t.area >= 1 && *t.area <= 100));
+                if (t.region)
+                    for (const std::int32_t v : *t.region)
+                        check(v >= 0);
+            } else
                 check(r.number >= 1);
             break;
         case Command::Save:

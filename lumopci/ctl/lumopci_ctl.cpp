@@ -13,7 +13,11 @@ int usage() {
         "usage: lumopci-ctl status            window, timing, counters, snaps and renders served\n"
         "       lumopci-ctl trigger [BOARD]   change the trigger input (board 1 by default)\n"
         "       lumopci-ctl unplug BOARD      pull the head's cable\n"
-        "       lumopci-ctl replug BOARD      plug the head back in\n");
+        "       lumopci-ctl replug BOARD      plug the head back in\n"
+        "       lumopci-ctl flash BOARD [X Y W H] [MS]\n"
+        "                                     light a white rectangle (sensor pixels; 128 x 128\n"
+        "                                     in the lower right quarter) in the frames captured\n"
+        "                                     from the next one on, for MS ms (300)\n");
     return 2;
 }
 
@@ -49,6 +53,22 @@ int main(int argc, char **argv) {
             return 2;
         }
         request += std::string(" ") + argv[2];
+    } else if (command == "flash") {
+        // BOARD, then nothing, MS, X Y W H, or X Y W H MS; the simulation
+        // checks the numbers.
+        if (argc != 3 && argc != 4 && argc != 7 && argc != 8)
+            return usage();
+        if (!isBoard(argv[2])) {
+            std::fprintf(stderr, "lumopci-ctl: board must be 1..4, not '%s'\n", argv[2]);
+            return 2;
+        }
+        for (int i = 3; i < argc; ++i)
+            if (!*argv[i] || std::strspn(argv[i], "0123456789") != std::strlen(argv[i])) {
+                std::fprintf(stderr, "lumopci-ctl: '%s' is not a whole number\n", argv[i]);
+                return 2;
+            }
+        for (int i = 2; i < argc; ++i)
+            request += std::string(" ") + argv[i];
     } else {
         std::fprintf(stderr, "lumopci-ctl: unknown command '%s'\n", command.c_str());
         return usage();

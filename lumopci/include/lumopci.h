@@ -6,6 +6,8 @@
 #ifndef LUMOPCI_H
 #define LUMOPCI_H
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -75,6 +77,15 @@ typedef struct pxd_dib {
 int pxd_renderStretchDIBits(int unitmap, int buffer, int ulx, int uly, int lrx, int lry,
                             int options, pxd_dib *target, int nX, int nY, int nWidth, int nHeight,
                             int winoptions);
+/* Copies the pixels of the area (ulx, uly)-(lrx, lry) of one board's buffer
+ * (right and bottom exclusive, -1 = to the edge) into membuf, row after
+ * row, as the frame memory holds them: one byte a pixel, 8-bit Bayer for
+ * colour heads and grey for monochrome ones. cnt: bytes membuf holds, at
+ * least the area's. colorspace: "RAW" (as stored), the only one. The
+ * number of bytes copied. Safe beside a running capture: a buffer the
+ * capture writes meanwhile gives its newest frame. */
+int pxd_readuchar(int unitmap, int framebuf, int ulx, int uly, int lrx, int lry,
+                  unsigned char *membuf, size_t cnt, const char *colorspace);
 int pxd_setImageDarkBalance(int unitmap, const unsigned int referenceRGB[3],
                             const unsigned int targetRGB[3], double gamma);
 int pxd_setImageBrightBalance(int unitmap, const unsigned int referenceRGB[3],

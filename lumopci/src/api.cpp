@@ -2,6 +2,7 @@
 // library; opening and closing take it exclusively.
 #include <lumopci.h>
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
@@ -206,6 +207,15 @@ int pxd_renderStretchDIBits(int unitmap, int buffer, int ulx, int uly, int lrx, 
     const lumopci::TargetImage t{target->bits, target->width, target->height, target->stride};
     return withSim([&](auto &s) {
         return s.render(unitmap, buffer, {ulx, uly, lrx, lry}, t, {nX, nY, nWidth, nHeight});
+    });
+}
+
+int pxd_readuchar(int unitmap, int framebuf, int ulx, int uly, int lrx, int lry,
+                  unsigned char *membuf, size_t cnt, const char *colorspace) {
+    if (!membuf || (colorspace && *colorspace && strcasecmp(colorspace, "RAW") != 0))
+        return PXERBADPARM;
+    return withSim([&](auto &s) {
+        return s.readPixels(unitmap, framebuf, {ulx, uly, lrx, lry}, membuf, cnt);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "camera_head.h"
 #include "frame_memory.h"
@@ -34,6 +35,15 @@ struct SequenceRun {
     }
 };
 
+// A flash of lumopci-ctl: the frames from capture firstCapture on that end
+// before `until` (scene time of this open) show the rectangle of the frame
+// memory's flash slot.
+struct Flash {
+    uint32_t firstCapture = 0;
+    double until = 0;
+    uint8_t slot = 0;
+};
+
 struct Board {
     Board(int index, const SimConfig &cfg, FrameMemory memory)
         : index(index),
@@ -58,6 +68,11 @@ struct Board {
     uint64_t rendersServed = 0;
     // Buffer rendered last, to guess where a playback goes next.
     int lastRendered = 0;
+    // Flashes since the library was opened, the newest last. Frames of a
+    // capture in progress are described afresh whenever they are looked at,
+    // so a flash is kept as long as such a frame may still need it.
+    std::vector<Flash> flashes;
+    static constexpr size_t kFlashesKept = 1024;
 
     // Capture number, last captured buffer and last trigger live with the
     // frame memory.
@@ -69,6 +84,12 @@ struct Board {
     }
     // Settings of a frame the head would send now.
     ShotSettings shotSettings() const;
+    // The record of a captured frame: its flash slot, if a flash lit it.
+    FrameRecord recordOf(uint32_t capture, const ShotSettings &settings, double sceneTime) const;
+    // Lights the rectangle in the frames captured from the next one on that
+    // end within seconds from sceneNow; the capture number of the first.
+    // Empty when the frame memory holds as many flash rectangles as it can.
+    std::optional<uint32_t> flash(const FlashRect &rect, double sceneNow, double seconds);
     // What a buffer holds, including frames of a capture in progress.
     BufferContent content(int buffer) const;
     // Writes the run's frames not yet in the frame memory into it.

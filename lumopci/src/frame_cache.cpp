@@ -17,7 +17,7 @@ bool FrameCache::sameShot(const FrameShot &a, const FrameShot &b) {
     return a.captureNumber == b.captureNumber && a.width == b.width && a.height == b.height &&
            a.sceneTime == b.sceneTime && a.brightness == b.brightness &&
            a.sensorLeft == b.sensorLeft && a.sensorTop == b.sensorTop && a.colour == b.colour &&
-           a.model == b.model;
+           a.model == b.model && a.flash == b.flash;
 }
 
 size_t FrameCache::KeyHash::operator()(const Key &k) const {
@@ -82,6 +82,12 @@ void FrameCache::make(const FrameShot &shot, uint8_t *out, bool onlyThisThread) 
 bool FrameCache::holds(int board, const FrameShot &shot) const {
     std::lock_guard g(mutex_);
     return index_.count(Key{board, shot}) > 0;
+}
+
+FrameBytes FrameCache::held(int board, const FrameShot &shot) const {
+    std::lock_guard g(mutex_);
+    const auto hit = index_.find(Key{board, shot});
+    return hit == index_.end() ? nullptr : hit->second->bytes;
 }
 
 FrameBytes FrameCache::pixels(int board, const FrameShot &shot, bool onlyThisThread) {

@@ -41,6 +41,8 @@ class FrameCache {
 
     // True when board's shot is held now (a later call may still miss).
     bool holds(int board, const FrameShot &shot) const;
+    // The pixels of board's shot when held now, else null; never makes them.
+    FrameBytes held(int board, const FrameShot &shot) const;
 
     size_t bytesHeld() const;
     size_t framesHeld() const;

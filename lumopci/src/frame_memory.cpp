@@ -61,6 +61,7 @@ void FrameMemory::store(int buffer, const FrameRecord &r) {
     e.sensorTop = r.settings.sensorTop;
     e.brightness = r.settings.brightness;
     e.sceneTime = r.sceneTime;
+    e.flash = r.flash;
     if (store_->entry(buffer).kind == StoredFrame::kRaw)
         store_->dropBytes(buffer);
     store_->setEntry(buffer, e);
@@ -79,8 +80,9 @@ BufferContent FrameMemory::contentOf(const FrameRecord &r) const {
     if (r.capture == 0)
         return c;
     const ShotSettings &s = r.settings;
-    c.shot = FrameShot{s.model,     s.colour,     width_,      height_,  s.sensorLeft,
-                       s.sensorTop, s.brightness, r.sceneTime, r.capture};
+    c.shot =
+        FrameShot{s.model,     s.colour,     width_,      height_,   s.sensorLeft,
+                  s.sensorTop, s.brightness, r.sceneTime, r.capture, store_->flashRect(r.flash)};
     return c;
 }
 
@@ -104,6 +106,7 @@ BufferContent FrameMemory::content(int buffer) const {
     r.settings.sensorTop = e.sensorTop;
     r.settings.brightness = e.brightness;
     r.sceneTime = e.sceneTime;
+    r.flash = e.flash;
     return contentOf(r);
 }
 

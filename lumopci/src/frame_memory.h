@@ -30,6 +30,7 @@ struct FrameRecord {
     uint32_t capture = 0;
     ShotSettings settings;
     double sceneTime = 0;
+    uint8_t flash = 0;  // slot of the flash the shot was taken in (flashSlot), 0 none
 };
 
 // What a buffer holds: raw bytes, a shot to generate, or nothing (black).
@@ -65,6 +66,9 @@ class FrameMemory {
     BufferContent content(int buffer) const;
     BufferContent contentOf(const FrameRecord &r) const;
     size_t rawBuffersHeld() const { return store_->bytesHeldInProcess(); }
+    // The slot that names a flash rectangle in this memory's records; 0 when
+    // the memory holds as many different ones as it can.
+    uint8_t flashSlot(const FlashRect &rect) { return store_->flashSlot(rect); }
 
     CaptureCounters &counters() { return store_->counters(); }
     const CaptureCounters &counters() const { return store_->counters(); }

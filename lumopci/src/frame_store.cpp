@@ -7,6 +7,7 @@ bool ProcessStore::layOut(int, int, int buffers) {
     pages_.shrink_to_fit();
     pages_.resize((static_cast<size_t>(buffers) + kPageEntries - 1) / kPageEntries);
     raw_.clear();
+    flashes_.clear();
     return true;
 }
 
@@ -30,6 +31,20 @@ void ProcessStore::setEntry(int buffer, const StoredFrame &e) {
 
 void ProcessStore::putBytes(int buffer, FrameBytes bytes) {
     raw_[buffer] = std::move(bytes);
+}
+
+FlashRect ProcessStore::flashRect(uint8_t slot) const {
+    return slot >= 1 && slot <= flashes_.size() ? flashes_[slot - 1] : FlashRect{};
+}
+
+uint8_t ProcessStore::flashSlot(const FlashRect &rect) {
+    for (size_t i = 0; i < flashes_.size(); ++i)
+        if (flashes_[i] == rect)
+            return static_cast<uint8_t>(i + 1);
+    if (flashes_.size() >= kFlashSlots)
+        return 0;
+    flashes_.push_back(rect);
+    return static_cast<uint8_t>(flashes_.size());
 }
 
 FrameBytes ProcessStore::bytes(int buffer) const {

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "scene.h"
+
 namespace lumopci {
 
 using FrameBytes = std::shared_ptr<const std::vector<uint8_t>>;
@@ -29,7 +31,7 @@ struct StoredFrame {
     uint8_t kind = kEmpty;
     uint8_t model = 0;  // HeadModel of a shot
     uint8_t colour = 0;
-    uint8_t reserved0 = 0;
+    uint8_t flash = 0;  // a shot's flash: its slot in the store's flash table, 0 none
     int32_t sensorLeft = 0, sensorTop = 0;
     double brightness = 0;
     double sceneTime = 0;
@@ -61,6 +63,13 @@ class FrameStore {
     // Raw frames held in the process's own memory.
     virtual size_t bytesHeldInProcess() const = 0;
 
+    // The flash rectangles shots were taken with, by slot 1..kFlashSlots;
+    // emptied when the store is laid out anew. flashSlot gives the slot of
+    // a rectangle, adding it when new; 0 when the table is full.
+    static constexpr int kFlashSlots = 255;
+    virtual FlashRect flashRect(uint8_t slot) const = 0;
+    virtual uint8_t flashSlot(const FlashRect &rect) = 0;
+
     virtual CaptureCounters &counters() = 0;
     // true when the contents outlive the process.
     virtual bool persistent() const = 0;
@@ -81,6 +90,8 @@ class ProcessStore : public FrameStore {
     FrameBytes bytes(int buffer) const override;
     void dropBytes(int buffer) override { raw_.erase(buffer); }
     size_t bytesHeldInProcess() const override { return raw_.size(); }
+    FlashRect flashRect(uint8_t slot) const override;
+    uint8_t flashSlot(const FlashRect &rect) override;
     CaptureCounters &counters() override { return counters_; }
     bool persistent() const override { return false; }
 
@@ -89,6 +100,7 @@ class ProcessStore : public FrameStore {
     using Page = std::vector<StoredFrame>;
     std::vector<std::unique_ptr<Page>> pages_;
     std::unordered_map<int, FrameBytes> raw_;
+    std::vector<FlashRect> flashes_;  // slot n at n - 1
     CaptureCounters counters_;
 };
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -180,6 +181,7 @@ bool MemoryFile::layOut(int width, int height, int buffers) {
     // Not laid out until the end: a process killed on the way leaves a file
     // that the next open lays out anew.
     header_->width = header_->height = header_->buffers = 0;
+    header_->flashCount = 0;
     if (::ftruncate(fd_, kMemoryFileHeaderBytes) != 0)  // drops every stored frame
         return false;
     uint64_t pixelOffset = 0, fileBytes = 0;
@@ -232,6 +234,24 @@ void MemoryFile::putBytes(int buffer, FrameBytes bytes) {
     uint8_t *at =
         data_ + (pixelOffset_ - kMemoryFileHeaderBytes) + static_cast<size_t>(buffer - 1) * frame;
     std::memcpy(at, bytes->data(), frame);
+}
+
+FlashRect MemoryFile::flashRect(uint8_t slot) const {
+    const uint32_t count = std::min<uint32_t>(header_->flashCount, kFlashSlots);
+    return slot >= 1 && slot <= count ? header_->flashes[slot - 1] : FlashRect{};
+}
+
+uint8_t MemoryFile::flashSlot(const FlashRect &rect) {
+    const uint32_t count = std::min<uint32_t>(header_->flashCount, kFlashSlots);
+    for (uint32_t i = 0; i < count; ++i)
+        if (header_->flashes[i] == rect)
+            return static_cast<uint8_t>(i + 1);
+    if (count >= kFlashSlots)
+        return 0;
+    // The rectangle first, then the count that makes it part of the table.
+    header_->flashes[count] = rect;
+    header_->flashCount = count + 1;
+    return static_cast<uint8_t>(count + 1);
 }
 
 FrameBytes MemoryFile::bytes(int buffer) const {

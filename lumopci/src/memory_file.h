@@ -7,7 +7,9 @@
 // room:
 //   0      header (one page): magic "LUMOMEM", version, memory size, the frame
 //          size the memory is laid out for and its buffer count, the capture
-//          counters
+//          counters, the flash table (rectangles of lumopci-ctl flash that
+//          stored shots name by slot; a file from before it holds zeros
+//          there, which is an empty table)
 //   4096   table: one StoredFrame (32 bytes) per buffer
 //   P      frame bytes of the buffers loaded from raw files, buffer n at
 //          P + (n - 1) x frame size; P is the end of the table rounded up to
@@ -39,7 +41,10 @@ struct MemoryFileHeader {
     int32_t buffers;
     uint32_t reserved;
     CaptureCounters counters;
+    uint32_t flashCount;  // slots in use, from 1
+    FlashRect flashes[FrameStore::kFlashSlots];
 };
+static_assert(sizeof(FlashRect) == 8);
 
 inline constexpr uint32_t kMemoryFileVersion = 1;
 inline constexpr size_t kMemoryFileHeaderBytes = 4096;
@@ -65,6 +70,8 @@ class MemoryFile : public FrameStore {
     FrameBytes bytes(int buffer) const override;
     void dropBytes(int) override {}  // the bytes stay until overwritten, as in real memory
     size_t bytesHeldInProcess() const override { return 0; }
+    FlashRect flashRect(uint8_t slot) const override;
+    uint8_t flashSlot(const FlashRect &rect) override;
     CaptureCounters &counters() override { return header_->counters; }
     bool persistent() const override { return true; }
 

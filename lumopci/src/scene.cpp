@@ -132,7 +132,8 @@ Backgrounds &backgrounds() {
 
 struct Canvas {
     const FrameShot &shot;
-    uint8_t *out;
+    uint8_t *out;  // frame row outRow; rows before it are not held
+    int outRow;
     const std::array<uint8_t, 256> &lut;
     bool identityLut;
     int firstRow, endRow;  // the frame rows being made
@@ -175,7 +176,7 @@ struct Canvas {
             for (int i = 1; i < count; ++i)  // at most four: insertion sort
                 for (int j = i; j > 0 && spans[j] < spans[j - 1]; --j)
                     std::swap(spans[j], spans[j - 1]);
-            uint8_t *row = out + static_cast<size_t>(fy) * shot.width;
+            uint8_t *row = out + static_cast<size_t>(fy - outRow) * shot.width;
             auto put = [&](int fx, const Rgb &c) {
                 const float v =
                     std::clamp(channelOf(c, fx + shot.sensorLeft, sy, shot.colour), 0.0f, 255.0f);
@@ -377,9 +378,25 @@ void drawBall(const Canvas &canvas, const ModelTraits &m, double t) {
     });
 }
 
-// The stamp's pixels in rows [firstRow, endRow).
-void writeStampRows(uint32_t captureNumber, int width, int height, uint8_t *out, int firstRow,
-                    int endRow) {
+// The flash's white rectangle in rows [firstRow, endRow) of a frame whose
+// row outRow is at out.
+void drawFlash(const FrameShot &shot, uint8_t *out, int outRow, int firstRow, int endRow) {
+    if (shot.flash.empty())
+        return;
+    const int x0 = std::max(0, shot.flash.x - shot.sensorLeft);
+    const int x1 = std::min(shot.width, shot.flash.x + shot.flash.width - shot.sensorLeft);
+    const int y0 = std::max(firstRow, shot.flash.y - shot.sensorTop);
+    const int y1 = std::min(endRow, shot.flash.y + shot.flash.height - shot.sensorTop);
+    for (int y = y0; y < y1 && x0 < x1; ++y) {
+        uint8_t *row = out + static_cast<size_t>(y - outRow) * shot.width;
+        std::fill(row + x0, row + x1, uint8_t{255});
+    }
+}
+
+// The stamp's pixels in rows [firstRow, endRow) of a frame whose row outRow
+// is at out.
+void writeStampRows(uint32_t captureNumber, int width, int height, uint8_t *out, int outRow,
+                    int firstRow, int endRow) {
     const int perRow = std::max(1, width / kStampBlock);
     for (int bit = 0; bit < kStampBits; ++bit) {
         const int bx = (bit % perRow) * kStampBlock, by = (bit / perRow) * kStampBlock;
@@ -387,13 +404,13 @@ void writeStampRows(uint32_t captureNumber, int width, int height, uint8_t *out,
         const int y1 = std::min({by + kStampBlock, height, endRow});
         for (int y = std::max(by, firstRow); y < y1; ++y)
             for (int x = bx; x < std::min(bx + kStampBlock, width); ++x)
-                out[static_cast<size_t>(y) * width + x] = value;
+                out[static_cast<size_t>(y - outRow) * width + x] = value;
     }
 }
 
-}  // namespace
-
-void generateRows(const FrameShot &shot, uint8_t *out, int firstRow, int endRow) {
+// Rows [firstRow, endRow) of the frame, into out holding frame rows from
+// outRow on.
+void makeRows(const FrameShot &shot, uint8_t *out, int outRow, int firstRow, int endRow) {
     firstRow = std::max(firstRow, 0);
     endRow = std::min(endRow, shot.height);
     if (firstRow >= endRow)
@@ -416,7 +433,7 @@ void generateRows(const FrameShot &shot, uint8_t *out, int firstRow, int endRow)
     const bool copyRows = identity || lit;
 
     for (int y = firstRow; y < endRow; ++y) {
-        uint8_t *row = out + static_cast<size_t>(y) * shot.width;
+        uint8_t *row = out + static_cast<size_t>(y - outRow) * shot.width;
         const int sy = y + shot.sensorTop;
         if (sy < 0 || sy >= m.sensorHeight) {
             std::fill(row, row + shot.width, 0);
@@ -432,10 +449,21 @@ void generateRows(const FrameShot &shot, uint8_t *out, int firstRow, int endRow)
             row[x] = (sx >= 0 && sx < m.sensorWidth) ? (copyRows ? src[sx] : lut[src[sx]]) : 0;
         }
     }
-    const Canvas canvas{shot, out, lut, identity, firstRow, endRow};
+    const Canvas canvas{shot, out, outRow, lut, identity, firstRow, endRow};
     drawFan(canvas, m, shot.sceneTime);
     drawBall(canvas, m, shot.sceneTime);
-    writeStampRows(shot.captureNumber, shot.width, shot.height, out, firstRow, endRow);
+    drawFlash(shot, out, outRow, firstRow, endRow);
+    writeStampRows(shot.captureNumber, shot.width, shot.height, out, outRow, firstRow, endRow);
+}
+
+}  // namespace
+
+void generateRows(const FrameShot &shot, uint8_t *out, int firstRow, int endRow) {
+    makeRows(shot, out, 0, firstRow, endRow);
+}
+
+void generateBand(const FrameShot &shot, uint8_t *band, int firstRow, int endRow) {
+    makeRows(shot, band, std::max(firstRow, 0), firstRow, endRow);
 }
 
 void generateFrame(const FrameShot &shot, uint8_t *out) {
@@ -443,7 +471,7 @@ void generateFrame(const FrameShot &shot, uint8_t *out) {
 }
 
 void writeStamp(uint32_t captureNumber, int width, int height, uint8_t *out) {
-    writeStampRows(captureNumber, width, height, out, 0, height);
+    writeStampRows(captureNumber, width, height, out, 0, 0, height);
 }
 
 uint32_t readStamp(const uint8_t *frame, int width, int height) {

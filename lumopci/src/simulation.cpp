@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "memory_file.h"
@@ -231,7 +232,7 @@ int Simulation::goSnap(int mask, int buffer) {
         }
         CaptureCounters &c = b->counters();
         // The frame first, then the counters that point at it.
-        b->memory.store(buffer, FrameRecord{c.nextCapture, b->shotSettings(), sceneTime(frameEnd)});
+        b->memory.store(buffer, b->recordOf(c.nextCapture, b->shotSettings(), sceneTime(frameEnd)));
         ++c.nextCapture;
         c.capturedBuffer = buffer;
         ++b->snapsServed;
@@ -348,6 +349,59 @@ int Simulation::render(int mask, int buffer, Area area, const TargetImage &targe
     lumopci::render(SourceFrame{pixels->data(), width, height, colour}, area, tables, target, rect,
                     &pool_);
     return 0;
+}
+
+int Simulation::readPixels(int mask, int buffer, Area area, uint8_t *out, size_t count) {
+    BufferContent content;
+    int width = 0, boardIndex = 0;
+    {
+        std::lock_guard g(mutex_);
+        int e = 0;
+        Board *b = singleBoard(mask, e);
+        if (!b)
+            return e;
+        if (int e2 = checkBuffer(*b, buffer))
+            return e2;
+        engine_.advance(boards_, Clock::now());
+        width = b->memory.width();
+        const int height = b->memory.height();
+        if (area.right < 0)
+            area.right = width;
+        if (area.bottom < 0)
+            area.bottom = height;
+        if (area.left < 0 || area.top < 0 || area.left >= area.right || area.top >= area.bottom ||
+            area.right > width || area.bottom > height)
+            return PXERBADPARM;
+        const size_t bytes = static_cast<size_t>(area.right - area.left) * (area.bottom - area.top);
+        if (!out || count < bytes)
+            return PXERBADPARM;
+        content = b->content(buffer);
+        boardIndex = b->index;
+    }
+    const int columns = area.right - area.left, rows = area.bottom - area.top;
+    auto copyRows = [&](const uint8_t *frameRow0, int firstRow) {
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(
+                out + static_cast<size_t>(y) * columns,
+                frameRow0 + static_cast<size_t>(area.top + y - firstRow) * width + area.left,
+                columns);
+    };
+    FrameBytes whole = content.raw;
+    if (!whole && content.shot)
+        whole = cache_.held(boardIndex, *content.shot);
+    if (whole) {
+        copyRows(whole->data(), 0);
+    } else if (content.shot) {
+        // Only the rows asked for are made, on the caller's thread, and not
+        // kept: a reader of every captured frame would otherwise push the
+        // frames being looked at out of the cache.
+        std::vector<uint8_t> band(static_cast<size_t>(width) * rows);
+        generateBand(*content.shot, band.data(), area.top, area.bottom);
+        copyRows(band.data(), area.top);
+    } else {
+        std::memset(out, 0, static_cast<size_t>(columns) * rows);  // an empty buffer is black
+    }
+    return columns * rows;
 }
 
 int Simulation::setBalance(int mask, bool dark, const unsigned ref[3], const unsigned target[3],
@@ -491,6 +545,35 @@ std::string Simulation::steer(int board, const char *what) {
         b.head.replug();
         engine_.headReplugged(boards_, board - 1, now);
     }
+    return "";
+}
+
+std::string Simulation::flash(int board, std::optional<FlashRect> rect, int ms,
+                              uint32_t &firstCapture) {
+    std::lock_guard g(mutex_);
+    if (board < 1 || board > kMaxBoards || !boards_[board - 1])
+        return "board " + std::to_string(board) + " is not open";
+    const auto now = Clock::now();
+    engine_.advance(boards_, now);
+    Board &b = *boards_[board - 1];
+    const ModelTraits &m = b.head.traits();
+    if (!rect) {
+        const int side = kFlashSize;
+        rect = FlashRect{static_cast<int16_t>(m.sensorWidth * 3 / 4 - side / 2),
+                         static_cast<int16_t>(m.sensorHeight * 3 / 4 - side / 2),
+                         static_cast<int16_t>(side), static_cast<int16_t>(side)};
+    }
+    if (rect->x < 0 || rect->y < 0 || rect->empty() || rect->x + rect->width > m.sensorWidth ||
+        rect->y + rect->height > m.sensorHeight)
+        return "the flash must lie on the sensor of board " + std::to_string(board) + " (" +
+               std::to_string(m.sensorWidth) + " x " + std::to_string(m.sensorHeight) + ")";
+    if (ms < 1)
+        return "the flash must last 1 ms or more";
+    const auto first = b.flash(*rect, sceneTime(now), ms / 1000.0);
+    if (!first)
+        return "the frame memory of board " + std::to_string(board) +
+               " holds as many flash rectangles as it can; set the capture window again";
+    firstCapture = *first;
     return "";
 }
 

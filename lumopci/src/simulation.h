@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,9 @@ class Simulation {
     int getGPIn(int mask);
     int goLiveSeqTrig(int mask, int firstBuffer, int lastBuffer, int framesAfterTrigger);
     int render(int mask, int buffer, Area area, const TargetImage &target, const Rect &rect);
+    // The bytes of an area of a buffer as the frame memory holds them, row
+    // after row, into out of count bytes; the number of bytes written.
+    int readPixels(int mask, int buffer, Area area, uint8_t *out, size_t count);
     int setBalance(int mask, bool dark, const unsigned ref[3], const unsigned target[3],
                    double gamma);
     int saveRaw(int mask, const std::string &path, int firstBuffer, int lastBuffer, long long slot);
@@ -78,6 +82,12 @@ class Simulation {
     // Steering from outside (control tool, tests); board counts from 1.
     // An empty result means done, otherwise it says why not.
     std::string toggleTrigger(int board);
+    // Lights rect (sensor pixels; none: kFlashSize square at the centre of
+    // the sensor's lower right quarter) for the frames captured from the
+    // next one on during the next ms milliseconds; firstCapture is that
+    // next frame's capture number.
+    static constexpr int kFlashSize = 128;
+    std::string flash(int board, std::optional<FlashRect> rect, int ms, uint32_t &firstCapture);
     std::string unplug(int board);
     std::string replug(int board);
     std::vector<BoardStatus> status();

@@ -118,6 +118,32 @@ TEST_F(ControlTool, TriggerUnplugAndReplug) {
     EXPECT_TRUE(head.sendCommand(0x81, reply));
 }
 
+TEST_F(ControlTool, FlashSaysFromWhichCapture) {
+    OpenLibrary lib;
+    ASSERT_EQ(pxd_goSnap(1, 1), 0);
+    const CtlRun r = ctl("flash 1 850 750 128 128");
+    EXPECT_EQ(r.exit, 0) << r.output;
+    EXPECT_EQ(r.output, "flash from capture 2\n");
+    const struct {
+        const char *args;
+        int exit;
+        const char *says;
+    } refused[] = {{"flash", 2, "usage"},
+                   {"flash 1 2 3", 2, "usage"},
+                   {"flash 1 10 10 10 10 10 10", 2, "usage"},
+                   {"flash 5", 2, "board must be 1..4"},
+                   {"flash 1 -5", 2, "'-5' is not a whole number"},
+                   {"flash 1 0", 1, "the flash lasts 1..3600000 ms, not '0'"},
+                   {"flash 1 1200 0 128 128", 1, "the flash must lie on the sensor"},
+                   {"flash 1 0 0 0 10", 1, "W and H 1 or more"},
+                   {"flash 2", 1, "board 2 is not open"}};
+    for (const auto &c : refused) {
+        const CtlRun e = ctl(c.args);
+        EXPECT_EQ(e.exit, c.exit) << c.args;
+        EXPECT_NE(e.output.find(c.says), std::string::npos) << c.args << ": " << e.output;
+    }
+}
+
 TEST_F(ControlTool, ErrorsAreClearAndNonZero) {
     {
         OpenLibrary lib;
@@ -155,6 +181,20 @@ TEST(ControlRequests, OnlyWholeRequestsParseAndTheyFormatBack) {
         {"unplug 4\r", true, Kind::Unplug, 4},
         {"replug 2", true, Kind::Replug, 2},
         {"ping", true, Kind::Ping, 1},
+        {"flash 1", true, Kind::Flash, 1},
+        {"flash 2 40", true, Kind::Flash, 2},
+        {"flash 3 0 0 1 1", true, Kind::Flash, 3},
+        {"flash 4 8192 8192 8192 8192 3600000", true, Kind::Flash, 4},
+        {"flash", false, Kind::Ping, 0},
+        {"flash 1 0", false, Kind::Ping, 0},
+        {"flash 1 3600001", false, Kind::Ping, 0},
+        {"flash 1 1 2", false, Kind::Ping, 0},
+        {"flash 1 1 2 3", false, Kind::Ping, 0},
+        {"flash 1 1 2 0 4", false, Kind::Ping, 0},
+        {"flash 1 8193 0 1 1", false, Kind::Ping, 0},
+        {"flash 1 01 2 3 4", false, Kind::Ping, 0},
+        {"flash 1 1 2 3 4 5 6", false, Kind::Ping, 0},
+        {"flash 1 1 2 3 +4", false, Kind::Ping, 0},
         {std::string("trigger 1\0junk", 14), false, Kind::Ping, 0},  // not the number 1
         {"trigger 01x", false, Kind::Ping, 0},
         {"unplug 04", false, Kind::Ping, 0},  // only what lumopci-ctl sends
@@ -182,6 +222,23 @@ TEST(ControlRequests, OnlyWholeRequestsParseAndTheyFormatBack) {
         ASSERT_TRUE(again) << c.line;
         EXPECT_EQ(*again, *parsed) << c.line;
     }
+}
+
+TEST(ControlRequests, FlashKeepsItsRectangleAndTime) {
+    std::string error;
+    const auto c = lumopci::parseControlCommand("flash 2 850 750 128 96 40", error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->board, 2);
+    EXPECT_TRUE(c->flashRectGiven);
+    EXPECT_EQ(c->flashX, 850);
+    EXPECT_EQ(c->flashY, 750);
+    EXPECT_EQ(c->flashWidth, 128);
+    EXPECT_EQ(c->flashHeight, 96);
+    EXPECT_EQ(c->flashMs, 40);
+    const auto plain = lumopci::parseControlCommand("flash 1", error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->flashRectGiven);
+    EXPECT_EQ(plain->flashMs, 300);
 }
 
 }  // namespace

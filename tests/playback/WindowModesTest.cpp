@@ -75,8 +75,11 @@ TEST(SliderHosting, WithoutTheControlTheOperatorIsToldAndRecordingStillWorks) {
     const BrokenRegistration cases[] = {
         {"not registered",
          [](ConnectFixture &fx) {
-             fx.store->deleteKey(std::string("HKEY_CLASSES_ROOT\\CLSID\\") +
-                                 cadra::CLSID_CadraCtrl);
+             // Appended rather than added: GCC 12 warns falsely (-Warray-bounds)
+             // on the inlined operator+ of a literal and a string.
+             std::string key = "HKEY_CLASSES_ROOT\\CLSID\\";
+             key += cadra::CLSID_CadraCtrl;
+             fx.store->deleteKey(key);
          },
          "is not registered"},
         {"library missing",

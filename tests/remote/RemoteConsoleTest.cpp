@@ -151,6 +151,79 @@ TEST_F(ScriptedConsole, RecordsOnTheTriggerInputAndSavesEveryFrameItRecorded) {
         << "no box reached the screen: " << boxes.texts().front().toStdString();
 }
 
+// The image trigger set by a script as by the dialog: a region outside the
+// window is refused with the dialog's message and changes nothing; armed
+// with it, the console records nothing until the flash in the region, and
+// frame 0 is the first flashed capture.
+TEST_F(ScriptedConsole, SetsTheImageTriggerAndRecordsOnAFlashInItsRegion) {
+    ProgramReply outside, set, armed, quiet, stillArmed, recorded, off;
+    quint32 flashed = 0;
+    runBeside([&] {
+        outside = remote({"set", "image-trigger", "on", "--region", "800,700,1300,950"});
+        set = remote({"set", "image-trigger", "on", "--region", "800,700,1100,950", "--level", "32",
+                      "--area", "5"});
+        remote({"view"});
+        armed = remote({"arm"});
+        quiet = remote({"wait", "RECORDED", "2"});
+        stillArmed = remote({"status"});
+        const QString said = testsupport::steer({"flash", "1", "850", "750", "128", "128"});
+        flashed = said.trimmed().section(u' ', -1).toUInt();
+        recorded = remote({"wait", "RECORDED", "30"});
+        off = remote({"set", "image-trigger", "off"});
+    });
+
+    EXPECT_EQ(outside.status, 1) << outside.output.toStdString();
+    EXPECT_TRUE(error(outside).startsWith(
+        "The image trigger region (left 800, top 700, right 1300, bottom 950) is outside the "
+        "camera's window"))
+        << error(outside).toStdString();
+    ASSERT_EQ(set.status, 0) << set.output.toStdString();
+    const QJsonObject trigger = set.reply["image_trigger"].toObject();
+    EXPECT_TRUE(trigger["on"].toBool());
+    EXPECT_EQ(trigger["region"].toArray(), (QJsonArray{800, 700, 1100, 950}));
+    EXPECT_EQ(trigger["level"].toInt(), 32);
+    EXPECT_EQ(trigger["area"].toInt(), 5);
+    ASSERT_EQ(armed.status, 0) << armed.output.toStdString();
+    EXPECT_EQ(quiet.status, 1) << "recorded without a change in the region";
+    EXPECT_EQ(camera1(stillArmed)["state"].toString(), "ARMED");
+    ASSERT_GT(flashed, 0u);
+    ASSERT_EQ(recorded.status, 0) << recorded.output.toStdString();
+    EXPECT_EQ(RecordFixture::shownStamp(*form, 0, 0), flashed);
+    EXPECT_EQ(testsupport::boardStatus(1, "last trigger capture"), 0) << "the input changed";
+
+    // Off keeps the region, level and area; all of it is in the store.
+    ASSERT_EQ(off.status, 0) << off.output.toStdString();
+    EXPECT_FALSE(off.reply["image_trigger"].toObject()["on"].toBool());
+    EXPECT_EQ(off.reply["image_trigger"].toObject()["region"].toArray(),
+              (QJsonArray{800, 700, 1100, 950}));
+    EXPECT_EQ(fx.stored("ImgTrig")->dword, 0u);
+    EXPECT_EQ(fx.stored("ImgTrigLeft")->dword, 800u);
+    EXPECT_EQ(fx.stored("ImgTrigBottom")->dword, 950u);
+    EXPECT_EQ(fx.stored("ImgTrigLevel")->dword, 32u);
+    EXPECT_EQ(fx.stored("ImgTrigArea")->dword, 5u);
+}
+
+// Switching off is never refused for a region the window no longer holds
+// (a higher frame rate narrows the window); switching on is.
+TEST_F(ScriptedConsole, SwitchesTheImageTriggerOffWhateverItsRegion) {
+    state::TLumoregistry &r = state::Lumoreg();
+    r.ImgTrig = true;
+    r.ImgTrigLeft = 800;
+    r.ImgTrigTop = 700;
+    r.ImgTrigRight = 1100;
+    r.ImgTrigBottom = 2000;  // below the sensor
+    ProgramReply on, off;
+    runBeside([&] {
+        on = remote({"set", "image-trigger", "on"});
+        off = remote({"set", "image-trigger", "off"});
+    });
+    EXPECT_EQ(on.status, 1) << on.output.toStdString();
+    EXPECT_TRUE(error(on).contains("is outside the camera's window")) << error(on).toStdString();
+    ASSERT_EQ(off.status, 0) << off.output.toStdString();
+    EXPECT_FALSE(r.ImgTrig);
+    EXPECT_EQ(fx.stored("ImgTrig")->dword, 0u);
+}
+
 TEST_F(ScriptedConsole, SavesATiffStackForImageJWithItsFrameTable) {
     ProgramReply save;
     const QString base = out + "/stack";

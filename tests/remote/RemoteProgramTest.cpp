@@ -70,8 +70,9 @@ class Installed : public ::testing::Test {
 
     void setRemoteOn(bool on) {
         registry::RegistryStore store(dir.filePath("registry.reg").toStdString());
-        store.setValue(std::string("HKEY_LOCAL_MACHINE\\") + state::kSettingsKey, "RemoteOn",
-                       registry::RegValue::fromDword(on ? 1 : 0));
+        std::string key = "HKEY_LOCAL_MACHINE\\";  // appended: see state/SettingsFixture.h
+        key += state::kSettingsKey;
+        store.setValue(key, "RemoteOn", registry::RegValue::fromDword(on ? 1 : 0));
     }
 
     // Starts a console; true once its line about the socket came.

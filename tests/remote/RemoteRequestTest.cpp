@@ -86,6 +86,27 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(r.setting, Setting::Comment);
                      EXPECT_EQ(r.text, "drop test 3");
                  }},
+        GoodCase{R"({"command":"set","args":["image-trigger","on","--region","800,700,1100,950",
+                 "--level","32","--area=5"]})",
+                 Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.setting, Setting::ImageTrigger);
+                     EXPECT_TRUE(r.imageTrigger.on);
+                     ASSERT_TRUE(r.imageTrigger.region.has_value());
+                     EXPECT_EQ(*r.imageTrigger.region,
+                               (std::array<std::int32_t, 4>{800, 700, 1100, 950}));
+                     EXPECT_EQ(r.imageTrigger.level, 32);
+                     EXPECT_EQ(r.imageTrigger.area, 5);
+                 }},
+        // What is not given is left to the console's current settings.
+        GoodCase{R"({"command":"set","args":["image-trigger","off","--level=255"]})", Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.setting, Setting::ImageTrigger);
+                     EXPECT_FALSE(r.imageTrigger.on);
+                     EXPECT_FALSE(r.imageTrigger.region.has_value());
+                     EXPECT_EQ(r.imageTrigger.level, 255);
+                     EXPECT_FALSE(r.imageTrigger.area.has_value());
+                 }},
         GoodCase{R"({"command":"save","args":["--camera","1","--type","avi","--codec",
                  "uncompressed","--from","-19","--to","20","/tmp/shot.avi"]})",
                  Command::Save,
@@ -167,6 +188,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"command":"set","args":["framerate","0"]})", "at least 1"},
         BadCase{R"({"command":"set","args":["gain","6"]})", "cannot set \"gain\""},
         BadCase{"{\"command\":\"set\",\"args\":[\"comment\",\"two\\nlines\"]}", "one line"},
+        BadCase{R"({"command":"set","args":["image-trigger"]})", "usage: set image-trigger"},
+        BadCase{R"({"command":"set","args":["image-trigger","yes"]})", "usage: set image-trigger"},
+        BadCase{R"({"command":"set","args":["image-trigger","on","--region","800,700,1100"]})",
+                "--region must be LEFT,TOP,RIGHT,BOTTOM"},
+        BadCase{R"({"command":"set","args":["image-trigger","on","--region","800,-1,1100,950"]})",
+                "--region must be"},
+        BadCase{R"({"command":"set","args":["image-trigger","on","--region","8e2,7,11,95"]})",
+                "--region must be"},
+        BadCase{R"({"command":"set","args":["image-trigger","on","--level","0"]})",
+                "--level must be a whole number from 1 to 255"},
+        BadCase{R"({"command":"set","args":["image-trigger","on","--area","101"]})",
+                "from 1 to 100"},
+        BadCase{R"({"command":"set","args":["image-trigger","on","--area"]})",
+                "--area needs a value"},
+        BadCase{R"({"command":"set","args":["image-trigger","on","--level","3","--level","4"]})",
+                "--level is given twice"},
+        BadCase{R"({"command":"set","args":["image-trigger","on","--size","5"]})",
+                "unknown argument \"--size\""},
+        BadCase{R"({"command":"set","args":["image-trigger","on","5"]})", "unknown argument \"5\""},
         BadCase{R"({"command":"save","args":["--type","avi","x"]})", "--camera is missing"},
         BadCase{R"({"command":"save","args":["--camera","1","x"]})", "--type is missing"},
         BadCase{R"({"command":"save","args":["--camera","1","--type","avi"]})", "PATH is missing"},

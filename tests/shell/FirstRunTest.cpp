@@ -20,9 +20,13 @@ TEST(FirstRun, CreatesEveryValueFoldersAndDataFiles) {
     registry::RegistryStore store(dir.filePath("r.reg").toStdString());
     const auto report = setup::InstallDefaults(store, dir.path(), dir.filePath("home"));
     ASSERT_TRUE(report.ok()) << report.errors.join("; ").toStdString();
-    EXPECT_EQ(report.valuesAdded.size(), 50);
+    EXPECT_EQ(report.valuesAdded.size(), 57);
     for (const auto &f : state::SettingsReadOrder())
         EXPECT_TRUE(store.value(kKey, f.name).has_value()) << f.name;
+    for (const auto &f : state::AddedSettings())
+        EXPECT_TRUE(store.value(kKey, f.name).has_value()) << f.name;
+    EXPECT_EQ(store.value(kKey, "ImgTrig")->dword, 0u) << "the image trigger starts off";
+    EXPECT_EQ(store.value(kKey, "ImgTrigLevel")->dword, 32u);
     EXPECT_EQ(store.value(kKey, "DFPS")->dword, 500u);
     EXPECT_EQ(store.value(kKey, "CustomLen")->text, "10");
     EXPECT_EQ(store.value(kKey, "CodecName")->text, "Full Frames (Uncompressed)");
@@ -46,7 +50,7 @@ TEST(FirstRun, NeverOverwritesWhatExists) {
     testsupport::writeFile(dir.filePath("DefaultDac1280.bin").toStdString(), "mine");
     const auto report = setup::InstallDefaults(store, dir.path(), dir.filePath("home"));
     ASSERT_TRUE(report.ok());
-    EXPECT_EQ(report.valuesAdded.size(), 49);
+    EXPECT_EQ(report.valuesAdded.size(), 56);
     EXPECT_EQ(store.value(kKey, "DFPS")->dword, 1000u);
     EXPECT_EQ(testsupport::readFile(dir.filePath("DefaultDac1280.bin").toStdString()), "mine");
     // A second run adds nothing.

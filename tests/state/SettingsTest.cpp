@@ -118,6 +118,59 @@ TEST(Settings, WriteRoundTripsEveryFieldButTheReadOnlyOnes) {
     EXPECT_EQ(fx.stored("CRRate")->dword, 77u);
 }
 
+// The image trigger's values: missing (an installation from before them)
+// they take their first values without a message; written, they read back.
+TEST(Settings, ImageTriggerValuesRoundTrip) {
+    SettingsStoreFixture fx;
+    fx.storeAll();
+    MessageRecorder boxes;
+    state::ReadSettings();
+    const state::TLumoregistry first;
+    state::TLumoregistry &r = state::Lumoreg();
+    EXPECT_FALSE(r.ImgTrig);
+    EXPECT_EQ(r.ImgTrigLeft, first.ImgTrigLeft);
+    EXPECT_EQ(r.ImgTrigBottom, first.ImgTrigBottom);
+    EXPECT_EQ(r.ImgTrigLevel, 32);
+    EXPECT_EQ(r.ImgTrigArea, 5);
+
+    r.ImgTrig = true;
+    r.ImgTrigLeft = 800;
+    r.ImgTrigTop = 700;
+    r.ImgTrigRight = 1100;
+    r.ImgTrigBottom = 950;
+    r.ImgTrigLevel = 200;
+    r.ImgTrigArea = 17;
+    state::WriteSettings();
+    EXPECT_EQ(fx.stored("ImgTrig")->dword, 1u);
+    EXPECT_EQ(fx.stored("ImgTrigRight")->dword, 1100u);
+    const state::TLumoregistry written = r;
+    r = state::TLumoregistry{};
+    state::ReadSettings();
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0].toStdString();
+    for (const state::SettingField &f : state::AddedSettings())
+        EXPECT_EQ(f.getInt(r), f.getInt(written)) << f.name;
+}
+
+TEST(Settings, UnusableImageTriggerValuesTakeTheirFirstValues) {
+    SettingsStoreFixture fx;
+    fx.storeAll();
+    fx.setInt("ImgTrig", 1);
+    fx.setInt("ImgTrigLevel", 0);
+    fx.setInt("ImgTrigArea", 101);
+    fx.setText("ImgTrigLeft", "left");
+    fx.setInt("ImgTrigTop", 0xFFFFFFFF);
+    MessageRecorder boxes;
+    state::Lumoreg().ImgTrigLeft = 3;  // a value read before goes too
+    state::ReadSettings();
+    EXPECT_TRUE(boxes.texts().empty());
+    const state::TLumoregistry &r = state::Lumoreg();
+    EXPECT_TRUE(r.ImgTrig);
+    EXPECT_EQ(r.ImgTrigLevel, 32);
+    EXPECT_EQ(r.ImgTrigArea, 5);
+    EXPECT_EQ(r.ImgTrigLeft, state::kImgTrigFirstRegion[0]);
+    EXPECT_EQ(r.ImgTrigTop, -1) << "checked against the window when used";
+}
+
 TEST(Settings, RemoteOnIsReadAndWrittenOnItsOwnAfterTheOthers) {
     SettingsStoreFixture fx;
     fx.storeAll();

@@ -200,8 +200,9 @@ TEST_F(PixelAnalysis, PictureSliderAndCurrentFrameAgreeThroughEveryTimeRun) {
         EXPECT_TRUE(after.agree()) << row.run << ": current frame " << after.edit << ", slider "
                                    << after.slider << ", picture " << after.picture;
         EXPECT_EQ(after.picture, cam->CurrentFrame) << row.run;
-        if (!row.cancel)
+        if (!row.cancel) {
             EXPECT_EQ(after.picture, 10) << row.run << ": the run ends on mark out";
+        }
     }
 }
 

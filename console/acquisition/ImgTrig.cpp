@@ -1,0 +1,141 @@
+#include "ImgTrig.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "platform/MessageBox.h"
+
+namespace acquisition {
+
+namespace {
+
+// Sensor coordinates: the largest sensor's and a little more, so a region
+// beyond the window can be typed and is then refused with its reason.
+constexpr int kMaxCoordinate = 8192;
+
+QSpinBox *spin(const char *name, const QString &caption, int low, int high, int value) {
+    auto *s = new QSpinBox;
+    s->setObjectName(QString::fromLatin1(name));
+    s->setAccessibleName(caption);
+    s->setRange(low, high);
+    s->setValue(value);
+    return s;
+}
+
+QPushButton *button(const char *name, const QString &caption) {
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(caption);
+    return b;
+}
+
+}  // namespace
+
+QString CameraWindowText(const tools::PixelRect &window) {
+    return QStringLiteral("Camera window: columns %1 to %2, rows %3 to %4")
+        .arg(window.Left)
+        .arg(window.Right - 1)
+        .arg(window.Top)
+        .arg(window.Bottom - 1);
+}
+
+TImageTriggerForm::TImageTriggerForm(const ImageTriggerSettings &current,
+                                     const tools::PixelRect &window,
+                                     std::optional<tools::PixelRect> selection, Apply apply,
+                                     QWidget *parent)
+    : QDialog(parent), selection_(selection), apply_(std::move(apply)) {
+    setObjectName(QStringLiteral("ImageTriggerForm"));
+    setWindowTitle(QStringLiteral("Image Trigger"));
+    setModal(true);
+
+    ImgTrigCB = new QCheckBox(QStringLiteral("Trigger on a change in the region"));
+    ImgTrigCB->setObjectName(QStringLiteral("ImgTrigCB"));
+    ImgTrigCB->setAccessibleName(ImgTrigCB->text());
+    ImgTrigCB->setChecked(current.On);
+    LeftSpin = spin("LeftSpin", QStringLiteral("Left"), 0, kMaxCoordinate, current.Left);
+    TopSpin = spin("TopSpin", QStringLiteral("Top"), 0, kMaxCoordinate, current.Top);
+    RightSpin = spin("RightSpin", QStringLiteral("Right"), 0, kMaxCoordinate, current.Right);
+    BottomSpin = spin("BottomSpin", QStringLiteral("Bottom"), 0, kMaxCoordinate, current.Bottom);
+    LevelSpin = spin("LevelSpin", QStringLiteral("Level"), ImageTriggerSettings::kMinLevel,
+                     ImageTriggerSettings::kMaxLevel, current.Level);
+    AreaSpin = spin("AreaSpin", QStringLiteral("Area"), ImageTriggerSettings::kMinArea,
+                    ImageTriggerSettings::kMaxArea, current.Area);
+    AreaSpin->setSuffix(QStringLiteral(" %"));
+    WindowLabel = new QLabel(CameraWindowText(window));
+    WindowLabel->setObjectName(QStringLiteral("WindowLabel"));
+    WindowLabel->setAccessibleName(WindowLabel->text());
+    FromSelectionBut = button("FromSelectionBut", QStringLiteral("Use Selected Area"));
+    FromSelectionBut->setEnabled(selection_.has_value());
+    FromSelectionBut->setToolTip(
+        QStringLiteral("Takes the region from the area selected on the picture (Select)"));
+    OKBut = button("OKBut", QStringLiteral("OK"));
+    OKBut->setDefault(true);
+    CancelBut = button("CancelBut", QStringLiteral("Cancel"));
+
+    auto *grid = new QGridLayout;
+    auto label = [&](const QString &text, QWidget *buddy, int row, int column) {
+        auto *l = new QLabel(text);
+        l->setBuddy(buddy);
+        grid->addWidget(l, row, column);
+        grid->addWidget(buddy, row, column + 1);
+    };
+    label(QStringLiteral("&Left"), LeftSpin, 0, 0);
+    label(QStringLiteral("&Top"), TopSpin, 0, 2);
+    label(QStringLiteral("&Right"), RightSpin, 1, 0);
+    label(QStringLiteral("&Bottom"), BottomSpin, 1, 2);
+    label(QStringLiteral("Le&vel (grey levels a pixel must change)"), LevelSpin, 2, 0);
+    label(QStringLiteral("&Area (of the region's pixels)"), AreaSpin, 3, 0);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(FromSelectionBut);
+    buttons->addStretch();
+    buttons->addWidget(OKBut);
+    buttons->addWidget(CancelBut);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(ImgTrigCB);
+    v->addWidget(
+        new QLabel(QStringLiteral("Region, in sensor pixels (right and bottom exclusive)")));
+    v->addLayout(grid);
+    v->addWidget(WindowLabel);
+    v->addLayout(buttons);
+
+    connect(FromSelectionBut, &QPushButton::clicked, this, [this] { FromSelectionButClick(); });
+    connect(OKBut, &QPushButton::clicked, this, [this] { OKButClick(); });
+    connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ImageTriggerSettings TImageTriggerForm::Values() const {
+    ImageTriggerSettings s;
+    s.On = ImgTrigCB->isChecked();
+    s.Left = LeftSpin->value();
+    s.Top = TopSpin->value();
+    s.Right = RightSpin->value();
+    s.Bottom = BottomSpin->value();
+    s.Level = LevelSpin->value();
+    s.Area = AreaSpin->value();
+    return s;
+}
+
+void TImageTriggerForm::FromSelectionButClick() {
+    if (!selection_)
+        return;
+    LeftSpin->setValue(selection_->Left);
+    TopSpin->setValue(selection_->Top);
+    RightSpin->setValue(selection_->Right);
+    BottomSpin->setValue(selection_->Bottom);
+}
+
+void TImageTriggerForm::OKButClick() {
+    if (const auto error = apply_(Values())) {
+        platform::ShowError(*error, this);
+        return;
+    }
+    accept();
+}
+
+}  // namespace acquisition

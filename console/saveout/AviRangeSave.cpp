@@ -104,16 +104,10 @@ SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &reque
         QFile::remove(InfoTextPathFor(request.name));  // a text file of an earlier save
         return end == LoopEnd::Cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
     }
-    QString why;
-    const QString textPath = InfoTextPathFor(request.name);
-    if (!WriteInfoTextFile(textPath,
-                           SingleSaveInfoLines(CameraInfoOf(cam), request.segment, request.first,
-                                               request.last, cam.Comment),
-                           &why))
-        platform::ShowError(QStringLiteral("The video was saved, but its information file \"%1\" "
-                                           "could not be written: %2.")
-                                .arg(QFileInfo(textPath).fileName(), why),
-                            &form);
+    WriteInfoTextBesideSave(InfoTextPathFor(request.name),
+                            SingleSaveInfoLines(CameraInfoOf(cam), request.segment, request.first,
+                                                request.last, cam.Comment),
+                            QStringLiteral("The video"), &form);
     // As an image sequence does, the video says it is done.
     if (!request.quiet)
         platform::ShowInformation(QStringLiteral("Save complete."), &form);

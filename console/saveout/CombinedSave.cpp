@@ -146,15 +146,10 @@ SaveOutcome SaveCombinedAvi(window::MainWindowParts &form, const CombinedSaveReq
     }
     platform::ShowInformation(QStringLiteral("Save Complete"), &form);
     SetSaveProgress(request.progress, 0);
-    QString why;
-    if (!WriteInfoTextFile(
-            textPath,
-            CombinedSaveInfoLines(joinedCamera(*request.first), joinedCamera(*request.second)),
-            &why))
-        platform::ShowError(QStringLiteral("The video was saved, but its information file \"%1\" "
-                                           "could not be written: %2.")
-                                .arg(QFileInfo(textPath).fileName(), why),
-                            &form);
+    WriteInfoTextBesideSave(
+        textPath,
+        CombinedSaveInfoLines(joinedCamera(*request.first), joinedCamera(*request.second)),
+        QStringLiteral("The video"), &form);
     return SaveOutcome::Saved;
 }
 

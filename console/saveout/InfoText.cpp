@@ -1,7 +1,10 @@
 #include "InfoText.h"
 
+#include <QFileInfo>
+
 #include "camera/TarvoClass.h"
 #include "platform/FileFailure.h"
+#include "platform/MessageBox.h"
 
 namespace saveout {
 
@@ -58,6 +61,16 @@ bool WriteInfoTextFile(const QString &path, const QStringList &lines, QString *e
         return false;
     }
     return true;
+}
+
+void WriteInfoTextBesideSave(const QString &path, const QStringList &lines, const QString &saved,
+                             QWidget *parent) {
+    QString why;
+    if (!WriteInfoTextFile(path, lines, &why))
+        platform::ShowError(QStringLiteral("%1 was saved, but its information file \"%2\" could "
+                                           "not be written: %3.")
+                                .arg(saved, QFileInfo(path).fileName(), why),
+                            parent);
 }
 
 }  // namespace saveout

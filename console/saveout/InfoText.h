@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class QWidget;
+
 namespace camera {
 class TSonOfLumoCam;
 }
@@ -43,5 +45,11 @@ QStringList SingleSaveInfoLines(const CameraInfo &info, int segmentIndex, std::i
 // Writes the lines, each ended by CR LF. False, with the reason, when the
 // file could not be written whole; a part written is removed.
 bool WriteInfoTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+// Writes the information file of a save that succeeded; when it cannot be
+// written, tells the operator that `saved` (e.g. "The video") was saved but
+// its information file was not, and why.
+void WriteInfoTextBesideSave(const QString &path, const QStringList &lines, const QString &saved,
+                             QWidget *parent);
 
 }  // namespace saveout

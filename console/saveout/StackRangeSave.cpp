@@ -145,15 +145,10 @@ SaveOutcome SaveStackRange(window::MainWindowParts &form, const SaveRequest &req
                                            "could not be written: %2")
                                 .arg(QFileInfo(tablePath).fileName(), why),
                             &form);
-    const QString textPath = InfoTextPathFor(request.name);
-    if (!WriteInfoTextFile(textPath,
-                           SingleSaveInfoLines(CameraInfoOf(cam), request.segment, request.first,
-                                               request.last, cam.Comment),
-                           &why))
-        platform::ShowError(QStringLiteral("The TIFF stack was saved, but its information file "
-                                           "\"%1\" could not be written: %2")
-                                .arg(QFileInfo(textPath).fileName(), why),
-                            &form);
+    WriteInfoTextBesideSave(InfoTextPathFor(request.name),
+                            SingleSaveInfoLines(CameraInfoOf(cam), request.segment, request.first,
+                                                request.last, cam.Comment),
+                            QStringLiteral("The TIFF stack"), &form);
     return SaveOutcome::Saved;
 }
 

@@ -2,9 +2,11 @@
 
 #include <lumopci.h>
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QTime>
+#include <utility>
 
 #include "ArmArithmetic.h"
 #include "camera/TarvoClass.h"
@@ -56,8 +58,21 @@ void TFrameGrabThread::SetSize(int width, int height) {
 }
 
 void TFrameGrabThread::run() {
-    while (!isInterruptionRequested())
+    QElapsedTimer sinceStep;
+    while (!isInterruptionRequested()) {
+        if (sinceStep.isValid() && (sinceStep.elapsed() < kShortestStepMs || windowBehind())) {
+            msleep(1);
+            continue;
+        }
+        sinceStep.start();
         GrabStep();
+    }
+}
+
+bool TFrameGrabThread::windowBehind() const {
+    if (drawToFullScreen_ ? fullScreen_ != nullptr : view_ != nullptr)
+        return (drawToFullScreen_ ? fullScreen_ : view_)->shownPending;
+    return status_ && status_->pending;
 }
 
 void TFrameGrabThread::GrabStep() {
@@ -87,12 +102,13 @@ void TFrameGrabThread::GrabStep() {
     const bool toFullScreen = drawToFullScreen_;
 
     if (view_ && !toFullScreen) {
-        renderInto(*view_, unit, buffer, width, height, crossHairColour_, crossHair_);
+        renderInto(*view_, viewWork_, unit, buffer, width, height, crossHairColour_, crossHair_);
         if (!view_->shownPending.exchange(true))
             emit viewFrameReady();
     }
     if (toFullScreen && fullScreen_) {
-        renderInto(*fullScreen_, unit, buffer, width, height, QColor(Qt::yellow).rgb(), crossHair_);
+        renderInto(*fullScreen_, fullScreenWork_, unit, buffer, width, height,
+                   QColor(Qt::yellow).rgb(), crossHair_);
         if (!fullScreen_->shownPending.exchange(true))
             emit fullScreenFrameReady();
     }
@@ -108,16 +124,14 @@ void TFrameGrabThread::GrabStep() {
     busy_ = false;
 }
 
-void TFrameGrabThread::renderInto(LiveCanvas &canvas, int unit, int buffer, int width, int height,
-                                  QRgb crossHairColour, bool crossHair) {
+void TFrameGrabThread::renderInto(LiveCanvas &canvas, QImage &image, int unit, int buffer,
+                                  int width, int height, QRgb crossHairColour, bool crossHair) {
     if (width <= 0 || height <= 0 || buffer <= 0)
         return;
-    QMutexLocker lock(&canvas.lock);
-    QImage &image = canvas.image;
-    if (image.size() != QSize(width, height) || image.format() != QImage::Format_BGR888)
+    // A picture the window still shows is left to it rather than copied.
+    if (image.size() != QSize(width, height) || image.format() != QImage::Format_BGR888 ||
+        !image.isDetached())
         image = QImage(width, height, QImage::Format_BGR888);
-    // bits() gives this thread its own copy if the window still shows the
-    // previous frame.
     pxd_dib dib{image.bits(), width, height, static_cast<int>(image.bytesPerLine())};
     pxd_renderStretchDIBits(unit, buffer, 0, 0, -1, -1, 0, &dib, 0, 0, width, height, 0);
     if (crossHair) {
@@ -127,6 +141,8 @@ void TFrameGrabThread::renderInto(LiveCanvas &canvas, int unit, int buffer, int 
         p.drawLine(lines.vertical);
         p.drawLine(lines.horizontal);
     }
+    QMutexLocker lock(&canvas.lock);
+    std::swap(canvas.image, image);
 }
 
 }  // namespace acquisition

@@ -4,10 +4,16 @@
 // centre cross-hair, and reports a buffer-status line.
 //
 // The thread touches only the grabber and the pictures it renders into. A
-// picture is a LiveCanvas shared with the window: rendered and drawn on under
-// its lock, shown by the window from its own thread. Everything else reaches
-// the window as queued signals, so the thread never waits for the window and
-// the window never waits for the thread.
+// picture is a LiveCanvas shared with the window: the thread renders and
+// draws into a picture of its own and hands it over under the canvas's lock,
+// which is held only for that swap and while the window takes the picture.
+// Everything else reaches the window as queued signals, so the thread never
+// waits for the window and the window never waits for a render.
+//
+// Pace. The thread renders the next picture only once the window has taken
+// the last one (the canvas's shownPending is clear again) and no more often
+// than a screen shows pictures: a picture the screen never shows would only
+// take the processor from the capture, the image trigger and the window.
 #pragma once
 
 #include <QColor>
@@ -28,9 +34,10 @@ struct StatusMailbox {
 
 // A picture the live view renders into.
 struct LiveCanvas {
-    QMutex lock;  // held for each render-and-draw and while the window takes it
+    QMutex lock;  // held to hand a picture over and while the window takes it
     QImage image;
-    std::atomic<bool> shownPending{false};  // a frame waits for the window
+    std::atomic<bool> shownPending{false};  // a frame waits for the window; the
+                                            // window clears it when it takes it
 };
 
 class TFrameGrabThread : public QThread {
@@ -63,8 +70,11 @@ class TFrameGrabThread : public QThread {
     // Grab steps done so far (for measurements).
     quint64 Steps() const { return steps_; }
 
-    // One grab step (the thread body runs it until terminated).
+    // One grab step (the thread body runs it until terminated, at the pace
+    // above).
     void GrabStep();
+    // The shortest time between two grab steps of the running thread.
+    static constexpr int kShortestStepMs = 16;
 
   signals:
     // A frame was rendered into the view's (or the full-screen view's) canvas.
@@ -80,8 +90,10 @@ class TFrameGrabThread : public QThread {
   private:
     TFrameGrabThread(std::shared_ptr<LiveCanvas> view, std::shared_ptr<LiveCanvas> fullScreen,
                      std::shared_ptr<StatusMailbox> status, int snapBuffer, bool snapEachFrame);
-    void renderInto(LiveCanvas &canvas, int unit, int buffer, int width, int height,
+    void renderInto(LiveCanvas &canvas, QImage &work, int unit, int buffer, int width, int height,
                     QRgb crossHairColour, bool crossHair);
+    // The window has not yet taken the picture the next step would replace.
+    bool windowBehind() const;
 
     const std::shared_ptr<LiveCanvas> view_;
     const std::shared_ptr<LiveCanvas> fullScreen_;
@@ -95,6 +107,9 @@ class TFrameGrabThread : public QThread {
     std::atomic<bool> drawToFullScreen_{false};
     std::atomic<bool> busy_{false};
     std::atomic<quint64> steps_{0};
+    // The pictures the thread renders into; each swaps places with its
+    // canvas's picture when it is done.
+    QImage viewWork_, fullScreenWork_;
     bool lastSnapWorked_ = true;
     int lastSnapBoard_ = 0;
 };

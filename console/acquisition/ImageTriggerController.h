@@ -84,6 +84,9 @@ class ImageTriggerController : public QObject {
     // Buffers the watch stays behind the ring before it compares: detection
     // made late on purpose, for tests and measurements.
     void SetHoldBack(int buffers) { holdBack_ = buffers; }
+    // How long the watch rests after its first look, as a thread the system
+    // does not run for a while: for tests and measurements.
+    void SetStall(int ms) { stallMs_ = ms; }
 
     static const QString kFellBehindText;
 
@@ -101,6 +104,7 @@ class ImageTriggerController : public QObject {
     bool ready_ = false;      // the pre-trigger part is full and nothing has ended yet
     bool behindSaid_ = false;
     int holdBack_ = 0;
+    int stallMs_ = 0;
 };
 
 }  // namespace acquisition

@@ -32,10 +32,11 @@ double threadCpuSeconds() {
 }  // namespace
 
 ImageTriggerWatch::ImageTriggerWatch(const WatchedRing &ring, const WatchedRegion &region,
-                                     int holdBack)
+                                     int holdBack, int stallMs)
     : ring_(ring),
       region_(region),
       holdBack_(std::max(0, holdBack)),
+      stallMs_(std::max(0, stallMs)),
       n_(std::max(1, ring.last - ring.first + 1)) {}
 
 ImageTriggerWatch::~ImageTriggerWatch() {
@@ -124,14 +125,17 @@ void ImageTriggerWatch::run() {
     auto framesByClock = [&](Clock::time_point now) {
         return std::chrono::duration<double>(now - lastLook).count() * ring_.frameRate;
     };
-    // Gives up the buffers that may have been written over and starts again
-    // from the newest one.
+    // Gives up the buffers that may have been written over and goes on with
+    // the newest one, compared with the last buffer compared: a change that
+    // began among the lost buffers and still shows is found at the newest,
+    // rather than taken as the picture to compare with.
     auto fallBehind = [&](int newest, double lost) {
         fellBehind_ = true;
-        skipped_ += static_cast<std::uint64_t>(std::max(0.0, lost));
-        compared = newest;
-        return readRegion(compared, previous.data());
+        skipped_ += static_cast<std::uint64_t>(std::max(0.0, lost - 1));
+        compared = newest == first ? last : newest - 1;
     };
+    if (stallMs_ > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(stallMs_));
 
     while (!aborted() && phase_.load() == Phase::Watching) {
         const int newest = pxd_capturedBuffer(ring_.unit);
@@ -145,10 +149,7 @@ void ImageTriggerWatch::run() {
         const double byClock = framesByClock(now);
         lastLook = now;
         if (behind >= n_ - kRingMargin || byClock >= n_ - kRingMargin) {
-            if (!fallBehind(newest, std::max<double>(behind, byClock))) {
-                setPhase(Phase::Failed);
-                return;
-            }
+            fallBehind(newest, std::max<double>(behind, byClock));
             continue;
         }
         if (behind <= holdBack_) {
@@ -172,10 +173,11 @@ void ImageTriggerWatch::run() {
         if (!inRing(after) || behindAfter >= n_ - kRingMargin ||
             framesByClock(afterTime) >= n_ - kRingMargin) {
             lastLook = afterTime;
-            if (!inRing(after) || !fallBehind(after, behindAfter)) {
-                setPhase(inRing(after) ? Phase::Failed : Phase::Gone);
+            if (!inRing(after)) {
+                setPhase(Phase::Gone);
                 return;
             }
+            fallBehind(after, behindAfter);
             continue;
         }
         compared = next;

@@ -26,8 +26,11 @@
 // as long as the ring has not written over it: a buffer that may have been
 // written over before it was read (the watch fell nearly a whole ring
 // behind, or was not run for as long as the ring takes to go round) cannot
-// be compared, and the watch carries on from the newest buffer and reports
-// that it fell behind (FellBehind), once, so the window can say so.
+// be compared. The watch then compares the newest buffer with the last one
+// it compared, so a change that began among the lost buffers and lasts is
+// found at the newest buffer (as near to its start as can still be seen)
+// rather than taken for the picture to compare with, and reports that it
+// fell behind (FellBehind), once, so the window can say so.
 //
 // The watch touches nothing but the grabber and its own atomics; the window
 // reads its phase and figures while it runs.
@@ -77,9 +80,12 @@ class ImageTriggerWatch {
     };
 
     // holdBack: buffers the watch stays behind the newest one before it
-    // compares (0: as soon as they are captured); tests and measurements
-    // use it to make detection late on purpose.
-    ImageTriggerWatch(const WatchedRing &ring, const WatchedRegion &region, int holdBack = 0);
+    // compares (0: as soon as they are captured); stallMs: how long the
+    // watch rests after its first look, as a thread the system does not run
+    // for a while. Tests and measurements use them to make detection late
+    // on purpose.
+    ImageTriggerWatch(const WatchedRing &ring, const WatchedRegion &region, int holdBack = 0,
+                      int stallMs = 0);
     ~ImageTriggerWatch();
     ImageTriggerWatch(const ImageTriggerWatch &) = delete;
     ImageTriggerWatch &operator=(const ImageTriggerWatch &) = delete;
@@ -115,6 +121,7 @@ class ImageTriggerWatch {
     const WatchedRing ring_;
     const WatchedRegion region_;
     const int holdBack_;
+    const int stallMs_;
     const int n_;
     std::thread thread_;
     std::atomic<Phase> phase_{Phase::Watching};

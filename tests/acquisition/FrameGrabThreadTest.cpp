@@ -1,10 +1,12 @@
 // The live-view thread on its own against the simulated boards: which board
-// it snaps, what it renders where, and how it ends.
+// it snaps, what it renders where, that it waits for the window to take a
+// picture before it renders the next, and how it ends.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <set>
+#include <vector>
 
 #include "RecordFixture.h"
 #include "acquisition/FrameGrabThread.h"
@@ -22,6 +24,26 @@ class GrabThread : public ::testing::Test {
     }
     ~GrabThread() override { pxd_PIXCIclose(); }
 
+    // Takes each picture and status line as the window does, from this
+    // thread's event loop.
+    void takeLikeTheWindow(TFrameGrabThread *t, const std::shared_ptr<LiveCanvas> &view,
+                           const std::shared_ptr<LiveCanvas> &full,
+                           const std::shared_ptr<StatusMailbox> &status) {
+        auto take = [this](const std::shared_ptr<LiveCanvas> &canvas) {
+            QMutexLocker lock(&canvas->lock);
+            shown.push_back(canvas->image);
+            canvas->shownPending = false;
+        };
+        if (view)
+            QObject::connect(t, &TFrameGrabThread::viewFrameReady, &window, [=] { take(view); });
+        if (full)
+            QObject::connect(t, &TFrameGrabThread::fullScreenFrameReady, &window,
+                             [=] { take(full); });
+        if (status)
+            QObject::connect(t, &TFrameGrabThread::statusReady, &window,
+                             [status] { status->pending = false; });
+    }
+
     // Lets the thread run until the canvas holds a picture, then stops it and
     // waits for it to free itself.
     void runUntilShown(TFrameGrabThread *t, LiveCanvas &canvas) {
@@ -36,6 +58,8 @@ class GrabThread : public ::testing::Test {
     }
 
     testsupport::ConnectFixture fx;
+    QObject window;
+    std::vector<QImage> shown;
 };
 
 TEST_F(GrabThread, SnapsOnTheUnitMaskOfItsBoardAndDrawsTheCrossHair) {
@@ -43,6 +67,7 @@ TEST_F(GrabThread, SnapsOnTheUnitMaskOfItsBoardAndDrawsTheCrossHair) {
     auto status = std::make_shared<StatusMailbox>();
     TFrameGrabThread *t =
         TFrameGrabThread::Create(view, 7, true, 3, 1, status, 1024, 1280, false, nullptr);
+    takeLikeTheWindow(t, view, nullptr, status);
     t->SetCrossHairColour(Qt::blue);
     runUntilShown(t, *view);
     EXPECT_GT(testsupport::boardStatus(3, "capture count"), 1);  // unit mask 4
@@ -65,6 +90,7 @@ TEST_F(GrabThread, InArmModeFollowsTheRingWithoutSnapping) {
     auto status = std::make_shared<StatusMailbox>();
     TFrameGrabThread *t =
         TFrameGrabThread::Create(view, 100, false, 4, 2, status, 1024, 1280, false, nullptr);
+    takeLikeTheWindow(t, view, nullptr, status);
     EXPECT_FALSE(t->SnapsEachFrame());
     std::set<QString> seen;
     testsupport::RecordFixture::waitFor([&] {
@@ -86,10 +112,36 @@ TEST_F(GrabThread, FullScreenAloneIsDrawnWithAYellowCrossHair) {
     auto full = std::make_shared<LiveCanvas>();
     TFrameGrabThread *t =
         TFrameGrabThread::Create(view, 1, true, 1, 1, nullptr, 1024, 1280, true, full);
+    takeLikeTheWindow(t, view, full, nullptr);
     t->SetCrossHairColour(Qt::red);
     runUntilShown(t, *full);
     EXPECT_TRUE(view->image.isNull()) << "the main view was drawn while full screen";
     EXPECT_EQ(full->image.pixelColor(640, 100), QColor(Qt::yellow));
+}
+
+// A window that has not taken the last picture gets no new one, and the
+// picture it holds is never drawn over; once it takes it, the next comes.
+TEST_F(GrabThread, RendersTheNextPictureOnlyOnceTheWindowHasTakenTheLast) {
+    auto view = std::make_shared<LiveCanvas>();
+    TFrameGrabThread *t =
+        TFrameGrabThread::Create(view, 1, false, 1, 1, nullptr, 1024, 1280, false, nullptr);
+    QPointer<TFrameGrabThread> alive(t);
+    ASSERT_TRUE(testsupport::RecordFixture::waitFor([&] { return view->shownPending.load(); }));
+    QImage held;
+    {
+        QMutexLocker lock(&view->lock);
+        held = view->image;
+    }
+    const QImage before = held.copy();
+    const quint64 steps = t->Steps();
+    QThread::msleep(200);  // a dozen screen refreshes
+    EXPECT_EQ(t->Steps(), steps) << "rendered while the window had not taken the picture";
+    takeLikeTheWindow(t, view, nullptr, nullptr);
+    view->shownPending = false;
+    ASSERT_TRUE(testsupport::RecordFixture::waitFor([&] { return shown.size() >= 3; }));
+    EXPECT_TRUE(held == before) << "the picture the window holds was drawn over";
+    t->Terminate();
+    EXPECT_TRUE(testsupport::RecordFixture::waitFor([&] { return alive.isNull(); }));
 }
 
 TEST_F(GrabThread, TerminatedMidStepFinishesTheStepAndEnds) {

@@ -311,6 +311,35 @@ TEST(ImageTrigger, FallingBehindIsSaidOnce) {
               1);
 }
 
+// A watch the system does not run while the ring goes round loses the
+// start of a flash; the flash still showing when it looks again is found
+// there (frame 0 a flashed capture, as near to its start as the ring still
+// held), not taken for the picture to compare with and triggered on at its
+// end. The fall behind is said.
+TEST(ImageTrigger, AWatchThatLostTheStartOfAFlashFindsItWhileItLasts) {
+    ArmedWindow s(1, 500, 60);  // a ring of 120 ms
+    shell::TMasterForm &form = s.form;
+    ASSERT_FALSE(imageTrigger(form).Apply(on(800, 700, 1100, 950)));
+    imageTrigger(form).SetStall(700);
+    form.TRiggerCombo->setCurrentIndex(1);
+    form.VABut->click();
+    quint32 flashed = 0;
+    s.fx.whenArmed(form, [&] {
+        QTimer::singleShot(250, &form, [&] {
+            flashed = flash({"1", "850", "750", "128", "128", "2000"});  // 1000 captures
+        });
+        s.endIfNotTriggered();
+    });
+    form.VABut->click();
+    ASSERT_EQ(s.fx.statuses(form), QStringList{"RECORDED"});
+    ASSERT_GT(flashed, 0u);
+    EXPECT_EQ(testsupport::boardStatus(1, "last trigger capture"), 0) << "the input changed";
+    const quint32 zero = s.fx.shownStamp(form, 0, 0);
+    EXPECT_GT(zero, flashed) << "the start of the flash was seen: the watch did not stall";
+    EXPECT_LT(zero, flashed + 1000) << "triggered on the end of the flash";
+    EXPECT_EQ(imageTrigger(form).Notice(), acquisition::ImageTriggerController::kFellBehindText);
+}
+
 // Switched on while the cameras are armed, the image trigger watches from
 // then on; the Trigger button while it watches is an ordinary software
 // trigger; Stop ends the watch with the arming.

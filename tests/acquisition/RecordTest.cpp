@@ -3,6 +3,8 @@
 // stamps of the buffers the window shows for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -39,7 +41,10 @@ TEST(LiveView, ShowsAMovingPictureWhileTheBoardSnapsAndStopEndsIt) {
         first = testsupport::stampOf(form.Image1->picture());
         return first > 0;
     }));
-    ASSERT_TRUE(fx.waitFor([&] { return testsupport::stampOf(form.Image1->picture()) > first; }))
+    // A picture of a snap made after the count was read: the board keeps
+    // snapping and the picture follows it.
+    const quint32 later = std::max<quint32>(first, quint32(snapsBefore));
+    ASSERT_TRUE(fx.waitFor([&] { return testsupport::stampOf(form.Image1->picture()) > later; }))
         << "the picture does not move";
     EXPECT_GT(testsupport::boardStatus(1, "capture count"), snapsBefore);
     ASSERT_TRUE(fx.waitFor([&] { return statusLine().match(form.BuffStatus->text()).hasMatch(); }))

@@ -154,13 +154,15 @@ TEST_F(ScriptedConsole, RecordsOnTheTriggerInputAndSavesEveryFrameItRecorded) {
 // The image trigger set by a script as by the dialog: a region outside the
 // window is refused with the dialog's message and changes nothing; armed
 // with it, the console records nothing until the flash in the region, and
-// frame 0 is the first flashed capture.
+// frame 0 is the first flashed capture. (The region is small so that the
+// watch keeps pace with the 80 ms ring on a busy machine under the
+// sanitizers too.)
 TEST_F(ScriptedConsole, SetsTheImageTriggerAndRecordsOnAFlashInItsRegion) {
     ProgramReply outside, set, armed, quiet, stillArmed, recorded, off;
     quint32 flashed = 0;
     runBeside([&] {
         outside = remote({"set", "image-trigger", "on", "--region", "800,700,1300,950"});
-        set = remote({"set", "image-trigger", "on", "--region", "800,700,1100,950", "--level", "32",
+        set = remote({"set", "image-trigger", "on", "--region", "840,740,1000,900", "--level", "32",
                       "--area", "5"});
         remote({"view"});
         armed = remote({"arm"});
@@ -169,6 +171,8 @@ TEST_F(ScriptedConsole, SetsTheImageTriggerAndRecordsOnAFlashInItsRegion) {
         const QString said = testsupport::steer({"flash", "1", "850", "750", "128", "128"});
         flashed = said.trimmed().section(u' ', -1).toUInt();
         recorded = remote({"wait", "RECORDED", "30"});
+        if (recorded.status != 0)
+            remote({"stop"});  // the test fails rather than waits armed for ever
         off = remote({"set", "image-trigger", "off"});
     });
 
@@ -180,7 +184,7 @@ TEST_F(ScriptedConsole, SetsTheImageTriggerAndRecordsOnAFlashInItsRegion) {
     ASSERT_EQ(set.status, 0) << set.output.toStdString();
     const QJsonObject trigger = set.reply["image_trigger"].toObject();
     EXPECT_TRUE(trigger["on"].toBool());
-    EXPECT_EQ(trigger["region"].toArray(), (QJsonArray{800, 700, 1100, 950}));
+    EXPECT_EQ(trigger["region"].toArray(), (QJsonArray{840, 740, 1000, 900}));
     EXPECT_EQ(trigger["level"].toInt(), 32);
     EXPECT_EQ(trigger["area"].toInt(), 5);
     ASSERT_EQ(armed.status, 0) << armed.output.toStdString();
@@ -195,10 +199,10 @@ TEST_F(ScriptedConsole, SetsTheImageTriggerAndRecordsOnAFlashInItsRegion) {
     ASSERT_EQ(off.status, 0) << off.output.toStdString();
     EXPECT_FALSE(off.reply["image_trigger"].toObject()["on"].toBool());
     EXPECT_EQ(off.reply["image_trigger"].toObject()["region"].toArray(),
-              (QJsonArray{800, 700, 1100, 950}));
+              (QJsonArray{840, 740, 1000, 900}));
     EXPECT_EQ(fx.stored("ImgTrig")->dword, 0u);
-    EXPECT_EQ(fx.stored("ImgTrigLeft")->dword, 800u);
-    EXPECT_EQ(fx.stored("ImgTrigBottom")->dword, 950u);
+    EXPECT_EQ(fx.stored("ImgTrigLeft")->dword, 840u);
+    EXPECT_EQ(fx.stored("ImgTrigBottom")->dword, 900u);
     EXPECT_EQ(fx.stored("ImgTrigLevel")->dword, 32u);
     EXPECT_EQ(fx.stored("ImgTrigArea")->dword, 5u);
 }

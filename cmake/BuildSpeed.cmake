@@ -32,12 +32,18 @@ endforeach()
 # the variable information of -g made about a third of a file's compile
 # time. Build Debug to inspect variables in a debugger.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+# The sanitizer build too: its reports name function, file and line from the
+# line tables, and the variable information was a fifth of its compile time.
+if(TARVO_SANITIZE)
+  add_compile_options(-g1)
+endif()
 
 # The test programs' own code (GoogleTest's macros, the fixtures) is
-# compiled at -O1 in that build: it runs once per test, and -O2 took about a
-# third longer to compile it. The libraries they test keep -O2. Their
-# precompiled header is made with the same option, or it would not match.
-set(TARVO_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
+# compiled at -O0 in that build: it runs once per test, and -O2 took about
+# half as long again to compile it (-O1 a sixth). The libraries they test
+# keep -O2. Their precompiled header is made with the same option, or it
+# would not match.
+set(TARVO_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
 
 # Header sets: the headers of each precompiled header, what the target that
 # compiles it links to find them, and the options it is compiled with.

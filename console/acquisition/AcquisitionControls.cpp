@@ -10,19 +10,13 @@
 #include <QTimer>
 
 #include "IndicatorPictures.h"
+#include "platform/NamedButton.h"
 #include "window/ControlLines.h"
 #include "window/MainWindowParts.h"
 
 namespace acquisition {
 
 namespace {
-
-QPushButton *button(const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
-    return b;
-}
 
 // An indicator label: coloured while enabled, grey while off.
 QLabel *indicator(const char *name, const QString &caption, const char *colour) {
@@ -38,11 +32,11 @@ QLabel *indicator(const char *name, const QString &caption, const char *colour) 
 }  // namespace
 
 void BuildAcquisitionControls(window::MainWindowParts &form) {
-    form.VABut = button("VABut", QStringLiteral("View/Arm"));
+    form.VABut = platform::NamedButton("VABut", QStringLiteral("View/Arm"));
     form.VABut->setIcon(VAButPicture(kVAButIdleImage));
     form.VABut->setProperty("image", kVAButIdleImage);
-    form.TriggerBut = button("TriggerBut", QStringLiteral("Trigger"));
-    form.StopBut = button("StopBut", QStringLiteral("Stop"));
+    form.TriggerBut = platform::NamedButton("TriggerBut", QStringLiteral("Trigger"));
+    form.StopBut = platform::NamedButton("StopBut", QStringLiteral("Stop"));
     form.ViewLabel = indicator("ViewLabel", QStringLiteral("VIEW"), "green");
     form.ArmLabel = indicator("ArmLabel", QStringLiteral("ARM"), "red");
     form.TrigLabel = indicator("TrigLabel", QStringLiteral("TRIG"), "red");

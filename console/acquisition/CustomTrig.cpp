@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "CustomTriggerArithmetic.h"
+#include "platform/NamedButton.h"
 
 namespace acquisition {
 
@@ -31,13 +32,6 @@ QLineEdit *figure(const char *name, const QString &caption) {
     e->setAccessibleName(caption);
     e->setReadOnly(true);
     return e;
-}
-
-QPushButton *button(const char *name, const QString &caption, const QString &accessible) {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(accessible);
-    return b;
 }
 
 QString seconds(double s) {
@@ -69,11 +63,11 @@ TCustomTrig::TCustomTrig(int n, double secondsPerFrame, int percent, QWidget *pa
     PostSpinPC = new ArrowSpin;
     PostSpinPC->setObjectName("PostSpinPC");
     PostSpinPC->setAccessibleName(tr("Percent after trigger"));
-    BackBut = button("BackBut", QStringLiteral("<"), tr("One frame earlier"));
-    ForwardBut = button("ForwardBut", QStringLiteral(">"), tr("One frame later"));
-    OKBut = button("OKBut", tr("OK"), tr("OK"));
+    BackBut = platform::NamedButton("BackBut", QStringLiteral("<"), tr("One frame earlier"));
+    ForwardBut = platform::NamedButton("ForwardBut", QStringLiteral(">"), tr("One frame later"));
+    OKBut = platform::NamedButton("OKBut", tr("OK"), tr("OK"));
     OKBut->setDefault(true);
-    CancelBut = button("CancelBut", tr("Cancel"), tr("Cancel"));
+    CancelBut = platform::NamedButton("CancelBut", tr("Cancel"), tr("Cancel"));
 
     auto *track = new QHBoxLayout;
     track->addWidget(BackBut);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/MessageBox.h"
+#include "platform/NamedButton.h"
 
 namespace acquisition {
 
@@ -25,13 +26,6 @@ QSpinBox *spin(const char *name, const QString &caption, int low, int high, int 
     s->setRange(low, high);
     s->setValue(value);
     return s;
-}
-
-QPushButton *button(const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
-    return b;
 }
 
 }  // namespace
@@ -69,13 +63,14 @@ TImageTriggerForm::TImageTriggerForm(const ImageTriggerSettings &current,
     WindowLabel = new QLabel(CameraWindowText(window));
     WindowLabel->setObjectName(QStringLiteral("WindowLabel"));
     WindowLabel->setAccessibleName(WindowLabel->text());
-    FromSelectionBut = button("FromSelectionBut", QStringLiteral("Use Selected Area"));
+    FromSelectionBut =
+        platform::NamedButton("FromSelectionBut", QStringLiteral("Use Selected Area"));
     FromSelectionBut->setEnabled(selection_.has_value());
     FromSelectionBut->setToolTip(
         QStringLiteral("Takes the region from the area selected on the picture (Select)"));
-    OKBut = button("OKBut", QStringLiteral("OK"));
+    OKBut = platform::NamedButton("OKBut", QStringLiteral("OK"));
     OKBut->setDefault(true);
-    CancelBut = button("CancelBut", QStringLiteral("Cancel"));
+    CancelBut = platform::NamedButton("CancelBut", QStringLiteral("Cancel"));
 
     auto *grid = new QGridLayout;
     auto label = [&](const QString &text, QWidget *buddy, int row, int column) {

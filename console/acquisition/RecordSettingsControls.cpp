@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "platform/NamedButton.h"
 #include "window/ControlLines.h"
 #include "window/MainWindowParts.h"
 
@@ -24,13 +25,6 @@ QToolButton *speedButton(const char *name, const QString &caption, const QString
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setCheckable(true);
-    return b;
-}
-
-QPushButton *button(const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
     return b;
 }
 
@@ -68,9 +62,9 @@ void BuildRecordSettingsControls(window::MainWindowParts &form) {
 
     form.SelectAOISpeed =
         speedButton("SelectAOISpeed", QStringLiteral("Select"), QStringLiteral("Select"));
-    form.SetAOIButton = button("SetAOIButton", QStringLiteral("Set"));
+    form.SetAOIButton = platform::NamedButton("SetAOIButton", QStringLiteral("Set"));
     form.SetAOIButton->setEnabled(false);  // until an area is selected
-    form.ResetAOIBut = button("ResetAOIBut", QStringLiteral("Reset"));
+    form.ResetAOIBut = platform::NamedButton("ResetAOIBut", QStringLiteral("Reset"));
     auto *row = new QHBoxLayout;
     row->addWidget(form.SelectAOISpeed);
     row->addWidget(form.SetAOIButton);

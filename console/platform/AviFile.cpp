@@ -7,6 +7,7 @@
 #include "FourCC.h"
 #include "VideoEncoderSetup.h"
 #include "VideoEncoders.h"
+#include "VideoLibrary.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -24,12 +25,6 @@ extern "C" {
 namespace platform {
 
 namespace {
-
-QString ffmpegText(int averror) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(averror, text, sizeof text);
-    return QString::fromLocal8Bit(text);
-}
 
 QString systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -140,11 +135,11 @@ AviResult AviFile::CreateStream(const AviStreamInfo &info) {
         return fail(AVIERR_UNSUPPORTED, "Only video streams can be written.");
     int rc = avformat_alloc_output_context2(&d->format, nullptr, "avi", nullptr);
     if (rc < 0)
-        return fail(AviResultFromFfmpeg(AviStep::CreateStream, rc), ffmpegText(rc));
+        return fail(AviResultFromFfmpeg(AviStep::CreateStream, rc), VideoLibraryErrorText(rc));
     d->format->pb = d->out->io();
     d->stream = avformat_new_stream(d->format, nullptr);
     if (!d->stream)
-        return fail(AVIERR_MEMORY, ffmpegText(AVERROR(ENOMEM)));
+        return fail(AVIERR_MEMORY, VideoLibraryErrorText(AVERROR(ENOMEM)));
     d->info = info;
     if (info.dwScale > 0 && info.dwRate > 0 &&
         info.dwScale <= static_cast<std::uint32_t>(std::numeric_limits<int>::max()) &&
@@ -180,7 +175,8 @@ AviResult AviFile::MakeCompressedStream(const AviCompressOptions &options) {
         const int rc = OpenVideoEncoder(*encoder, request, &trial);
         avcodec_free_context(&trial);
         if (rc < 0)
-            return fail(AviResultFromFfmpeg(AviStep::MakeCompressed, rc), ffmpegText(rc));
+            return fail(AviResultFromFfmpeg(AviStep::MakeCompressed, rc),
+                        VideoLibraryErrorText(rc));
     }
     d->encoder = encoder;
     d->options = options;
@@ -229,7 +225,7 @@ AviResult AviFile::SetFormat(const AviFrameFormat &format) {
                 static_cast<int>(std::min<std::uint32_t>(d->options.dwKeyFrameEvery, 100000));
         int rc = OpenVideoEncoder(*d->encoder, request, &d->codec);
         if (rc < 0)
-            return fail(AviResultFromFfmpeg(AviStep::SetFormat, rc), ffmpegText(rc));
+            return fail(AviResultFromFfmpeg(AviStep::SetFormat, rc), VideoLibraryErrorText(rc));
         rc = avcodec_parameters_from_context(par, d->codec);
         if (rc >= 0) {
             par->codec_tag = d->encoder->fourcc;
@@ -245,7 +241,7 @@ AviResult AviFile::SetFormat(const AviFrameFormat &format) {
         if (rc >= 0)
             rc = d->filler.prepare(format.width, format.height, d->codec->pix_fmt);
         if (rc < 0)
-            return fail(AviResultFromFfmpeg(AviStep::SetFormat, rc), ffmpegText(rc));
+            return fail(AviResultFromFfmpeg(AviStep::SetFormat, rc), VideoLibraryErrorText(rc));
     }
     d->formatSet = true;
     d->frameFormat = format;
@@ -263,10 +259,10 @@ AviResult AviFile::writeHeader() {
     if (rc < 0) {
         if (const int error = d->out->systemError())
             return failSystem(AviStep::Write, error);
-        return fail(AviResultFromFfmpeg(AviStep::SetFormat, rc), ffmpegText(rc));
+        return fail(AviResultFromFfmpeg(AviStep::SetFormat, rc), VideoLibraryErrorText(rc));
     }
     if (!d->packet)
-        return fail(AVIERR_MEMORY, ffmpegText(AVERROR(ENOMEM)));
+        return fail(AVIERR_MEMORY, VideoLibraryErrorText(AVERROR(ENOMEM)));
     d->headerWritten = true;
     return AVIERR_OK;
 }
@@ -278,7 +274,7 @@ AviResult AviFile::writePacket(AVPacket *packet) {
     if (rc < 0) {
         if (const int error = d->out->systemError())
             return failSystem(AviStep::Write, error);
-        return fail(AviResultFromFfmpeg(AviStep::Write, rc), ffmpegText(rc));
+        return fail(AviResultFromFfmpeg(AviStep::Write, rc), VideoLibraryErrorText(rc));
     }
     return AVIERR_OK;
 }
@@ -289,7 +285,7 @@ AviResult AviFile::drainEncoder() {
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return AVIERR_OK;
         if (rc < 0)
-            return fail(AviResultFromFfmpeg(AviStep::Write, rc), ffmpegText(rc));
+            return fail(AviResultFromFfmpeg(AviStep::Write, rc), VideoLibraryErrorText(rc));
         av_packet_rescale_ts(d->packet, d->codec->time_base, d->stream->time_base);
         if (d->encoder->intraOnly)
             d->packet->flags |= AV_PKT_FLAG_KEY;
@@ -332,7 +328,7 @@ AviResult AviFile::Write(int position, const QImage &frame) {
                 std::uint8_t *side =
                     av_packet_new_side_data(packet, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE);
                 if (!side)
-                    return fail(AVIERR_MEMORY, ffmpegText(AVERROR(ENOMEM)));
+                    return fail(AVIERR_MEMORY, VideoLibraryErrorText(AVERROR(ENOMEM)));
                 std::memcpy(side, palette.data(), AVPALETTE_SIZE);
                 d->palette = palette;
                 d->paletteSent = true;
@@ -359,7 +355,7 @@ AviResult AviFile::Write(int position, const QImage &frame) {
             rc = avcodec_send_frame(d->codec, d->picture);
         }
         if (rc < 0)
-            return fail(AviResultFromFfmpeg(AviStep::Write, rc), ffmpegText(rc));
+            return fail(AviResultFromFfmpeg(AviStep::Write, rc), VideoLibraryErrorText(rc));
         if (const AviResult code = drainEncoder())
             return code;
     }
@@ -382,7 +378,7 @@ AviResult AviFile::Close() {
     if (!d->failure && d->codec) {
         const int rc = avcodec_send_frame(d->codec, nullptr);
         if (rc < 0)
-            fail(AviResultFromFfmpeg(AviStep::Close, rc), ffmpegText(rc));
+            fail(AviResultFromFfmpeg(AviStep::Close, rc), VideoLibraryErrorText(rc));
         else
             drainEncoder();
     }
@@ -392,7 +388,7 @@ AviResult AviFile::Close() {
             if (const int error = d->out->systemError())
                 failSystem(AviStep::Close, error);
             else
-                fail(AviResultFromFfmpeg(AviStep::Close, rc), ffmpegText(rc));
+                fail(AviResultFromFfmpeg(AviStep::Close, rc), VideoLibraryErrorText(rc));
         }
     }
     if (!d->failure) {

@@ -1,6 +1,7 @@
 #include "AviReader.h"
 
 #include "CodecThreads.h"
+#include "VideoLibrary.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,12 +22,6 @@ extern "C" {
 namespace platform {
 
 namespace {
-
-QString ffmpegText(int averror) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(averror, text, sizeof text);
-    return QString::fromLocal8Bit(text);
-}
 
 void setError(QString *error, const QString &text) {
     if (error)
@@ -107,7 +102,8 @@ struct AviReader::Impl {
         if (rc < 0) {
             // Some files seek only by position; the start always works.
             if (avformat_seek_file(format, streamIndex, INT64_MIN, dtsBase, dtsBase, 0) < 0) {
-                setError(error, QStringLiteral("Cannot seek in the video: ") + ffmpegText(rc));
+                setError(error,
+                         QStringLiteral("Cannot seek in the video: ") + VideoLibraryErrorText(rc));
                 return false;
             }
         }
@@ -331,12 +327,12 @@ std::unique_ptr<AviReader> AviReader::Open(const QString &path, QString *error) 
     int rc = avformat_open_input(&d->format, path.toUtf8().constData(), avi, &options);
     av_dict_free(&options);
     if (rc < 0) {
-        setError(error, QStringLiteral("Cannot open the video: ") + ffmpegText(rc));
+        setError(error, QStringLiteral("Cannot open the video: ") + VideoLibraryErrorText(rc));
         return nullptr;
     }
     rc = avformat_find_stream_info(d->format, nullptr);
     if (rc < 0) {
-        setError(error, QStringLiteral("Cannot read the video: ") + ffmpegText(rc));
+        setError(error, QStringLiteral("Cannot read the video: ") + VideoLibraryErrorText(rc));
         return nullptr;
     }
     const AVCodec *codec = nullptr;
@@ -378,7 +374,8 @@ std::unique_ptr<AviReader> AviReader::Open(const QString &path, QString *error) 
         threading.kind == ThreadKind::Frames ? FF_THREAD_FRAME : FF_THREAD_SLICE;
     rc = avcodec_open2(d->decoder, codec, nullptr);
     if (rc < 0) {
-        setError(error, QStringLiteral("Cannot open the video's decoder: ") + ffmpegText(rc));
+        setError(error,
+                 QStringLiteral("Cannot open the video's decoder: ") + VideoLibraryErrorText(rc));
         return nullptr;
     }
     d->packet = av_packet_alloc();

@@ -35,11 +35,13 @@ QString systemText(int error) {
     return FileFailureCause(error);
 }
 
+}  // namespace
+
 // The file under libtiff. libtiff puts whatever it adds at what it is told
 // is the end of the file: while a page's pixels are written that "end" is
 // the page's place in the block of pixels; otherwise it is the real end,
 // after the block, where the directories go.
-struct StackIo {
+struct TiffStackIo {
     int fd = -1;
     std::uint64_t position = 0;
     std::uint64_t pixelsStart = 0;
@@ -50,7 +52,7 @@ struct StackIo {
     bool discarding = false;
 
     static tmsize_t read(thandle_t h, void *buffer, tmsize_t size) {
-        auto *io = static_cast<StackIo *>(h);
+        auto *io = static_cast<TiffStackIo *>(h);
         const ssize_t n =
             ::pread(io->fd, buffer, static_cast<size_t>(size), static_cast<off_t>(io->position));
         if (n < 0) {
@@ -62,7 +64,7 @@ struct StackIo {
     }
 
     static tmsize_t write(thandle_t h, void *buffer, tmsize_t size) {
-        auto *io = static_cast<StackIo *>(h);
+        auto *io = static_cast<TiffStackIo *>(h);
         if (io->discarding)
             return size;
         auto *bytes = static_cast<const char *>(buffer);
@@ -85,7 +87,7 @@ struct StackIo {
     }
 
     static toff_t seek(thandle_t h, toff_t offset, int whence) {
-        auto *io = static_cast<StackIo *>(h);
+        auto *io = static_cast<TiffStackIo *>(h);
         std::uint64_t base = 0;
         if (whence == SEEK_CUR)
             base = io->position;
@@ -103,7 +105,7 @@ struct StackIo {
     }
 
     static int close(thandle_t) { return 0; }  // the owner closes the descriptor
-    static toff_t size(thandle_t h) { return static_cast<StackIo *>(h)->end; }
+    static toff_t size(thandle_t h) { return static_cast<TiffStackIo *>(h)->end; }
     static int map(thandle_t, void **, toff_t *) { return 0; }
     static void unmap(thandle_t, void *, toff_t) {}
 
@@ -112,8 +114,6 @@ struct StackIo {
             systemError = error;
     }
 };
-
-}  // namespace
 
 std::uint64_t TiffPageBytes(const TiffPageFormat &format) {
     if (format.width <= 0 || format.height <= 0)
@@ -132,7 +132,7 @@ bool NeedsBigTiff(std::uint64_t pageBytes, std::uint64_t pages, std::uint64_t te
 }
 
 struct TiffStackFile::Impl {
-    StackIo io;
+    TiffStackIo io;
     TIFF *tif = nullptr;
     TiffStackOptions options;
     bool bigTiff = false;
@@ -258,9 +258,9 @@ std::unique_ptr<TiffStackFile> TiffStackFile::Create(const QString &path,
     }
     TIFFOpenOptionsSetErrorHandlerExtR(open, &Impl::onError, &d);
     TIFFOpenOptionsSetWarningHandlerExtR(open, &Impl::onWarning, &d);
-    d.tif = TIFFClientOpenExt(name.constData(), d.bigTiff ? "w8l" : "wl", &d.io, &StackIo::read,
-                              &StackIo::write, &StackIo::seek, &StackIo::close, &StackIo::size,
-                              &StackIo::map, &StackIo::unmap, open);
+    d.tif = TIFFClientOpenExt(name.constData(), d.bigTiff ? "w8l" : "wl", &d.io, &TiffStackIo::read,
+                              &TiffStackIo::write, &TiffStackIo::seek, &TiffStackIo::close,
+                              &TiffStackIo::size, &TiffStackIo::map, &TiffStackIo::unmap, open);
     TIFFOpenOptionsFree(open);
     if (!d.tif) {
         const QString why = d.lastFailure(QStringLiteral("libtiff cannot create the file."));

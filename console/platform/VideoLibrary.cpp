@@ -1,6 +1,7 @@
 #include "VideoLibrary.h"
 
 extern "C" {
+#include <libavutil/error.h>
 #include <libavutil/log.h>
 }
 
@@ -22,6 +23,12 @@ void VideoLibraryStop() {
 
 bool VideoLibraryStarted() {
     return g_starts > 0;
+}
+
+QString VideoLibraryErrorText(int averror) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(averror, text, sizeof text);
+    return QString::fromLocal8Bit(text);
 }
 
 }  // namespace platform

@@ -3,10 +3,14 @@
 // console's messages instead; Stop is its counterpart at program end.
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
 void VideoLibraryStart();
 void VideoLibraryStop();
 bool VideoLibraryStarted();
+// The library's own words for one of its error codes (AVERROR).
+QString VideoLibraryErrorText(int averror);
 
 }  // namespace platform

@@ -70,7 +70,7 @@ QToolButton *toolButton(const char *name, const QString &caption, const QString 
     return b;
 }
 
-QPushButton *button(const char *name, const QString &caption, QWidget *parent = nullptr) {
+QPushButton *formButton(const char *name, const QString &caption, QWidget *parent = nullptr) {
     auto *b = named(new QPushButton(caption, parent), name);
     b->setAccessibleName(QString(caption).replace(u'&', QString()).simplified());
     return b;
@@ -141,9 +141,9 @@ QWidget *TMasterForm::buildSelectionPage() {
     InputGrid->setMinimumHeight(90);
     camLayout->addWidget(InputGrid);
     auto *camButtons = new QHBoxLayout;
-    ConnectBut = button("ConnectBut", tr("Connect"));
-    editBtn = button("editBtn", tr("Edit"));
-    delBtn = button("delBtn", tr("Delete Sel"));
+    ConnectBut = formButton("ConnectBut", tr("Connect"));
+    editBtn = formButton("editBtn", tr("Edit"));
+    delBtn = formButton("delBtn", tr("Delete Sel"));
     for (auto *b : {ConnectBut, editBtn, delBtn}) {
         b->setEnabled(false);  // enabled by the camera inventory
         camButtons->addWidget(b);
@@ -253,9 +253,9 @@ QWidget *TMasterForm::buildBottomPanel() {
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(4);
-    SettingsBtn = button("SettingsBtn", tr("Default Settings"));
+    SettingsBtn = formButton("SettingsBtn", tr("Default Settings"));
     SettingsBtn->setEnabled(false);  // enabled by the defaults controller
-    AboutBtn = button("AboutBtn", tr("ABOUT"));
+    AboutBtn = formButton("AboutBtn", tr("ABOUT"));
     connect(AboutBtn, &QPushButton::clicked, this, [this] { About1Click(); });
     buttons->addSpacing(8);
     buttons->addWidget(SettingsBtn);
@@ -269,7 +269,7 @@ QWidget *TMasterForm::buildBottomPanel() {
     row->addLayout(buttons);
     v->addLayout(row);
 
-    SnapBut = button("SnapBut", tr("Snap"));
+    SnapBut = formButton("SnapBut", tr("Snap"));
     window::GroupLine(PlayGB, 1)->addWidget(SnapBut);
 
     PostRecWB =

@@ -10,6 +10,7 @@
 #include "ToolDialogs.h"
 #include "platform/ChartExport.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedButton.h"
 #include "state/Settings.h"
 
 namespace tools {
@@ -19,10 +20,9 @@ namespace {
 constexpr int kWidth = 666;
 constexpr int kHeight = 555;
 
-QPushButton *button(const char *name, const QString &caption, const QString &accessible) {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(accessible);
+// The chart windows' buttons never take Enter from the chart.
+QPushButton *chartButton(const char *name, const QString &caption, const QString &accessible) {
+    QPushButton *b = platform::NamedButton(name, caption, accessible);
     b->setAutoDefault(false);
     return b;
 }
@@ -46,10 +46,10 @@ TChartForm::TChartForm(QWidget *parent, const QString &caption, const QString &x
     RCHGraph->SetAxisTitles(xAxis, QStringLiteral("Intensity"));
 
     SavePngBut =
-        button("SavePngBut", QStringLiteral("Save as PNG..."), QStringLiteral("Save as PNG"));
+        chartButton("SavePngBut", QStringLiteral("Save as PNG..."), QStringLiteral("Save as PNG"));
     SaveCsvBut =
-        button("SaveCsvBut", QStringLiteral("Save as CSV..."), QStringLiteral("Save as CSV"));
-    auto *close = button("CloseBut", QStringLiteral("Close"), QStringLiteral("Close"));
+        chartButton("SaveCsvBut", QStringLiteral("Save as CSV..."), QStringLiteral("Save as CSV"));
+    auto *close = chartButton("CloseBut", QStringLiteral("Close"), QStringLiteral("Close"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(SavePngBut);
     buttons->addWidget(SaveCsvBut);

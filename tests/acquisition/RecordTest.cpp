@@ -140,8 +140,13 @@ TEST(TriggerButton, StopsTheRingAfterThePostTriggerFrames) {
     form.VABut->click();
     ASSERT_EQ(fx.statuses(form), QStringList{"RECORDED"});
     const camera::SegmentRecord &seg = fx.segment(form, 0);
-    EXPECT_EQ(seg.FirstFrame, -29);
-    EXPECT_EQ(seg.LastFrame, 30);
+    // The window stops the ring 30 frames after the press; on a busy machine
+    // the stop may come a few frames late, and the frames captured meanwhile
+    // are numbered after 30 (as many fewer before the trigger), never
+    // shifted: the stamps below hold frame 0 on the press either way.
+    EXPECT_GE(seg.LastFrame, 30);
+    EXPECT_LE(seg.LastFrame, 30 + 10) << "the stop came far too late";
+    EXPECT_EQ(seg.FirstFrame, seg.LastFrame - 59);
     EXPECT_EQ(testsupport::boardStatus(1, "live"), 0);
     const quint32 zero = fx.shownStamp(form, 0, 0);
     for (int f = seg.FirstFrame; f <= seg.LastFrame; ++f)

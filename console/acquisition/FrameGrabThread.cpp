@@ -49,7 +49,6 @@ TFrameGrabThread *TFrameGrabThread::Create(std::shared_ptr<LiveCanvas> view, int
     t->drawToFullScreen_ = drawToFullScreen;
     // Frees itself once the loop has ended, from the thread that owns it.
     connect(t, &QThread::finished, t, &QObject::deleteLater);
-    t->start();
     return t;
 }
 

@@ -43,7 +43,10 @@ struct LiveCanvas {
 class TFrameGrabThread : public QThread {
     Q_OBJECT
   public:
-    // Builds the thread and starts it. view / fullScreen: the canvases of the
+    // Builds the thread without starting it: the caller connects the signals
+    // below, then calls start(). A signal emitted before anyone listens would
+    // be lost, and the thread would wait for ever for the window to take a
+    // picture it was never told of. view / fullScreen: the canvases of the
     // main and full-screen views (either may be absent); mode 2 (arm) clears
     // "snap each frame"; status: where the buffer-status line goes (may be
     // absent).

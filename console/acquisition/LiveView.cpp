@@ -51,8 +51,6 @@ void LiveView::Start(int boardNumber, int width, int height, int snapBuffer, int
         TFrameGrabThread::Create(view, snapBuffer, form_.CrossHairOn, boardNumber, mode, status,
                                  height, width, withPictures && fullScreenVisible(), fullScreen);
     t->SetCrossHairColour(form_.CrossHairColor);
-    if (const auto priority = CapturePriority(state::Lumoreg().CPri))
-        t->setPriority(*priority);
     thread_ = t;
 
     // Frames of a thread the window has let go are no longer shown.
@@ -102,6 +100,8 @@ void LiveView::Start(int boardNumber, int width, int height, int snapBuffer, int
         Qt::QueuedConnection);
     connect(
         t, &QThread::finished, this, [this] { capterm(); }, Qt::QueuedConnection);
+    // Started only now that every signal has its receiver.
+    t->start(CapturePriority(state::Lumoreg().CPri).value_or(QThread::InheritPriority));
 }
 
 void LiveView::Stop() {

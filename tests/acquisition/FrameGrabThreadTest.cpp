@@ -69,6 +69,7 @@ TEST_F(GrabThread, SnapsOnTheUnitMaskOfItsBoardAndDrawsTheCrossHair) {
         TFrameGrabThread::Create(view, 7, true, 3, 1, status, 1024, 1280, false, nullptr);
     takeLikeTheWindow(t, view, nullptr, status);
     t->SetCrossHairColour(Qt::blue);
+    t->start();
     runUntilShown(t, *view);
     EXPECT_GT(testsupport::boardStatus(3, "capture count"), 1);  // unit mask 4
     EXPECT_EQ(testsupport::boardStatus(3, "captured buffer"), 7);
@@ -91,6 +92,7 @@ TEST_F(GrabThread, InArmModeFollowsTheRingWithoutSnapping) {
     TFrameGrabThread *t =
         TFrameGrabThread::Create(view, 100, false, 4, 2, status, 1024, 1280, false, nullptr);
     takeLikeTheWindow(t, view, nullptr, status);
+    t->start();
     EXPECT_FALSE(t->SnapsEachFrame());
     std::set<QString> seen;
     testsupport::RecordFixture::waitFor([&] {
@@ -107,6 +109,23 @@ TEST_F(GrabThread, InArmModeFollowsTheRingWithoutSnapping) {
     pxd_goUnLive(8);
 }
 
+// The window connects to a thread before it starts; a thread that ran ahead
+// would emit its first picture to nobody and then wait for ever for the
+// window to take it, freezing the live view and the status line.
+TEST_F(GrabThread, StartsOnlyWhenStartedSoTheWindowHearsOfItsFirstPicture) {
+    auto view = std::make_shared<LiveCanvas>();
+    auto status = std::make_shared<StatusMailbox>();
+    TFrameGrabThread *t =
+        TFrameGrabThread::Create(view, 1, false, 1, 1, status, 1024, 1280, false, nullptr);
+    QThread::msleep(100);  // the window is busy before it connects
+    EXPECT_EQ(t->Steps(), 0u) << "ran before it was started";
+    takeLikeTheWindow(t, view, nullptr, status);
+    t->start();
+    EXPECT_TRUE(testsupport::RecordFixture::waitFor([&] { return shown.size() >= 3; }))
+        << "the live view froze after its first picture";
+    runUntilShown(t, *view);
+}
+
 TEST_F(GrabThread, FullScreenAloneIsDrawnWithAYellowCrossHair) {
     auto view = std::make_shared<LiveCanvas>();
     auto full = std::make_shared<LiveCanvas>();
@@ -114,6 +133,7 @@ TEST_F(GrabThread, FullScreenAloneIsDrawnWithAYellowCrossHair) {
         TFrameGrabThread::Create(view, 1, true, 1, 1, nullptr, 1024, 1280, true, full);
     takeLikeTheWindow(t, view, full, nullptr);
     t->SetCrossHairColour(Qt::red);
+    t->start();
     runUntilShown(t, *full);
     EXPECT_TRUE(view->image.isNull()) << "the main view was drawn while full screen";
     EXPECT_EQ(full->image.pixelColor(640, 100), QColor(Qt::yellow));
@@ -126,6 +146,7 @@ TEST_F(GrabThread, RendersTheNextPictureOnlyOnceTheWindowHasTakenTheLast) {
     TFrameGrabThread *t =
         TFrameGrabThread::Create(view, 1, false, 1, 1, nullptr, 1024, 1280, false, nullptr);
     QPointer<TFrameGrabThread> alive(t);
+    t->start();
     ASSERT_TRUE(testsupport::RecordFixture::waitFor([&] { return view->shownPending.load(); }));
     QImage held;
     {
@@ -149,6 +170,7 @@ TEST_F(GrabThread, TerminatedMidStepFinishesTheStepAndEnds) {
     TFrameGrabThread *t =
         TFrameGrabThread::Create(view, 1, false, 1, 1, nullptr, 1024, 1280, false, nullptr);
     QPointer<TFrameGrabThread> alive(t);
+    t->start();
     t->Terminate();  // at once, probably inside its first snap
     ASSERT_TRUE(testsupport::RecordFixture::waitFor([&] { return alive.isNull(); }));
 }

@@ -43,7 +43,7 @@ QString regionText(const ImageTriggerSettings &s) {
         .arg(s.Area);
 }
 
-TSonOfLumoCam *selectedCamera() {
+TSonOfLumoCam *watchedCamera() {
     TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
     return cam && cam->Connected ? cam : nullptr;
 }
@@ -81,7 +81,7 @@ ImageTriggerSettings ImageTriggerController::Current() const {
 }
 
 tools::PixelRect ImageTriggerController::Window() const {
-    const TSonOfLumoCam *cam = selectedCamera();
+    const TSonOfLumoCam *cam = watchedCamera();
     return cam ? windowOf(*cam) : kLargestSensor;
 }
 
@@ -115,7 +115,7 @@ std::optional<QString> ImageTriggerController::Apply(const ImageTriggerSettings 
 void ImageTriggerController::ImageTrigger1Click() {
     std::optional<tools::PixelRect> selection;
     const tools::PixelRect area = tools::SelectedAoi(form_);
-    if (const TSonOfLumoCam *cam = selectedCamera();
+    if (const TSonOfLumoCam *cam = watchedCamera();
         cam && area.Right > area.Left && area.Bottom > area.Top)
         selection = tools::PixelRect{cam->AoiLeft + area.Left, cam->AoiTop + area.Top,
                                      cam->AoiLeft + area.Right, cam->AoiTop + area.Bottom};
@@ -252,7 +252,7 @@ void ImageTriggerController::setNotice(const QString &text) {
 
 void ImageTriggerController::paintRegion(QPainter &p) const {
     const ImageTriggerSettings s = Current();
-    const TSonOfLumoCam *cam = selectedCamera();
+    const TSonOfLumoCam *cam = watchedCamera();
     if (!s.On || !cam || form_.CaptureMode == window::CaptureModes::Idle || !form_.Image1)
         return;
     const QImage &picture = form_.Image1->picture();

@@ -2,10 +2,6 @@
 
 namespace camera {
 
-namespace {
-constexpr int kDacRegister = 15;
-}
-
 bool WriteDacChannel(HeadProtocol &head, const DacTable &table, const DacGeometry &g, int k) {
     if (k < 0 || k > g.DacChannels || !table.Available())
         return false;

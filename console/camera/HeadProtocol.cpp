@@ -10,7 +10,6 @@ constexpr int kDeviceWrite = 162;
 constexpr int kDeviceRead = 163;
 constexpr int kI2cOutRegister = 16;
 constexpr int kI2cInRegister = 17;
-constexpr int kDacRegister = 15;
 
 using Clock = std::chrono::steady_clock;
 

@@ -23,6 +23,8 @@
 namespace camera {
 
 inline constexpr int kInfoMemorySize = 91;
+// The head register that takes the DAC chain's bits.
+inline constexpr int kDacRegister = 15;
 
 class HeadProtocol {
   public:

@@ -15,7 +15,7 @@ using window::CaptureModes;
 namespace {
 
 const char *const kSecondMute = "[global]\nboards=2\n[board2]\nanswers=0\n";
-const QString kQuestion = QStringLiteral(
+const QString kRecordWithTheOthersQuestion = QStringLiteral(
     "Camera Right on board 2 is not responding. Please check cables and power connections.\n"
     "Record with the other cameras?");
 
@@ -98,7 +98,8 @@ TEST_P(MuteHead, IsLeftOutOfViewArmAndRecording) {
     }
     fx.waitFor([] { return false; }, 50);
 
-    EXPECT_EQ(count(boxes.texts(), kQuestion), 1) << "one question for the whole road";
+    EXPECT_EQ(count(boxes.texts(), kRecordWithTheOthersQuestion), 1)
+        << "one question for the whole road";
     EXPECT_EQ(armedStatuses, (QStringList{"ARMED", "Not Responding"}));
     EXPECT_EQ(secondLiveWhenArmed, 0);
     EXPECT_EQ(fx.statuses(form), (QStringList{"RECORDED", "Not Responding"}));
@@ -151,7 +152,7 @@ TEST_P(DeclinedQuestion, ChangesNothing) {
         form.Arm1->trigger();
     else
         form.VABut->click();
-    EXPECT_EQ(boxes.texts(), std::vector<QString>{kQuestion});
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{kRecordWithTheOthersQuestion});
     EXPECT_FALSE(armed);
     EXPECT_EQ(form.CaptureMode, CaptureModes::Idle);
     EXPECT_EQ(fx.statuses(form), (QStringList{"Ready", "Not Responding"}));

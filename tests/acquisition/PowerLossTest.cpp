@@ -16,15 +16,6 @@ using window::CaptureModes;
 
 namespace {
 
-// What the simulation says the head of board 1 runs with.
-QStringList headSettings() {
-    QStringList out;
-    for (const char *key : {"window", "frame rate", "exposure", "dac codes"})
-        out << QString::fromLatin1(key) + QStringLiteral(": ") +
-                   testsupport::boardStatusText(1, QString::fromLatin1(key));
-    return out;
-}
-
 void powerCycle() {
     testsupport::steer({"unplug", "1"});
     testsupport::steer({"replug", "1"});
@@ -58,23 +49,23 @@ TEST_P(HeadThatLostItsSettings, IsProgrammedAgainBeforeItIsShownOrArmed) {
     state::ReadSettings();
     shell::TMasterForm form;
     fx.connect(form);
-    const QStringList before = headSettings();
+    const QStringList before = testsupport::headProgramming(1);
     ASSERT_TRUE(before[0].contains("(1280 x 256)")) << before.join('\n').toStdString();
 
     c.loss();
-    ASSERT_NE(headSettings(), before) << "the head kept its settings";
+    ASSERT_NE(testsupport::headProgramming(1), before) << "the head kept its settings";
     form.StopBut->click();
     QStringList seen;
     if (c.arm) {
         fx.whenArmed(form, [&] {
-            seen = headSettings();
+            seen = testsupport::headProgramming(1);
             form.StopBut->click();
         });
         form.Arm1->trigger();
     } else {
         form.VABut->click();
         EXPECT_EQ(form.CaptureMode, CaptureModes::View);
-        seen = headSettings();
+        seen = testsupport::headProgramming(1);
         form.StopBut->click();
     }
     EXPECT_EQ(seen, before);
@@ -104,14 +95,14 @@ TEST(HeadThatLostPower, IsProgrammedAgainWhenItsPicturesComeBack) {
     state::ReadSettings();
     shell::TMasterForm form;
     fx.connect(form);
-    const QStringList before = headSettings();
+    const QStringList before = testsupport::headProgramming(1);
     boxes.boxes.clear();
     form.VABut->click();
     testsupport::steer({"unplug", "1"});
     ASSERT_TRUE(fx.waitFor([&] { return fx.statuses(form) == QStringList{"Not Responding"}; }));
     testsupport::steer({"replug", "1"});
     ASSERT_TRUE(fx.waitFor([&] { return fx.statuses(form) == QStringList{"VIEW"}; }));
-    EXPECT_EQ(headSettings(), before);
+    EXPECT_EQ(testsupport::headProgramming(1), before);
     EXPECT_EQ(boxes.texts(), std::vector<QString>{"Camera Left on board 1 is not responding. "
                                                   "Please check cables and power connections."});
     form.StopBut->click();

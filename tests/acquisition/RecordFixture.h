@@ -49,6 +49,16 @@ inline QString boardStatusText(int board, const QString &key) {
     return line.match(block).captured(1);
 }
 
+// How the head of a board is programmed, as the simulation tells it: its
+// window, frame rate, exposure and DAC codes, one "key: value" line each.
+inline QStringList headProgramming(int board) {
+    QStringList out;
+    for (const char *key : {"window", "frame rate", "exposure", "dac codes"})
+        out << QString::fromLatin1(key) + QStringLiteral(": ") +
+                   boardStatusText(board, QString::fromLatin1(key));
+    return out;
+}
+
 // A number of one board's lines of the simulation's status ("capture count",
 // "last trigger capture", "live" as 1/0).
 inline long long boardStatus(int board, const QString &key) {

@@ -47,14 +47,6 @@ QString capturedSize() {
     return window.mid(window.indexOf(u'('));
 }
 
-// The lines of board 1 that describe how its head is programmed.
-QStringList headSettings() {
-    QStringList out;
-    for (const char *key : {"window", "frame rate", "exposure", "dac codes"})
-        out << boardStatusText(1, QString::fromLatin1(key));
-    return out;
-}
-
 camera::TSonOfLumoCam &cam0() {
     return *camera::CameraInSlot(0);
 }
@@ -350,7 +342,7 @@ TEST_P(DecliningTheQuestion, KeepsEverything) {
     boxes.boxes.clear();
     choose(form.GainCombo, "12 db");
     fx.markUnsaved(form);
-    const QStringList head = headSettings();
+    const QStringList head = testsupport::headProgramming(1);
     const long long captures = testsupport::boardStatus(1, "capture count");
     const int rate = cam0().FrameRate, gain = cam0().GainIndex;
     const double gamma = cam0().Gamma;
@@ -362,7 +354,7 @@ TEST_P(DecliningTheQuestion, KeepsEverything) {
               std::vector<QString>{acquisition::UnsavedRecordingQuestion(c.question)});
     EXPECT_EQ(boxes.icons.at(0), platform::MessageIcon::Information);
     EXPECT_FALSE(form.Warned);
-    EXPECT_EQ(headSettings(), head);
+    EXPECT_EQ(testsupport::headProgramming(1), head);
     EXPECT_EQ(testsupport::boardStatus(1, "capture count"), captures) << "a frame was snapped";
     EXPECT_EQ(fx.segment(form, 0).Recorded, 1);
     EXPECT_EQ(cam0().FrameRate, rate);

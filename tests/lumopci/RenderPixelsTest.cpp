@@ -31,15 +31,15 @@ uint64_t fnv1a(const std::vector<uint8_t> &bytes) {
     return h;
 }
 
-constexpr int kW = 1280, kH = 1024;
+constexpr int kSensorW = 1280, kSensorH = 1024;
 
 // A frame with every sensor value, edges, flat areas and noise: gradients
 // crossed with a pseudo-random pattern.
 std::vector<uint8_t> testFrame() {
-    std::vector<uint8_t> f(static_cast<size_t>(kW) * kH);
+    std::vector<uint8_t> f(static_cast<size_t>(kSensorW) * kSensorH);
     uint32_t s = 2463534242u;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < kSensorH; ++y)
+        for (int x = 0; x < kSensorW; ++x) {
             s ^= s << 13;
             s ^= s >> 17;
             s ^= s << 5;
@@ -48,7 +48,7 @@ std::vector<uint8_t> testFrame() {
                 v = static_cast<uint8_t>((x + 2 * y) & 0xFF);
             if ((x / 128) % 4 == 1 && (y / 96) % 2 == 0)
                 v = static_cast<uint8_t>(x & 1 ? 250 : 3);
-            f[static_cast<size_t>(y) * kW + x] = v;
+            f[static_cast<size_t>(y) * kSensorW + x] = v;
         }
     return f;
 }
@@ -59,7 +59,7 @@ void loadTestFrame() {
     const auto frame = testFrame();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char *>(frame.data()), static_cast<long>(frame.size()));
-    ASSERT_EQ(pxd_setVideoSize(kW, kW, 0, kH, kH, 0, 1), 0);
+    ASSERT_EQ(pxd_setVideoSize(kSensorW, kSensorW, 0, kSensorH, kSensorH, 0, 1), 0);
     ASSERT_EQ(pxd_loadRawBuffers(1, path.c_str(), 1, 1, nullptr, 1, 0, 0), 0);
 }
 

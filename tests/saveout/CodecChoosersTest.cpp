@@ -26,9 +26,9 @@ using platform::MakeFourCC;
 
 namespace {
 
-const std::int32_t kDib = static_cast<std::int32_t>(platform::kFourCCDib);
-const std::int32_t kMjpg = static_cast<std::int32_t>(MakeFourCC("MJPG"));
-const std::int32_t kFfv1 = static_cast<std::int32_t>(MakeFourCC("FFV1"));
+const std::int32_t kDibCode = static_cast<std::int32_t>(platform::kFourCCDib);
+const std::int32_t kMjpgCode = static_cast<std::int32_t>(MakeFourCC("MJPG"));
+const std::int32_t kFfv1Code = static_cast<std::int32_t>(MakeFourCC("FFV1"));
 
 // Answers the compressor dialog: picks the entry with `description`, sets
 // the quality slider (when >= 0) and presses OK, or cancels. Records the
@@ -62,7 +62,7 @@ class CodecChoosersTest : public ::testing::Test {
         oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", temp.path().toLocal8Bit());
         auto &reg = state::Lumoreg();
-        reg.Handler = reg.CodecFCC = kDib;
+        reg.Handler = reg.CodecFCC = kDibCode;
         reg.Quality = reg.CodecQual = 10000;
         reg.CodecName = "Full Frames (Uncompressed)";
     }
@@ -85,7 +85,7 @@ TEST_F(CodecChoosersTest, ConfirmingUncompressedShowsItsNameAndQuality) {
     EXPECT_EQ(answer.shown, 1);
     EXPECT_EQ(shown.name, "Full Frames (Uncompressed)");
     EXPECT_EQ(shown.quality, "86");
-    EXPECT_EQ(state::Lumoreg().CodecFCC, kDib);
+    EXPECT_EQ(state::Lumoreg().CodecFCC, kDibCode);
     EXPECT_EQ(state::Lumoreg().CodecQual, 8650);
     EXPECT_EQ(state::Lumoreg().CodecName, "Full Frames (Uncompressed)");
 }
@@ -94,8 +94,8 @@ TEST_F(CodecChoosersTest, ConfirmingACompressorRemembersItAndMakesItActive) {
     DialogAnswer answer("Motion JPEG", 75, true);
     const CodecDisplay shown = ChooseCodec();
     const auto &reg = state::Lumoreg();
-    EXPECT_EQ(reg.CodecFCC, kMjpg);
-    EXPECT_EQ(reg.Handler, kMjpg);
+    EXPECT_EQ(reg.CodecFCC, kMjpgCode);
+    EXPECT_EQ(reg.Handler, kMjpgCode);
     EXPECT_EQ(reg.CodecQual, 7500);
     EXPECT_EQ(reg.Quality, 7500);
     EXPECT_EQ(reg.CodecName, "Motion JPEG");
@@ -111,8 +111,8 @@ TEST_F(CodecChoosersTest, CancellingChangesNothing) {
     DialogAnswer answer("Motion JPEG", 20, false);
     const CodecDisplay shown = ChooseCodec();
     EXPECT_EQ(answer.shown, 1);
-    EXPECT_EQ(state::Lumoreg().CodecFCC, kDib);
-    EXPECT_EQ(state::Lumoreg().Handler, kDib);
+    EXPECT_EQ(state::Lumoreg().CodecFCC, kDibCode);
+    EXPECT_EQ(state::Lumoreg().Handler, kDibCode);
     EXPECT_EQ(state::Lumoreg().CodecQual, 10000);
     EXPECT_EQ(shown.name, "Full Frames (Uncompressed)");
     EXPECT_EQ(shown.quality, "100");
@@ -123,9 +123,9 @@ TEST_F(CodecChoosersTest, ProbeChangesOnlyTheActiveCodec) {
     DialogAnswer answer("FFV1 (lossless)", -1, true);
     EXPECT_TRUE(ProbeCodec());
     const auto &reg = state::Lumoreg();
-    EXPECT_EQ(reg.Handler, kFfv1);
+    EXPECT_EQ(reg.Handler, kFfv1Code);
     EXPECT_EQ(reg.Quality, 10000);
-    EXPECT_EQ(reg.CodecFCC, kDib);
+    EXPECT_EQ(reg.CodecFCC, kDibCode);
     EXPECT_EQ(reg.CodecName, "Full Frames (Uncompressed)");
     ASSERT_EQ(answer.tempFilesWhileShown.size(), 1);
     EXPECT_TRUE(answer.tempFilesWhileShown[0].startsWith("delme"));
@@ -135,7 +135,7 @@ TEST_F(CodecChoosersTest, ProbeChangesOnlyTheActiveCodec) {
 TEST_F(CodecChoosersTest, ACancelledProbeIsFalseAndChangesNothing) {
     DialogAnswer answer("Motion JPEG", 50, false);
     EXPECT_FALSE(ProbeCodec());
-    EXPECT_EQ(state::Lumoreg().Handler, kDib);
+    EXPECT_EQ(state::Lumoreg().Handler, kDibCode);
     EXPECT_EQ(state::Lumoreg().Quality, 10000);
     EXPECT_TRUE(tempFolderEmpty());
 }

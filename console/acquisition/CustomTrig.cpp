@@ -65,9 +65,9 @@ TCustomTrig::TCustomTrig(int n, double secondsPerFrame, int percent, QWidget *pa
     PostSpinPC->setAccessibleName(tr("Percent after trigger"));
     BackBut = platform::NamedButton("BackBut", QStringLiteral("<"), tr("One frame earlier"));
     ForwardBut = platform::NamedButton("ForwardBut", QStringLiteral(">"), tr("One frame later"));
-    OKBut = platform::NamedButton("OKBut", tr("OK"), tr("OK"));
+    OKBut = platform::NamedButton("OKBut", tr("OK"));
     OKBut->setDefault(true);
-    CancelBut = platform::NamedButton("CancelBut", tr("Cancel"), tr("Cancel"));
+    CancelBut = platform::NamedButton("CancelBut", tr("Cancel"));
 
     auto *track = new QHBoxLayout;
     track->addWidget(BackBut);

@@ -69,8 +69,8 @@ void TFrameGrabThread::run() {
 }
 
 bool TFrameGrabThread::windowBehind() const {
-    if (drawToFullScreen_ ? fullScreen_ != nullptr : view_ != nullptr)
-        return (drawToFullScreen_ ? fullScreen_ : view_)->shownPending;
+    if (const std::shared_ptr<LiveCanvas> &canvas = drawToFullScreen_ ? fullScreen_ : view_)
+        return canvas->shownPending;
     return status_ && status_->pending;
 }
 

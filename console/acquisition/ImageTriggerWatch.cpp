@@ -134,8 +134,10 @@ void ImageTriggerWatch::run() {
         skipped_ += static_cast<std::uint64_t>(std::max(0.0, lost - 1));
         compared = newest == first ? last : newest - 1;
     };
-    if (stallMs_ > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(stallMs_));
+    // The test stall, in short rests so that an Abort ends it at once.
+    for (const auto stallEnd = Clock::now() + std::chrono::milliseconds(stallMs_);
+         !aborted() && Clock::now() < stallEnd;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 
     while (!aborted() && phase_.load() == Phase::Watching) {
         const int newest = pxd_capturedBuffer(ring_.unit);

@@ -53,8 +53,8 @@ int EncoderPictureFiller::prepare(int width, int height, AVPixelFormat target) {
     width_ = width;
     height_ = height;
     target_ = target;
-    if (target == AV_PIX_FMT_GRAY8)
-        return 0;  // filled by table look-up, no converter
+    if (target == AV_PIX_FMT_GRAY8 || yuvRange())
+        return 0;  // filled by table look-up or by BgrToYuv420, no swscale
     sws_ = sws_alloc_context();
     source_ = av_frame_alloc();
     if (!sws_ || !source_)
@@ -112,8 +112,22 @@ int EncoderPictureFiller::fill(const QImage &bitmap, AVFrame *picture) {
     return fromBgr(expanded_.data(), stride, height_, picture);
 }
 
+std::optional<YuvRange> EncoderPictureFiller::yuvRange() const {
+    if (target_ == AV_PIX_FMT_YUVJ420P)
+        return YuvRange::Full;
+    if (target_ == AV_PIX_FMT_YUV420P)
+        return YuvRange::Video;
+    return std::nullopt;
+}
+
 int EncoderPictureFiller::fromBgr(const std::uint8_t *bgr, int stride, int height,
                                   AVFrame *picture) {
+    if (const auto range = yuvRange()) {
+        BgrToYuv420(bgr, stride, width_, height, *range,
+                    {picture->data[0], picture->data[1], picture->data[2], picture->linesize[0],
+                     picture->linesize[1], picture->linesize[2]});
+        return 0;
+    }
     // The converter takes the bitmap's own memory, referenced rather than
     // copied: the buffer's release does nothing.
     av_frame_unref(source_);

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "YuvConversion.h"
 
 extern "C" {
 #include <libavutil/pixfmt.h>
@@ -32,9 +35,10 @@ std::array<std::uint32_t, 256> PaletteOf(const QImage &bitmap);
 // True when every entry of the table is a grey (red = green = blue).
 bool IsGreyTable(const std::vector<QRgb> &table);
 
-// Fills encoder pictures from frame bitmaps, converting colours with
-// swscale (as many threads as the machine has) when the encoder's pixel
-// format is not the bitmap's.
+// Fills encoder pictures from frame bitmaps, converting colours when the
+// encoder's pixel format is not the bitmap's: into 4:2:0 with BgrToYuv420
+// (the encoders' frame threads meanwhile encode the pictures before), into
+// other formats with swscale (as many threads as the machine has).
 class EncoderPictureFiller {
   public:
     EncoderPictureFiller() = default;
@@ -51,6 +55,8 @@ class EncoderPictureFiller {
 
   private:
     int fromBgr(const std::uint8_t *bgr, int stride, int height, AVFrame *picture);
+    // The range of a 4:2:0 target BgrToYuv420 fills; none for other targets.
+    std::optional<YuvRange> yuvRange() const;
 
     int width_ = 0;
     int height_ = 0;

@@ -18,6 +18,7 @@ extern "C" {
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -65,6 +66,10 @@ struct AviReader::Impl {
     // The last picture handed out.
     QImage cached;
     int cachedIndex = -1;
+    // The picture handed out before it, whose memory the next frame reuses
+    // once nobody else holds it: a fresh picture of a few megabytes a frame
+    // costs the kernel's page clearing on every frame of a review.
+    QImage spare;
     int seeks = 0;
 
     ~Impl() {
@@ -258,7 +263,12 @@ struct AviReader::Impl {
                      QStringLiteral("Frame %1 has a picture format that cannot be shown.").arg(n));
             return false;
         }
-        QImage out(width, height, QImage::Format_BGR888);
+        QImage out;
+        if (spare.isDetached() && spare.size() == QSize(width, height) &&
+            spare.format() == QImage::Format_BGR888)
+            out = std::exchange(spare, QImage());
+        else
+            out = QImage(width, height, QImage::Format_BGR888);
         if (out.isNull()) {
             setError(error, QStringLiteral("Not enough memory for frame %1.").arg(n));
             return false;
@@ -269,8 +279,8 @@ struct AviReader::Impl {
             setError(error, QStringLiteral("Frame %1 could not be converted.").arg(n));
             return false;
         }
+        spare = std::exchange(cached, out);
         picture = out;
-        cached = out;
         cachedIndex = n;
         return true;
     }

@@ -220,6 +220,26 @@ TEST_F(VideoFiles, SequentialReadingDoesNotSeek) {
     EXPECT_LE(reader->seeks(), 1);
 }
 
+// The reader reuses the memory of pictures it handed out that nobody holds
+// any more; pictures kept from earlier frames still show their frames.
+TEST_F(VideoFiles, PicturesKeptFromEarlierFramesAreNeverWrittenOver) {
+    const QString file = path("kept.avi");
+    ASSERT_TRUE(testsupport::writeStampedAvi(file, platform::MakeFourCC("FFV1"), 12, 100));
+    QString error;
+    auto reader = platform::AviReader::Open(file, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    std::vector<QImage> kept;
+    QImage picture;
+    for (int n = 0; n < 12; ++n) {
+        ASSERT_TRUE(reader->ReadFrame(n, picture, &error)) << n << error.toStdString();
+        if (n % 3 == 0)
+            kept.push_back(picture);
+        picture = QImage();  // this one is let go, so its memory may come back
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(stampIn(kept[i]), 100u + 3 * i) << "a kept picture was written over";
+}
+
 struct ForeignAvi {
     const char *name;
     QStringList encode;

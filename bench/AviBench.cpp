@@ -7,7 +7,11 @@
 // the same frames from a raw file with the same codec and settings, and dd
 // writes as many bytes as the uncompressed frames; the ratios compare
 // frames per second (wall clock and CPU seconds) and bandwidth with
-// those, best of ROUNDS (2) runs each. --keep leaves the
+// those, best of ROUNDS (2) runs each. The ffmpeg program is timed twice:
+// with its defaults (which thread the FFV1 and Motion JPEG encoders over
+// every core, as the console does) and on one thread (-threads 1, the
+// speed the console's encoders had before they used the cores). --keep
+// leaves the
 // uncompressed AVI (over 2 GiB at 1000 frames) for a check with ffprobe.
 #include <lumopci.h>
 
@@ -152,7 +156,7 @@ int benchAviWrite(int count, int rounds, bool keep) {
     };
     // Rounds alternate between the writers, so neither always meets memory
     // or a disk the other has just warmed.
-    std::vector<double> ours(codecs.size()), theirs(codecs.size());
+    std::vector<double> ours(codecs.size()), theirs(codecs.size()), theirsOneThread(codecs.size());
     std::vector<double> ourCpu(codecs.size()), theirCpu(codecs.size());
     std::vector<qint64> ourBytes(codecs.size()), theirBytes(codecs.size());
     double dd = 0;
@@ -197,7 +201,16 @@ int benchAviWrite(int count, int rounds, bool keep) {
             theirCpu[c] = best(theirCpu[c], cpuSeconds(RUSAGE_CHILDREN) - childCpu0);
             theirBytes[c] = QFileInfo(ffmpegFile).size();
             QFile::remove(ffmpegFile);
-            if (ours[c] < 0 || theirs[c] < 0 || dd < 0) {
+            settle();
+            QStringList oneThread = args;
+            oneThread.insert(oneThread.size() - 1, "-threads");
+            oneThread.insert(oneThread.size() - 1, "1");
+            const auto t1 = Clock::now();
+            const bool ranOne =
+                timeProgram("ffmpeg", oneThread) >= 0 && timeProgram("sync", {ffmpegFile}) >= 0;
+            theirsOneThread[c] = best(theirsOneThread[c], ranOne ? secondsSince(t1) : -1);
+            QFile::remove(ffmpegFile);
+            if (ours[c] < 0 || theirs[c] < 0 || theirsOneThread[c] < 0 || dd < 0) {
                 std::fprintf(stderr, "%s: a save failed\n", codec.label);
                 return 1;
             }
@@ -205,12 +218,13 @@ int benchAviWrite(int count, int rounds, bool keep) {
     }
     QFile::remove(raw);
 
-    std::printf("%-13s %9s %10s %6s %10s %10s %6s\n", "codec", "tarvo fps", "ffmpeg fps", "ratio",
-                "tarvo CPU", "ffmpeg CPU", "ratio");
+    std::printf("%-13s %9s %10s %6s %10s %10s %6s %12s %6s\n", "codec", "tarvo fps", "ffmpeg fps",
+                "ratio", "tarvo CPU", "ffmpeg CPU", "ratio", "ffmpeg 1 thr", "ratio");
     for (std::size_t c = 0; c < codecs.size(); ++c)
-        std::printf("%-13s %9.1f %10.1f %5.2fx %9.1fs %9.1fs %5.2fx\n", codecs[c].label,
-                    count / ours[c], count / theirs[c], theirs[c] / ours[c], ourCpu[c], theirCpu[c],
-                    theirCpu[c] / ourCpu[c]);
+        std::printf("%-13s %9.1f %10.1f %5.2fx %9.1fs %9.1fs %5.2fx %12.1f %5.2fx\n",
+                    codecs[c].label, count / ours[c], count / theirs[c], theirs[c] / ours[c],
+                    ourCpu[c], theirCpu[c], theirCpu[c] / ourCpu[c], count / theirsOneThread[c],
+                    theirsOneThread[c] / ours[c]);
     std::printf("\nwall seconds and file bytes:\n");
     for (std::size_t c = 0; c < codecs.size(); ++c)
         std::printf("%-13s tarvo %.2f s, %lld bytes; ffmpeg %.2f s, %lld bytes\n", codecs[c].label,

@@ -44,7 +44,10 @@ Lists manyBlocksAndEvents(int count) {
     Lists l;
     l.blocks = std::to_string(count);
     for (int b = 0; b < count; ++b) {
-        l.blocks += "/" + std::to_string(b) + kStart + "-20.79";
+        l.blocks += '/';  // piece by piece, as in wideBlockNumbers below
+        l.blocks += std::to_string(b);
+        l.blocks += kStart;
+        l.blocks += "-20.79";
         if (b > 0)
             l.events += ' ';
         l.events += std::to_string(b) + ":" + std::to_string(b % 80);
@@ -59,8 +62,14 @@ Lists wideBlockNumbers() {
     Lists l;
     int count = 0;
     std::string pieces;
-    for (int b = -32768; b <= 32767; b += 8, ++count)
-        pieces += "/" + std::to_string(b) + kStart + "-50.49";
+    for (int b = -32768; b <= 32767; b += 8, ++count) {
+        // Appended piece by piece: g++ 12 at -O3 warns falsely about the
+        // copy in "literal" + std::string.
+        pieces += '/';
+        pieces += std::to_string(b);
+        pieces += kStart;
+        pieces += "-50.49";
+    }
     l.blocks = std::to_string(count) + pieces;
     l.positions = count * 100;
     return l;

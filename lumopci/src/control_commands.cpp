@@ -121,13 +121,19 @@ std::string controlRequestLine(const ControlCommand &c) {
     for (const Name &n : kNames)
         if (n.kind == c.kind)
             line = n.text;
+    // Appended piece by piece: g++ 12 at -O3 warns falsely about the copy
+    // in " " + std::to_string(...).
+    auto addNumber = [&line](int v) {
+        line += ' ';
+        line += std::to_string(v);
+    };
     if (c.boardGiven)
-        line += " " + std::to_string(c.board);
+        addNumber(c.board);
     if (c.kind == ControlCommand::Kind::Flash) {
         if (c.flashRectGiven)
             for (int v : {c.flashX, c.flashY, c.flashWidth, c.flashHeight})
-                line += " " + std::to_string(v);
-        line += " " + std::to_string(c.flashMs);
+                addNumber(v);
+        addNumber(c.flashMs);
     }
     return line;
 }

@@ -183,33 +183,31 @@ int benchAviWrite(int count, int rounds, bool keep) {
             ourBytes[c] = QFileInfo(ourFile).size();
             if (!(keep && last && codec.handler == platform::kFourCCDib))
                 QFile::remove(ourFile);
-            settle();
             QStringList args = {"-y",    "-v",       "error",
                                 "-f",    "rawvideo", "-pix_fmt",
                                 "bgr24", "-s",       QString("%1x%2").arg(kWidth).arg(kHeight),
                                 "-r",    "25",       "-i",
                                 raw};
             args += codec.ffmpegCodec;
-            args += ffmpegFile;
-            // The ffmpeg program does not flush its file to the disk; sync
-            // does, as the console's writer does when it closes the file.
-            const auto t0 = Clock::now();
+            // Seconds of the ffmpeg program writing the file with `extra`
+            // options, negative when it failed. It does not flush its file to
+            // the disk; sync does, as the console's writer does when it
+            // closes the file.
+            auto timeFfmpeg = [&](const QStringList &extra) {
+                settle();
+                const auto t0 = Clock::now();
+                const bool ran =
+                    timeProgram("ffmpeg", args + extra + QStringList{ffmpegFile}) >= 0 &&
+                    timeProgram("sync", {ffmpegFile}) >= 0;
+                const double seconds = ran ? secondsSince(t0) : -1;
+                theirBytes[c] = QFileInfo(ffmpegFile).size();
+                QFile::remove(ffmpegFile);
+                return seconds;
+            };
             const double childCpu0 = cpuSeconds(RUSAGE_CHILDREN);
-            const bool ran =
-                timeProgram("ffmpeg", args) >= 0 && timeProgram("sync", {ffmpegFile}) >= 0;
-            theirs[c] = best(theirs[c], ran ? secondsSince(t0) : -1);
+            theirs[c] = best(theirs[c], timeFfmpeg({}));
             theirCpu[c] = best(theirCpu[c], cpuSeconds(RUSAGE_CHILDREN) - childCpu0);
-            theirBytes[c] = QFileInfo(ffmpegFile).size();
-            QFile::remove(ffmpegFile);
-            settle();
-            QStringList oneThread = args;
-            oneThread.insert(oneThread.size() - 1, "-threads");
-            oneThread.insert(oneThread.size() - 1, "1");
-            const auto t1 = Clock::now();
-            const bool ranOne =
-                timeProgram("ffmpeg", oneThread) >= 0 && timeProgram("sync", {ffmpegFile}) >= 0;
-            theirsOneThread[c] = best(theirsOneThread[c], ranOne ? secondsSince(t1) : -1);
-            QFile::remove(ffmpegFile);
+            theirsOneThread[c] = best(theirsOneThread[c], timeFfmpeg({"-threads", "1"}));
             if (ours[c] < 0 || theirs[c] < 0 || theirsOneThread[c] < 0 || dd < 0) {
                 std::fprintf(stderr, "%s: a save failed\n", codec.label);
                 return 1;

@@ -7,26 +7,18 @@
 
 #include "AutoDown.h"
 #include "SaveOutController.h"
+#include "platform/NamedButton.h"
 #include "window/MainWindowParts.h"
 
 namespace saveout {
 
-namespace {
-
-QPushButton *button(const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
-    return b;
-}
-
-}  // namespace
-
 SaveOutController *BuildSaveOutControls(window::MainWindowParts &form) {
     auto *controller = new SaveOutController(form);
-    form.DownloadConvertBut = button("DownloadConvertBut", QStringLiteral("Save As"));
-    form.DownloadMCFF = button("DownloadMCFF", QStringLiteral("Copy Frame"));
-    form.AutoDownloadBut = button("AutoDownloadBut", QStringLiteral("Auto Download"));
+    form.DownloadConvertBut =
+        platform::NamedButton("DownloadConvertBut", QStringLiteral("Save As"));
+    form.DownloadMCFF = platform::NamedButton("DownloadMCFF", QStringLiteral("Copy Frame"));
+    form.AutoDownloadBut =
+        platform::NamedButton("AutoDownloadBut", QStringLiteral("Auto Download"));
     form.AutoDownloadBut->setToolTip(QStringLiteral("Automatic Download Settings"));
     // Enabled once a recording exists to be saved.
     form.DownloadConvertBut->setEnabled(false);

@@ -11,15 +11,16 @@
 
 #include "Calibration.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedButton.h"
 
 namespace tools {
 
 namespace {
 
+// The dialog's buttons do not become its default button on focus: Enter
+// belongs to the dialog (see keyPressEvent).
 QPushButton *button(const char *name, const QString &caption, const QString &accessible) {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(accessible);
+    QPushButton *b = platform::NamedButton(name, caption, accessible);
     b->setAutoDefault(false);
     return b;
 }

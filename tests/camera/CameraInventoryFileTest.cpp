@@ -26,8 +26,6 @@ class InventoryFileTest : public ::testing::Test {
     QTemporaryDir dir;
 };
 
-}  // namespace
-
 TEST_F(InventoryFileTest, ExactLayout) {
     ASSERT_TRUE(state::WriteCameraInventory(path(), PositionsOneAndThree()));
     const std::string bytes = testsupport::readFile(path().toStdString());
@@ -215,3 +213,5 @@ TEST(InventoryRules, DeletingFromTheCameraList) {
 
     EXPECT_EQ(state::DeleteConfirmationText("Left head"), "Delete Left head, are you sure?");
 }
+
+}  // namespace

@@ -55,8 +55,6 @@ std::vector<double> TenValues() {
     return {1.0, 1.25, 3.0, -0.5, 0, 0, 0, 0.25, 0, 2.5};
 }
 
-}  // namespace
-
 TEST(DacGeometry, NewCameraChain) {
     const DacGeometry g = camera::InitialDacGeometry();
     EXPECT_EQ(g.DacChannels, 10);
@@ -279,3 +277,5 @@ TEST(WhiteBalance, GammaZeroMeansOne) {
     EXPECT_EQ(camera::EffectiveGamma(1.4), 1.4);
     EXPECT_EQ(camera::EffectiveGamma(2.2), 2.2);
 }
+
+}  // namespace

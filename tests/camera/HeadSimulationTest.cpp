@@ -94,8 +94,6 @@ camera::TimingPlan PlanFor(int model, int frameRate, bool newScheme, int gainMod
     return newScheme ? camera::NewerSchemeTiming(in) : camera::OlderSchemeTiming(in);
 }
 
-}  // namespace
-
 TEST_F(SimulationTest, RegistersAnswerWithTheComplementAndRegister17WithItsContent) {
     Open("");
     HeadProtocol head(1);
@@ -262,8 +260,6 @@ TEST_F(SimulationTest, GainCodeOfThe512Model) {
     EXPECT_TRUE(BoardStatus(1).contains("gain code: 3")) << BoardStatus(1).toStdString();
 }
 
-namespace {
-
 QByteArray DacFileBytes(double fullScale, const std::vector<double> &values) {
     auto put = [](QByteArray &out, double d) {
         char b[8];
@@ -280,8 +276,6 @@ QByteArray DacFileBytes(double fullScale, const std::vector<double> &values) {
     }
     return out;
 }
-
-}  // namespace
 
 TEST_F(SimulationTest, DacChainLatchesTheCodesOfBothChips) {
     Open("[board1]\npresent=1\nmodel=512\n");
@@ -415,3 +409,5 @@ TEST_F(SimulationTest, ReadBackOfAHeadThatNeverAnswers) {
     EXPECT_EQ(head.WrittenValue(7), 5);
     EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::NoAnswer);
 }
+
+}  // namespace

@@ -35,8 +35,6 @@ class SegmentsTest : public ::testing::Test {
     testsupport::MessageRecorder boxes;
 };
 
-}  // namespace
-
 TEST_F(SegmentsTest, EightSegmentsOf4096Buffers) {
     SegmentMemory m = Memory(4096);
     camera::SegmentsByCount(m, 8, "Cam A");
@@ -148,8 +146,6 @@ TEST(RecordTimeText, SixSignificantDigits) {
     EXPECT_EQ(camera::RecordTimeText(4096, 0), "0");
 }
 
-namespace {
-
 std::vector<SegmentRecord> TwoSegments(int base) {
     std::vector<SegmentRecord> s(2);
     for (int i = 0; i < 2; ++i) {
@@ -173,8 +169,6 @@ std::int32_t IntAt(const std::string &bytes, std::size_t at) {
         u |= std::uint32_t(std::uint8_t(bytes[at + i])) << (8 * i);
     return static_cast<std::int32_t>(u);
 }
-
-}  // namespace
 
 TEST(SegmentFile, ExactLayoutAndRoundTrip) {
     QTemporaryDir dir;
@@ -271,3 +265,5 @@ TEST(SegmentFile, FailedSaveReportsTheReason) {
                                           {{1, 500, 1000, {}}}, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+}  // namespace

@@ -22,6 +22,10 @@ struct SegmentRecord {
     std::int32_t MarkOut = 0;
     std::int32_t OldestBuffer = 0;
     std::int32_t NewestBuffer = 0;
+    // The ring of an arming that never triggered, found again in the grabber
+    // memory: its frames run 1..n in capture order, none is a trigger frame.
+    // Recorded says whether it was saved, as for a recording.
+    bool NotTriggered = false;
     bool operator==(const SegmentRecord &) const = default;
 };
 

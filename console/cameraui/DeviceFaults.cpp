@@ -89,16 +89,13 @@ bool NoteDeviceOutcome(window::MainWindowParts &form, camera::TSonOfLumoCam &cam
 bool CheckHeadBeforeUse(window::MainWindowParts &form, camera::TSonOfLumoCam &cam, bool tell) {
     if (!cam.BoardPresent())
         return NoteDeviceOutcome(form, cam, DeviceOperation::Control, false, tell);
-    const camera::HeadSettingsCheck check = cam.CheckHeadSettings();
-    if (check.State == camera::HeadSettings::NoAnswer)
+    if (!cam.HeadAnswers())
         return NoteDeviceOutcome(form, cam, DeviceOperation::Control, false, tell);
     if (cam.Health != DeviceState::Working) {
         // Whatever the loss was, a head that answers again may have lost
-        // power: it gets the settings whether or not its registers differ.
+        // power: it gets the settings in full.
         markWorking(form, cam);
         sendSettingsAgain(form, cam, answersAgainText(cam), tell);
-    } else if (check.State == camera::HeadSettings::Lost) {
-        sendSettingsAgain(form, cam, camera::LostSettingsText(cam.Position, check), tell);
     }
     return cam.Health == DeviceState::Working;
 }

@@ -177,6 +177,7 @@ class TSonOfLumoCam {
     std::int32_t SegmentLength() const { return Memory.SegmentLength; }
     std::int32_t SegmentCount() const { return Memory.SegmentCount; }
     std::vector<SegmentRecord> &Segments() { return Memory.Segments; }
+    const std::vector<SegmentRecord> &Segments() const { return Memory.Segments; }
 
   private:
     SensorGeometry geometry() const;

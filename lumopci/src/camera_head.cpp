@@ -88,6 +88,7 @@ double CameraHead::gain() const {
 std::optional<uint8_t> CameraHead::receive(uint8_t command, Clock::time_point now) {
     if (!plugged_)
         return std::nullopt;
+    ++bytesReceived_;
     if (!(command & 1)) {
         // No command has bit 0 clear: the byte changes nothing and gets no
         // answer.

@@ -42,6 +42,8 @@ class CameraHead {
     // Bytes received that are no command of the protocol, since the head was
     // made (a replug does not clear them: they are the console's doing).
     uint64_t protocolErrors() const { return protocolErrors_; }
+    // Every byte received while plugged in, commands or not.
+    uint64_t bytesReceived() const { return bytesReceived_; }
     const DacChain &dacs() const { return dacs_; }
     const I2cEeprom &infoMemory() const { return eeprom_; }
 
@@ -64,6 +66,7 @@ class CameraHead {
     RegisterFile regs_{};
     int selected_ = 0;
     uint64_t protocolErrors_ = 0;
+    uint64_t bytesReceived_ = 0;
     I2cEeprom eeprom_;
     DacChain dacs_;
 };

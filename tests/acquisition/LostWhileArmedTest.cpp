@@ -49,7 +49,7 @@ TEST_P(HeadLostWhileArmed, IsReportedAtOnceAndItsArmingEnds) {
     QElapsedTimer since;
     qint64 reportedMs = -1;
     QStringList statesWhenReported;
-    QString lightWhenReported;
+    QString lightWhenReported, readWhenArmed, readWhenReported;  // the light, and as read aloud
     QStringList programmedAgain;
     QTimer look;
     look.setInterval(5);
@@ -58,6 +58,7 @@ TEST_P(HeadLostWhileArmed, IsReportedAtOnceAndItsArmingEnds) {
             case Phase::Arming:
                 if (form.CaptureMode == CaptureModes::Arm &&
                     form.TrigImage->property("picture") == QStringLiteral("Good")) {
+                    readWhenArmed = form.TrigImage->accessibleDescription();
                     testsupport::steer({"unplug", QString::number(c.lost)});
                     since.start();
                     phase = Phase::Unplugged;
@@ -72,6 +73,7 @@ TEST_P(HeadLostWhileArmed, IsReportedAtOnceAndItsArmingEnds) {
                 reportedMs = since.elapsed();
                 statesWhenReported = fx.statuses(form);
                 lightWhenReported = form.TrigImage->property("picture").toString();
+                readWhenReported = form.TrigImage->accessibleDescription();
                 testsupport::steer({"replug", QString::number(c.lost)});
                 phase = Phase::Replugged;
                 if (c.boards == 1)
@@ -99,6 +101,7 @@ TEST_P(HeadLostWhileArmed, IsReportedAtOnceAndItsArmingEnds) {
     fx.waitFor([&] { return phase != Phase::Unplugged; }, 3000);
 
     ASSERT_GE(reportedMs, 0) << "the loss was never reported";
+    EXPECT_EQ(readWhenArmed, QStringLiteral("Green: ready to be triggered."));
     EXPECT_LT(reportedMs, 2000);
     EXPECT_EQ(boxes.texts(),
               std::vector<QString>{QStringLiteral("Camera %1 on board %2 is not responding. "
@@ -112,6 +115,7 @@ TEST_P(HeadLostWhileArmed, IsReportedAtOnceAndItsArmingEnds) {
     if (c.boards == 1) {
         EXPECT_EQ(statesWhenReported, QStringList{"Not Responding"});
         EXPECT_NE(lightWhenReported, QStringLiteral("Good"));
+        EXPECT_FALSE(readWhenReported.startsWith(QStringLiteral("Green")));
         EXPECT_EQ(form.CaptureMode, CaptureModes::Idle);
         // Shown again, the head runs as the console programmed it.
         form.VABut->click();

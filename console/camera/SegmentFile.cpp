@@ -158,6 +158,9 @@ bool SegmentTableFromBytes(const QByteArray &data, std::vector<CameraSegmentTabl
             s.NewestBuffer = Int32At(data, at + 29);
             s.MarkIn = s.FirstFrame;
             s.MarkOut = s.LastFrame;
+            // The file does not say which frames were saved: none counts.
+            s.Saved.Clear();
+            s.Downloaded = false;
             at += kSegmentFileBytesPerSegment;
         }
     }

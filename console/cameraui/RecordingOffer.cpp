@@ -49,6 +49,14 @@ void TakeRecording(window::MainWindowParts &form, QTreeWidgetItem *row,
         form.DownloadConvertBut->setEnabled(true);
 }
 
+QString IdleStatus(window::MainWindowParts &form, camera::TSonOfLumoCam &cam) {
+    const QString health = HealthStatus(cam);
+    if (health != QStringLiteral("Ready"))
+        return health;
+    const camera::SegmentRecord *seg = playback::SelectedSegment(form, cam);
+    return seg && seg->Recorded == 1 ? QStringLiteral("RECORDED") : health;
+}
+
 void ShowRecording(window::MainWindowParts &form) {
     const int slot = camera::CurrentCamera();
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(slot);

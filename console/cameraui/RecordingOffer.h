@@ -5,6 +5,8 @@
 // change that deleted the recording withdraws all of it.
 #pragma once
 
+#include <QString>
+
 class QTreeWidgetItem;
 
 namespace window {
@@ -21,6 +23,11 @@ namespace cameraui {
 // fields, the slider loaded from this camera, the row "RECORDED" and "Save
 // As" enabled. Nothing when the segment holds no recording.
 void TakeRecording(window::MainWindowParts &form, QTreeWidgetItem *row, camera::TSonOfLumoCam &cam);
+
+// The status of a camera's row while nothing runs on it: its fault when its
+// board or head failed, "RECORDED" while its selected segment holds a
+// recording that is not saved whole, else "Ready".
+QString IdleStatus(window::MainWindowParts &form, camera::TSonOfLumoCam &cam);
 
 // Shows the current camera's recording: the slider loaded from it and its
 // start frame on the picture.

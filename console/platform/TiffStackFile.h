@@ -11,7 +11,8 @@
 // make ImageJ ignore "images=".
 //
 // Contract:
-// - Create() opens (replacing) the file for exactly `pages` pages (at least
+// - Create() makes the file new (OpenNewFile: a file or link of its name
+//   makes it fail, nothing is written through a link) for exactly `pages` pages (at least
 //   one) and decides classic TIFF or BigTIFF from the size the stack will
 //   have (NeedsBigTiff), unless BigTIFF is asked for.
 // - WritePage() takes the pages in order, each of the format's size:

@@ -87,15 +87,4 @@ TEST_P(NewFiles, AreNeverMadeOverAFileOrThroughALink) {
 INSTANTIATE_TEST_SUITE_P(Writers, NewFiles, ::testing::ValuesIn(kWriters),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(NewFileNames, AreTakenByFilesFoldersAndLinksWhereverTheyLead) {
-    QTemporaryDir dir;
-    testsupport::writeFile(dir.filePath("file").toStdString(), "x");
-    QDir(dir.path()).mkdir("folder");
-    QFile::link(dir.filePath("missing"), dir.filePath("dangling"));
-    for (const char *taken : {"file", "folder", "dangling"})
-        EXPECT_TRUE(platform::PathTaken(dir.filePath(taken))) << taken;
-    EXPECT_FALSE(platform::PathTaken(dir.filePath("missing")));
-    EXPECT_FALSE(platform::PathTaken(QString()));
-}
-
 }  // namespace

@@ -75,35 +75,32 @@ TEST_F(Overwrite, ASequenceAsksOnceAboutTheNumberedImagesItWouldReplace) {
 }
 
 // The file named is not there, but a file beside it that the save makes
-// is: the question names that one.
-struct BesideCase {
-    const char *name;
-    Chosen chosen;
-    const char *existing;
-};
-
-class Beside : public Overwrite, public ::testing::WithParamInterface<BesideCase> {};
-
-TEST_P(Beside, TheFilesBesideTheNamedOneAreAskedAbout) {
-    const BesideCase &c = GetParam();
-    put(c.existing);
+// is: the question names that one, and No keeps it. (One recording for all
+// the cases: each is a save that is declined.)
+TEST_F(Overwrite, TheFilesBesideTheNamedOneAreAskedAbout) {
+    const struct {
+        Chosen chosen;
+        const char *existing;
+    } table[] = {
+        {{"clip", 1, -1, 1}, "clip.txt"},    // the AVI's information text
+        {{"stack", 6, -1, 1}, "stack.csv"},  // the stack's frame table
+        {{"stack", 6, -1, 1}, "stack.txt"},  // and its information text
+        {{"raw", 5}, "raw.HDC"},             // the raw file's header
+    };
     answerMessagesWith(platform::MessageAnswer::No);
-    saveAs({c.chosen, {"", 1, {}, {}, false, true}});
-    EXPECT_EQ(boxes->texts(),
-              std::vector<QString>{QString(c.existing) +
-                                   " already exists. Do you want to overwrite it."});
-    EXPECT_EQ(files(), QStringList{c.existing}) << "nothing was saved";
-    EXPECT_EQ(content(c.existing), "old");
+    for (const auto &c : table) {
+        boxes->boxes.clear();
+        put(c.existing);
+        saveAs({c.chosen, {"", 1, {}, {}, false, true}});
+        EXPECT_EQ(boxes->texts(),
+                  std::vector<QString>{QString(c.existing) +
+                                       " already exists. Do you want to overwrite it."});
+        EXPECT_EQ(files(), QStringList{c.existing}) << "nothing was saved";
+        EXPECT_EQ(content(c.existing), "old");
+        QFile::remove(outFile(c.existing));
+    }
     EXPECT_EQ(segment().Recorded, 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Beside,
-    ::testing::Values(BesideCase{"AviInformationText", {"clip", 1, -1, 1}, "clip.txt"},
-                      BesideCase{"StackFrameTable", {"stack", 6, -1, 1}, "stack.csv"},
-                      BesideCase{"StackInformationText", {"stack", 6, -1, 1}, "stack.txt"},
-                      BesideCase{"RawHeader", {"raw", 5}, "raw.HDC"}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 // A link that leads nowhere, as the name of the video: asked about like a
 // file; Yes replaces the link itself, and nothing appears where it led.

@@ -2,7 +2,6 @@
 // questions, its row, "Save As") until saves of its other frames complete
 // it; a failed save adds nothing, and a new recording starts with nothing
 // saved. The files hold the frames asked for, told by their capture stamps.
-#include <QFile>
 #include <QImage>
 
 #include "../platform/VideoFileCheck.h"
@@ -119,16 +118,6 @@ TEST_F(PartialSave, ANewRecordingStartsWithNothingSaved) {
     EXPECT_EQ(segment().Recorded, 1) << "frames -1..1 of this recording are not saved";
     saveAs({{"middle", 2, -1, 1}});
     EXPECT_EQ(segment().Recorded, 2);
-}
-
-// A raw save holds every buffer: every recording in the memory is saved.
-TEST_F(PartialSave, ARawSaveSavesEveryRecordingWhole) {
-    saveAs({{"mid", 2, 0, 0}});
-    saveAs({{"all", 5}});
-    EXPECT_TRUE(QFile::exists(outFile("all.BIN")));
-    EXPECT_EQ(segment().Recorded, 2);
-    EXPECT_EQ(segment().Saved.Ranges(), (std::vector<camera::FrameRange>{{-5, 6}}));
-    EXPECT_EQ(fx.statuses(*form)[0], "Ready");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "AcquisitionControls.h"
 #include "ArmArithmetic.h"
@@ -173,13 +174,15 @@ void AcquisitionController::AutoRunArm() {
     });
 }
 
-// Asks before a recording that was not saved is overwritten; false keeps it.
-bool AcquisitionController::keepsUnsavedRecording(const std::vector<TSonOfLumoCam *> &cams) {
+bool AcquisitionController::keepsUnsavedRecording(const std::vector<TSonOfLumoCam *> &cams,
+                                                  bool reArming) {
     if (form_.Warned)
         return false;
     for (TSonOfLumoCam *cam : cams) {
         const camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
-        if (seg && seg->Recorded == 1) {
+        // The download's frame range is what the operator chose to keep of
+        // each recording of a recursive series.
+        if (seg && seg->Recorded == 1 && !(reArming && seg->Downloaded)) {
             if (!platform::Confirm(UnsavedRecordingQuestion(GuardedChange::FrameRate), &form_,
                                    platform::MessageIcon::Information))
                 return true;
@@ -225,7 +228,7 @@ void AcquisitionController::enterView() {
             log(QStringLiteral("Setting View Mode"));
             camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
             if (seg && seg->Recorded != 0) {
-                seg->Recorded = 0;  // the live view snaps into its first buffer
+                camera::ForgetRecording(*seg);  // the live view snaps into its first buffer
                 recordingOverwritten = true;
             }
             form_.SidePC->setCurrentIndex(0);
@@ -271,7 +274,7 @@ void AcquisitionController::arm() {
         }
         listed = *takingPart;
     }
-    if (keepsUnsavedRecording(listed)) {
+    if (keepsUnsavedRecording(listed, std::exchange(reArming_, false))) {
         if (!live_.Running())
             form_.CaptureMode = CaptureModes::Idle;
         return;
@@ -420,7 +423,7 @@ void AcquisitionController::arm() {
             continue;
         window::SetRowStatus(row, QStringLiteral("ARMED"));
         if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam))
-            seg->Recorded = 0;
+            camera::ForgetRecording(*seg);
     }
     // The selected segment is empty now: the slider shows the range 0..0.
     form_.MarkinEdit->setText(playback::kNoMarkText);
@@ -679,7 +682,9 @@ void AcquisitionController::postReArm(int segmentIndex) {
         if (session != session_ || closing_ || form_.CaptureMode != CaptureModes::Idle)
             return;
         form_.CaptureMode = CaptureModes::View;
+        reArming_ = true;
         VAButClick();
+        reArming_ = false;
     });
 }
 

@@ -137,7 +137,11 @@ class AcquisitionController : public QObject {
     void endArmingNotes();
 
     bool sessionAlive(int session) const;
-    bool keepsUnsavedRecording(const std::vector<camera::TSonOfLumoCam *> &cams);
+    // Asks before an unsaved recording is overwritten; true keeps it. An
+    // arming the console posts itself does not ask about recordings the
+    // automatic download took as its settings say.
+    bool keepsUnsavedRecording(const std::vector<camera::TSonOfLumoCam *> &cams,
+                               bool reArming = false);
     void showTriggeredState();
     void setVAButImage(int image);
     void setTrigPicture(TrigPicture picture, bool hint);
@@ -159,6 +163,7 @@ class AcquisitionController : public QObject {
     QTimer *viewWatch_ = nullptr;
     int session_ = 0;
     bool closing_ = false;
+    bool reArming_ = false;  // the arming asked for was posted by postReArm
     bool armWaitDone_ = false;
     int armElapsed_ = 0;
     int armTicks_ = 0;

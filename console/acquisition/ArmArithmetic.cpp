@@ -58,7 +58,7 @@ void StoreRecordInfo(camera::SegmentRecord &segment, const RecordInfo &info) {
     segment.TriggerBuffer = info.TriggerBuffer;
     segment.FirstFrame = info.FirstFrame;
     segment.LastFrame = info.LastFrame;
-    segment.Recorded = 1;
+    camera::TakeUnsavedRecording(segment);
     segment.MarkIn = info.FirstFrame;
     segment.MarkOut = info.LastFrame;
 }

@@ -60,7 +60,7 @@ bool ReleaseRecordingAt(window::MainWindowParts &form, camera::TSonOfLumoCam &ca
             continue;
         if (seg.Recorded == 1 && !form.Warned)
             return false;
-        seg.Recorded = 0;
+        camera::ForgetRecording(seg);
     }
     return true;
 }
@@ -100,7 +100,7 @@ void ForgetRecordingsIfResized(camera::TSonOfLumoCam &cam, int oldWidth, int old
     if (cam.ImageWidth == oldWidth && cam.ImageHeight == oldHeight)
         return;
     for (camera::SegmentRecord &seg : cam.Segments())
-        seg.Recorded = 0;
+        camera::ForgetRecording(seg);
 }
 
 }  // namespace acquisition

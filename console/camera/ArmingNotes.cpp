@@ -8,7 +8,7 @@ namespace camera {
 
 void NoteArming(SegmentRecord &s) {
     s.TriggerBuffer = kArmedTriggerBuffer;
-    s.Recorded = 0;
+    ForgetRecording(s);
     s.NotTriggered = false;
     s.OldestBuffer = 0;
     s.NewestBuffer = 0;
@@ -34,7 +34,7 @@ bool RingKnownFull(const SegmentRecord &s) {
 }
 
 void NoteArmingEnded(SegmentRecord &s) {
-    s.Recorded = 0;
+    ForgetRecording(s);
     s.OldestBuffer = 0;
     s.FirstFrame = 0;
     s.LastFrame = 0;
@@ -68,7 +68,7 @@ bool TakeUntriggeredRing(SegmentRecord &s, std::int32_t newestBuffer) {
     s.LastFrame = frames;
     s.MarkIn = 1;
     s.MarkOut = frames;
-    s.Recorded = 1;
+    TakeUnsavedRecording(s);
     s.NotTriggered = true;
     return true;
 }

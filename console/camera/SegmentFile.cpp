@@ -180,6 +180,9 @@ bool SegmentTableFromBytes(const QByteArray &data, std::vector<CameraSegmentTabl
             s.MarkIn = s.FirstFrame;
             s.MarkOut = s.LastFrame;
             ReadNotTriggeredMark(s);
+            // The file does not say which frames were saved: none counts.
+            s.Saved.Clear();
+            s.Downloaded = false;
             at += kSegmentFileBytesPerSegment;
         }
     }

@@ -1,5 +1,6 @@
 #include "Segments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +19,18 @@ void FallBackToOneSegment(const QString &message) {
 }
 
 }  // namespace
+
+void NoteFramesSaved(SegmentRecord &s, std::int32_t first, std::int32_t last) {
+    if (s.Recorded == 0)
+        return;
+    s.Saved.Add(std::max(first, s.FirstFrame), std::min(last, s.LastFrame));
+    if (s.Saved.Covers(s.FirstFrame, s.LastFrame))
+        s.Recorded = 2;
+}
+
+void NoteRecordingSaved(SegmentRecord &s) {
+    NoteFramesSaved(s, s.FirstFrame, s.LastFrame);
+}
 
 void DivideSegments(SegmentMemory &memory, std::int64_t length, const QString &cameraName) {
     std::int64_t count = 0;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "SavedFrames.h"
+
 namespace camera {
 
 // One memory segment and the recording it holds.
@@ -26,8 +28,36 @@ struct SegmentRecord {
     // memory: its frames run 1..n in capture order, none is a trigger frame.
     // Recorded says whether it was saved, as for a recording.
     bool NotTriggered = false;
+    // The frames of the recording that went whole into saved files or a
+    // download. Recorded becomes 2 only once they are all of FirstFrame ..
+    // LastFrame; a new recording in the segment starts with none.
+    SavedFrames Saved;
+    // The automatic download took the frames its settings ask for.
+    bool Downloaded = false;
     bool operator==(const SegmentRecord &) const = default;
 };
+
+// The segment holds a new recording (made, recovered or loaded): none of its
+// frames is saved yet.
+inline void TakeUnsavedRecording(SegmentRecord &s) {
+    s.Recorded = 1;
+    s.Saved.Clear();
+    s.Downloaded = false;
+}
+// The segment holds no recording any more: its frames are being overwritten
+// or are gone.
+inline void ForgetRecording(SegmentRecord &s) {
+    s.Recorded = 0;
+    s.Saved.Clear();
+    s.Downloaded = false;
+}
+// Frames first..last of the segment's recording went whole into saved files
+// (frames outside the recording are passed over). Once every frame of it
+// has, the segment counts as saved (Recorded 2). A segment holding no
+// recording is left as it is.
+void NoteFramesSaved(SegmentRecord &s, std::int32_t first, std::int32_t last);
+// The whole recording went into saved files (a raw save of the memory).
+void NoteRecordingSaved(SegmentRecord &s);
 
 // A camera's frame memory and its division.
 struct SegmentMemory {

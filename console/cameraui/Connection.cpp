@@ -223,7 +223,7 @@ void finishCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonOfLum
         // recording.
         for (SegmentRecord &s : cam.Segments())
             if (s.Recorded != 0)
-                s.Recorded = 1;
+                camera::TakeUnsavedRecording(s);
         cam.LowLight = false;
         NoteDeviceOutcome(form, cam, DeviceOperation::Control, cam.ProgramTiming() == 0);
         cam.ApplyBalance();

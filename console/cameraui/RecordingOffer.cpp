@@ -66,6 +66,16 @@ void TakeRecording(window::MainWindowParts &form, QTreeWidgetItem *row,
         form.DownloadConvertBut->setEnabled(true);
 }
 
+void ShowIdleStatus(window::MainWindowParts &form, QTreeWidgetItem *row,
+                    camera::TSonOfLumoCam &cam) {
+    const QString health = HealthStatus(cam);
+    const camera::SegmentRecord *seg = playback::SelectedSegment(form, cam);
+    if (health == QStringLiteral("Ready") && seg && seg->Recorded == 1)
+        window::SetRowStatus(row, RecordingStatus(*seg), RecordingStatusTip(*seg));
+    else
+        window::SetRowStatus(row, health);
+}
+
 void ShowRecording(window::MainWindowParts &form) {
     const int slot = camera::CurrentCamera();
     camera::TSonOfLumoCam *cam = camera::CameraInSlot(slot);

@@ -32,6 +32,13 @@ bool IsRecordingStatus(const QString &status);
 // As" enabled. Nothing when the segment holds no recording.
 void TakeRecording(window::MainWindowParts &form, QTreeWidgetItem *row, camera::TSonOfLumoCam &cam);
 
+// Shows the status of a camera's row while nothing runs on it: its fault
+// when its board or head failed, "RECORDED" (or "NOT TRIGGERED", with its
+// tip) while its selected segment holds a recording that is not saved whole,
+// else "Ready".
+void ShowIdleStatus(window::MainWindowParts &form, QTreeWidgetItem *row,
+                    camera::TSonOfLumoCam &cam);
+
 // Shows the current camera's recording: the slider loaded from it and its
 // start frame on the picture.
 void ShowRecording(window::MainWindowParts &form);

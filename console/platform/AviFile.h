@@ -24,8 +24,9 @@ namespace platform {
 
 class AviFile {
   public:
-    // Creates path (replacing a file of that name) for writing; when it
-    // cannot, systemError (if given) receives the system's error number.
+    // Creates path new for writing (OpenNewFile: a file or link of that name
+    // makes it fail, nothing is written through a link); when it cannot,
+    // systemError (if given) receives the system's error number.
     static AviResult Create(const QString &path, std::unique_ptr<AviFile> &file,
                             int *systemError = nullptr);
     ~AviFile();

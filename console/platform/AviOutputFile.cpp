@@ -1,5 +1,7 @@
 #include "AviOutputFile.h"
 
+#include "FileFailure.h"
+
 extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
@@ -21,10 +23,7 @@ constexpr int kBufferSize = 64 * 1024;
 
 int AviOutputFile::Create(const QString &path, std::unique_ptr<AviOutputFile> &file) {
     file.reset();
-    const QByteArray name = path.toLocal8Bit();
-    if (name.isEmpty())
-        return ENOENT;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = OpenNewFile(path);
     if (fd < 0)
         return errno;
     std::unique_ptr<AviOutputFile> created(new AviOutputFile(fd));

@@ -14,7 +14,8 @@ namespace platform {
 
 class AviOutputFile {
   public:
-    // Creates or truncates path; 0 or the errno of the failure.
+    // Creates path new (OpenNewFile: never into or through what is there);
+    // 0 or the errno of the failure.
     static int Create(const QString &path, std::unique_ptr<AviOutputFile> &file);
     ~AviOutputFile();  // closes the descriptor; the file stays
     AviOutputFile(const AviOutputFile &) = delete;

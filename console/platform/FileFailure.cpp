@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,37 +30,45 @@ QString FileFailureCause(int error) {
             return QStringLiteral("the disk reported a read or write error");
         case ENAMETOOLONG:
             return QStringLiteral("the name is too long");
+        case EEXIST:
+        case ELOOP:
+            return QStringLiteral(
+                "a file or link of that name is already there, and it is not replaced "
+                "without asking");
         default:
             return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
-namespace {
+bool PathTaken(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    return !name.isEmpty() && ::lstat(name.constData(), &st) == 0;
+}
 
-int openForWriting(const QString &path) {
+int OpenNewFile(const QString &path, bool readable) {
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty()) {
         errno = ENOENT;
         return -1;
     }
+    const int flags = (readable ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd;
     do
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::open(name.constData(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-}  // namespace
-
 int CreateEmptyFile(const QString &path) {
-    const int fd = openForWriting(path);
+    const int fd = OpenNewFile(path);
     if (fd < 0)
         return errno;
     return ::close(fd) == 0 ? 0 : errno;
 }
 
 int WriteNewFile(const QString &path, const QByteArray &bytes) {
-    const int fd = openForWriting(path);
+    const int fd = OpenNewFile(path);
     if (fd < 0)
         return errno;
     int error = 0;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "FileFailure.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,12 +29,7 @@ NewFile::~NewFile() {
 }
 
 int NewFile::Create() {
-    const QByteArray name = QFile::encodeName(path_);
-    if (name.isEmpty())
-        return error_ = ENOENT;
-    do
-        fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    while (fd_ < 0 && errno == EINTR);
+    fd_ = OpenNewFile(path_);
     if (fd_ < 0)
         return error_ = errno;
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);

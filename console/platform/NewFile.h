@@ -15,8 +15,8 @@ class NewFile : public QIODevice {
     explicit NewFile(QString path);
     ~NewFile() override;  // closes; a file not finished is removed
 
-    // Creates the file, or empties the one of that name: 0, or the system's
-    // error number.
+    // Creates the file new (OpenNewFile: never into or through what is
+    // there): 0, or the system's error number.
     int Create();
     // Writes what is held back and closes the file: 0, or the system's error
     // number of the first failure (of a write or of the close). A file that

@@ -242,7 +242,7 @@ std::unique_ptr<TiffStackFile> TiffStackFile::Create(const QString &path,
     } catch (const std::bad_alloc &) {
         return say(systemText(ENOMEM));
     }
-    impl->io.fd = ::open(name.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    impl->io.fd = OpenNewFile(path, true);
     if (impl->io.fd < 0)
         return say(systemText(errno));
     impl->io.pixelsStart = impl->bigTiff ? kBigHeader : kClassicHeader;

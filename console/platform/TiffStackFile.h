@@ -11,9 +11,10 @@
 // make ImageJ ignore "images=".
 //
 // Contract:
-// - Create() opens (replacing) the file for exactly `pages` pages (at least
-//   one) and decides classic TIFF or BigTIFF from the size the stack will
-//   have (NeedsBigTiff), unless BigTIFF is asked for.
+// - Create() makes the file new (OpenNewFile: a file or link of its name
+//   makes it fail, nothing is written through a link) for exactly `pages`
+//   pages (at least one) and decides classic TIFF or BigTIFF from the size
+//   the stack will have (NeedsBigTiff), unless BigTIFF is asked for.
 // - WritePage() takes the pages in order, each of the format's size:
 //   Format_Grayscale8 for grey stacks, Format_BGR888 for colour ones. A
 //   page of another size or format is refused without harm to the file.

@@ -79,12 +79,9 @@ SaveTarget SaveTargetFor(const SaveArguments &args, const QString &saveFolder, Q
     if (singleFile(args.type)) {
         t.written = hasExtension ? path : path + extension;
         t.pipelinePath = t.written;
-        t.existingCheck = t.written;
     } else {
         t.written = hasExtension ? path.chopped(extension.size()) : path;
         t.pipelinePath = t.written + extension;
-        // The file chooser asks about the name with the type's extension.
-        t.existingCheck = t.pipelinePath;
     }
     const QFileInfo info(t.written);
     if (info.isDir()) {
@@ -140,13 +137,15 @@ SaveReport RunRemoteSave(window::MainWindowParts &form, saveout::SaveOutControll
     const SaveTarget target = SaveTargetFor(args, QString::fromStdString(reg.SavePath), &error);
     if (target.pipelinePath.isEmpty())
         return failed(error);
-    switch (saveout::MayWriteSaveFile(target.existingCheck, &form)) {
+    const saveout::SaveChoice choice{target.pipelinePath, first, last, false,
+                                     args.type == SaveType::TiffStack};
+    switch (saveout::MayWriteSaveFiles(saveout::ChoiceFiles(choice), &form)) {
         case saveout::ReplaceAnswer::Free:
             break;
         case saveout::ReplaceAnswer::Declined:
-            return failed(QStringLiteral("%1 exists and was kept").arg(target.existingCheck));
+            return failed(QStringLiteral("files of the save are there already and were kept"));
         case saveout::ReplaceAnswer::Failed:
-            return failed(QStringLiteral("%1 cannot be replaced").arg(target.existingCheck));
+            return failed(QStringLiteral("files of the save that are there cannot be replaced"));
     }
 
     // As the file chooser makes the remembered codec the active one, with
@@ -157,8 +156,6 @@ SaveReport RunRemoteSave(window::MainWindowParts &form, saveout::SaveOutControll
     saveout::SaveOptions options;
     options.output = options.reference = cam->BitmapShared().size();
     options.comment = comment;
-    const saveout::SaveChoice choice{target.pipelinePath, first, last, false,
-                                     args.type == SaveType::TiffStack};
     const saveout::SaveOutcome outcome = saveOut.SaveCameraAs(row, *cam, options, choice);
     if (form.SelectRowAgain)
         form.SelectRowAgain();

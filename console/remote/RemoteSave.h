@@ -1,7 +1,8 @@
 // The save command of scripts: one camera's selected memory segment, a
 // frame range (the marks unless given), a file type and codec, saved by the
-// pipeline of "Save As" with the arguments standing in for its dialogs. An
-// existing file brings the same overwrite question as the file chooser.
+// pipeline of "Save As" with the arguments standing in for its dialogs. Files
+// of the save that are there already bring the same overwrite question as
+// the file chooser, listing them.
 #pragma once
 
 #include <QJsonObject>
@@ -24,8 +25,6 @@ struct SaveTarget {
     // for images the base name plus the type's extension (dropped again by
     // the image saver).
     QString pipelinePath;
-    // The file whose existence brings the overwrite question.
-    QString existingCheck;
     // What the reply names: the file, or the images' base name.
     QString written;
 };

@@ -12,6 +12,7 @@
 #include "RawBuffers.h"
 #include "RecordedSegment.h"
 #include "camera/TarvoClass.h"
+#include "cameraui/RecordingOffer.h"
 #include "platform/MessageBox.h"
 #include "platform/Pause.h"
 #include "state/DebugLog.h"
@@ -57,7 +58,10 @@ DownloadResult downloadRaw(window::MainWindowParts &form, QTreeWidgetItem *row,
     cam.SaveCancel = false;
     progress.Open(true);
     const SaveOutcome outcome = SaveRawBuffers(form, cam, base + QStringLiteral(".BIN"), progress);
-    window::SetRowStatus(row, QStringLiteral("Ready"));
+    if (outcome == SaveOutcome::Saved)
+        for (camera::SegmentRecord &seg : cam.Segments())
+            seg.Downloaded = seg.Recorded != 0;
+    cameraui::ShowIdleStatus(form, row, cam);
     progress.close();
     return fromOutcome(outcome);
 }
@@ -123,8 +127,8 @@ DownloadResult downloadSegments(window::MainWindowParts &form, QTreeWidgetItem *
         }
         if (outcome == SaveOutcome::Saved && !cam.SaveCancel) {
             camera::SegmentRecord &seg = cam.Segments()[std::size_t(m - 1)];
-            if (seg.Recorded != 0)
-                seg.Recorded = 2;
+            camera::NoteFramesSaved(seg, request.first, request.last);
+            seg.Downloaded = true;
         } else {
             result = cam.SaveCancel || outcome == SaveOutcome::Cancelled ? DownloadResult::Cancelled
                                                                          : DownloadResult::Failed;
@@ -132,7 +136,7 @@ DownloadResult downloadSegments(window::MainWindowParts &form, QTreeWidgetItem *
     }
     progress.CancelSaveBtn->setEnabled(false);
     progress.close();
-    window::SetRowStatus(row, QStringLiteral("Ready"));
+    cameraui::ShowIdleStatus(form, row, cam);
     return result;
 }
 

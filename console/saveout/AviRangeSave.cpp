@@ -1,5 +1,4 @@
 // The AVI saver of RangeSaves.h.
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProgressBar>
@@ -100,10 +99,8 @@ SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &reque
     const AviSaveOutcome closed = CloseAfterAttempts(context, end, &form);
     SetSaveProgress(request.progress, 0);
 
-    if (closed != AviSaveOutcome::Saved) {
-        QFile::remove(InfoTextPathFor(request.name));  // a text file of an earlier save
+    if (closed != AviSaveOutcome::Saved)
         return end == LoopEnd::Cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
-    }
     WriteInfoTextBesideSave(InfoTextPathFor(request.name),
                             SingleSaveInfoLines(CameraInfoOf(cam, request.segment), request.segment,
                                                 request.first, request.last, cam.Comment),

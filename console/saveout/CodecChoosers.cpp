@@ -17,13 +17,14 @@ namespace {
 
 constexpr std::uint32_t kProbeBufferSize = 0x3C0000;  // 1280 x 1024 x 3
 
-// A new, empty file in the temporary folder whose name no other program
-// can predict; empty text when none could be made.
+// A name in the temporary folder that no other program can predict and
+// nothing has, for the video writer to make its file new; empty text when
+// none could be found.
 QString throwAwayFile(const QString &pattern) {
     QTemporaryFile file(QDir::tempPath() + "/" + pattern);
-    file.setAutoRemove(false);
     if (!file.open())
         return QString();
+    // The writer makes the file itself and refuses a name that is taken.
     return file.fileName();
 }
 

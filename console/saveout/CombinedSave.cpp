@@ -138,8 +138,10 @@ SaveOutcome SaveCombinedAvi(window::MainWindowParts &form, const CombinedSaveReq
     const AviSaveOutcome closed = CloseAfterAttempts(context, end, &form);
     const QString textPath = InfoTextPathFor(request.path);
     if (closed != AviSaveOutcome::Saved || cancelled(request)) {
-        QFile::remove(request.path);
-        QFile::remove(textPath);  // a text file of an earlier save
+        // A video that did not close whole is gone already; one finished
+        // while Cancel Save was pressed goes now.
+        if (closed == AviSaveOutcome::Saved)
+            QFile::remove(request.path);
         SetSaveProgress(request.progress, 0);
         return end == LoopEnd::Cancelled || cancelled(request) ? SaveOutcome::Cancelled
                                                                : SaveOutcome::Failed;

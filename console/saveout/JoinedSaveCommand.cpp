@@ -14,6 +14,7 @@
 #include "Save.h"
 #include "SaveChooser.h"
 #include "camera/TarvoClass.h"
+#include "cameraui/RecordingOffer.h"
 #include "platform/MessageBox.h"
 #include "playback/SelectedSegment.h"
 #include "state/Settings.h"
@@ -118,14 +119,14 @@ void SaveJoinedCameras(window::MainWindowParts &form, TSvForm &sv, const SaveOpt
 
     progress.CancelSaveBtn->setEnabled(false);
     progress.close();
-    // Only a joined video that is whole on the disk counts as a save.
+    // Only a joined video that is whole on the disk counts, for the frames
+    // it holds.
     if (outcome == SaveOutcome::Saved) {
         for (camera::SegmentRecord *seg : {a.segment, b.segment})
-            if (seg->Recorded != 0)
-                seg->Recorded = 2;
+            camera::NoteFramesSaved(*seg, request.from, request.to);
     }
-    window::SetRowStatus(a.row, QStringLiteral("Ready"));
-    window::SetRowStatus(b.row, QStringLiteral("Ready"));
+    cameraui::ShowIdleStatus(form, a.row, *a.cam);
+    cameraui::ShowIdleStatus(form, b.row, *b.cam);
 }
 
 }  // namespace saveout

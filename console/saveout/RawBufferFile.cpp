@@ -16,7 +16,7 @@ namespace {
 // Flushes a written file to the disk, so a full or failing disk shows now
 // and not after the save has been reported: 0 or the system's error number.
 int flushToDisk(const QString &path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
     int error = 0;
@@ -55,7 +55,8 @@ RawTransferResult SaveRawBufferFile(int unitMask, const QString &path, int total
                                     const RawStep &step) {
     // The library writes into the slots of an existing file and leaves the
     // rest; a fresh, empty file holds this recording and nothing else.
-    // Making it here also tells at once why a folder takes no file.
+    // Making it here also tells at once why a folder takes no file, and
+    // the library is handed a file of ours, never a link.
     if (const int error = platform::CreateEmptyFile(path))
         return {RawTransfer::Failed, 0, platform::FileFailureCause(error)};
     RawTransferResult result = transfer(true, unitMask, path, total, step);

@@ -23,9 +23,10 @@ struct RawTransferResult {
 // Called after buffer i (1..total) is moved; false stops the transfer.
 using RawStep = std::function<bool(int buffer)>;
 
-// Writes buffers 1..total of the board into a new file at path (a file of
-// that name is emptied first), then flushes it to the disk. A cancelled or
-// failed save deletes the file, so no part of one is left looking whole.
+// Writes buffers 1..total of the board into a new file at path (a file or
+// link of that name makes it fail), then flushes it to the disk. A
+// cancelled or failed save deletes the file, so no part of one is left
+// looking whole.
 RawTransferResult SaveRawBufferFile(int unitMask, const QString &path, int total,
                                     const RawStep &step = {});
 

@@ -217,8 +217,7 @@ SaveOutcome SaveRawBuffers(window::MainWindowParts &form, camera::TSonOfLumoCam 
         return SaveOutcome::Failed;
     }
     for (camera::SegmentRecord &s : cam.Segments())
-        if (s.Recorded != 0)
-            s.Recorded = 2;
+        camera::NoteRecordingSaved(s);
     return SaveOutcome::Saved;
 }
 
@@ -254,10 +253,10 @@ void LoadRawBuffers(window::MainWindowParts &form, const QString &binPath) {
         // The recordings count as recorded and not yet saved.
         for (camera::SegmentRecord &s : cam->Segments())
             if (s.Recorded != 0)
-                s.Recorded = 1;
+                camera::TakeUnsavedRecording(s);
     } else {
         for (camera::SegmentRecord &s : cam->Segments())
-            s.Recorded = 0;
+            camera::ForgetRecording(s);
         platform::ShowError(QStringLiteral("Buffer %1 of \"%2\" could not be loaded: %3.\nThe "
                                            "camera's memory holds only part of the recording, so "
                                            "its segments are marked empty.")

@@ -19,6 +19,7 @@
 #include "Save.h"
 #include "SaveChooser.h"
 #include "camera/TarvoClass.h"
+#include "cameraui/RecordingOffer.h"
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
@@ -53,6 +54,12 @@ class PaintersOff {
     std::vector<std::function<void(QPainter &)>> held_;
 };
 
+camera::SegmentRecord *segmentAt(camera::TSonOfLumoCam &cam, int index) {
+    return index >= 0 && index < static_cast<int>(cam.Segments().size())
+               ? &cam.Segments()[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
 bool tickedCameraRow(const QTreeWidgetItem *row) {
     return window::IsCameraRow(row) && row->checkState(window::NameColumn) == Qt::Checked;
 }
@@ -63,6 +70,39 @@ QString SaveExtension(int filterIndex) {
     static const char *const extensions[] = {".AVI", ".BMP", ".TIF", ".JPG", ".BIN", ".tif"};
     return filterIndex >= 1 && filterIndex <= 6 ? QString::fromLatin1(extensions[filterIndex - 1])
                                                 : QString();
+}
+
+SaveKind ChoiceKind(const SaveChoice &choice) {
+    if (choice.tiffStack)
+        return SaveKind::TiffStack;
+    const QString extension = choice.path.right(4).toUpper();
+    if (extension == QStringLiteral(".BIN"))
+        return SaveKind::Raw;
+    if (extension == QStringLiteral(".AVI"))
+        return SaveKind::Avi;
+    if (extension == QStringLiteral(".BMP"))
+        return SaveKind::Bmp;
+    if (extension == QStringLiteral(".TIF"))
+        return SaveKind::Tif;
+    return SaveKind::Jpg;
+}
+
+QString ChoiceSaverName(const SaveChoice &choice) {
+    switch (ChoiceKind(choice)) {
+        case SaveKind::Bmp:
+        case SaveKind::Tif:
+        case SaveKind::Jpg:
+            return choice.path.left(choice.path.size() - 4);
+        case SaveKind::Avi:
+        case SaveKind::Raw:
+        case SaveKind::TiffStack:
+            break;
+    }
+    return choice.path;
+}
+
+QStringList ChoiceFiles(const SaveChoice &choice) {
+    return FilesOfSave(ChoiceKind(choice), ChoiceSaverName(choice), choice.first, choice.last);
 }
 
 SaveOutController::SaveOutController(window::MainWindowParts &form)
@@ -134,7 +174,7 @@ bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &
         return true;
     const QString path = chooseFile(cam);
     if (path.isEmpty()) {
-        window::SetRowStatus(row, QStringLiteral("Ready"));
+        cameraui::ShowIdleStatus(form_, row, cam);
         playback::ShowFrame(form_, cam.Position - 1);
         return true;
     }
@@ -142,8 +182,7 @@ bool SaveOutController::saveCamera(QTreeWidgetItem *row, camera::TSonOfLumoCam &
                             svForm_->EightBitMono(), svForm_->FilterIndex() == kTiffStackFilter};
     const SaveOutcome outcome = SaveCameraAs(row, cam, options, choice);
     // A cancelled raw save ends the whole command.
-    return !(path.right(4).toUpper() == QStringLiteral(".BIN") &&
-             outcome == SaveOutcome::Cancelled);
+    return !(ChoiceKind(choice) == SaveKind::Raw && outcome == SaveOutcome::Cancelled);
 }
 
 SaveOutcome SaveOutController::SaveCameraAs(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam,
@@ -161,7 +200,8 @@ SaveOutcome SaveOutController::SaveCameraAs(QTreeWidgetItem *row, camera::TSonOf
     window::SetRowStatus(row, QStringLiteral("SAVING"));
 
     SaveOutcome outcome = SaveOutcome::Failed;
-    const QString extension = path.right(4).toUpper();
+    const SaveKind kind = ChoiceKind(choice);
+    const int segment = form_.MemSegCB->currentIndex();
     {
         PaintersOff painters(form_);
         form_.Image1->viewport()->repaint();
@@ -173,35 +213,41 @@ SaveOutcome SaveOutController::SaveCameraAs(QTreeWidgetItem *row, camera::TSonOf
         request.last = choice.last;
         request.crossHairColour = form_.CrossHairColor;
         request.crossHairOn = form_.CrossHairOn;
-        request.segment = form_.MemSegCB->currentIndex();
+        request.segment = segment;
         request.output = options.output;
         request.preview = form_.Image1;
         request.progress = progress.ProgressBar1;
-        if (choice.tiffStack) {
-            request.name = path;
-            outcome = SaveStackRange(form_, request);
-        } else if (extension == QStringLiteral(".BIN")) {
-            outcome = SaveRawBuffers(form_, cam, path, progress);
-        } else if (extension == QStringLiteral(".AVI")) {
-            request.name = path;
-            outcome = SaveAviRange(form_, request);
-        } else {
-            request.name = path.left(path.size() - 4);
-            const ImageType type = extension == QStringLiteral(".BMP")   ? ImageType::Bmp
-                                   : extension == QStringLiteral(".TIF") ? ImageType::Tif
-                                                                         : ImageType::Jpg;
-            outcome = SaveFrameRange(form_, request, type);
+        request.name = ChoiceSaverName(choice);
+        switch (kind) {
+            case SaveKind::TiffStack:
+                outcome = SaveStackRange(form_, request);
+                break;
+            case SaveKind::Raw:
+                // Marks what it saved itself: every recording in the memory.
+                outcome = SaveRawBuffers(form_, cam, path, progress);
+                break;
+            case SaveKind::Avi:
+                outcome = SaveAviRange(form_, request);
+                break;
+            case SaveKind::Bmp:
+                outcome = SaveFrameRange(form_, request, ImageType::Bmp);
+                break;
+            case SaveKind::Tif:
+                outcome = SaveFrameRange(form_, request, ImageType::Tif);
+                break;
+            case SaveKind::Jpg:
+                outcome = SaveFrameRange(form_, request, ImageType::Jpg);
+                break;
         }
-        if (extension != QStringLiteral(".BIN") && outcome == SaveOutcome::Saved &&
-            !cam.SaveCancel) {
-            if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, cam);
-                seg && seg->Recorded != 0)
-                seg->Recorded = 2;
-        }
+        // Only frames whole on the disk count; a save that failed or was
+        // cancelled adds none.
+        camera::SegmentRecord *saved = segmentAt(cam, segment);
+        if (kind != SaveKind::Raw && outcome == SaveOutcome::Saved && !cam.SaveCancel && saved)
+            camera::NoteFramesSaved(*saved, choice.first, choice.last);
     }
     progress.CancelSaveBtn->setEnabled(false);
     progress.close();
-    window::SetRowStatus(row, QStringLiteral("Ready"));
+    cameraui::ShowIdleStatus(form_, row, cam);
     playback::ShowFrame(form_, slot);
     return outcome;
 }

@@ -9,6 +9,7 @@
 
 #include "Com.h"
 #include "RangeSaves.h"
+#include "SaveFiles.h"
 
 class QTreeWidgetItem;
 
@@ -45,6 +46,15 @@ inline constexpr int kTiffStackFilter = 6;
 // The extension a type list entry (1..6) gives the chosen name.
 QString SaveExtension(int filterIndex);
 
+// The kind of save a choice makes: by its path's extension (compared in
+// upper case), a TIFF stack when asked for.
+SaveKind ChoiceKind(const SaveChoice &choice);
+// The name its saver takes: the path, or for images the base name (the
+// path less its extension).
+QString ChoiceSaverName(const SaveChoice &choice);
+// Every file the choice's save makes (FilesOfSave).
+QStringList ChoiceFiles(const SaveChoice &choice);
+
 class SaveOutController : public QObject {
     Q_OBJECT
   public:
@@ -60,8 +70,9 @@ class SaveOutController : public QObject {
 
     // Saves one camera's selected segment as chosen, as "Save As" does once
     // its file chooser closed: the progress window, the saver of the file's
-    // type, the segment marked saved. The path carries the type's
-    // extension; an existing file there was already agreed to be replaced.
+    // type, the frames saved noted in the segment (saved once all of its
+    // recording is). The path carries the type's extension; the files of
+    // the save that were there were already agreed to be replaced.
     SaveOutcome SaveCameraAs(QTreeWidgetItem *row, camera::TSonOfLumoCam &cam,
                              const SaveOptions &options, const SaveChoice &choice);
 

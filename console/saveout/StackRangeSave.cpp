@@ -1,5 +1,4 @@
 // The TIFF stack saver of RangeSaves.h.
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProgressBar>
@@ -43,13 +42,6 @@ void showStackFailure(QWidget *owner, const QString &path, QString why, bool fil
                         owner);
 }
 
-// The files beside a stack, left by an earlier save of the same name: they
-// would describe a stack that is not there.
-void removeCompanions(const QString &path) {
-    QFile::remove(FrameTablePathFor(path));
-    QFile::remove(InfoTextPathFor(path));
-}
-
 }  // namespace
 
 SaveOutcome SaveStackRange(window::MainWindowParts &form, const SaveRequest &request) {
@@ -65,7 +57,6 @@ SaveOutcome SaveStackRange(window::MainWindowParts &form, const SaveRequest &req
     const camera::SegmentRecord *segment = segmentOf(cam, request.segment);
     const std::int64_t pages = std::int64_t{request.last} - request.first + 1;
     if (!segment || pages <= 0) {
-        removeCompanions(request.name);
         platform::ShowError(
             QStringLiteral("The TIFF stack \"%1\" was not saved: %2")
                 .arg(QFileInfo(request.name).fileName(),
@@ -133,7 +124,6 @@ SaveOutcome SaveStackRange(window::MainWindowParts &form, const SaveRequest &req
     SetSaveProgress(request.progress, 0);
 
     if (outcome != SaveOutcome::Saved) {
-        removeCompanions(request.name);
         if (outcome == SaveOutcome::Failed)
             showStackFailure(&form, request.name, why, file != nullptr);
         return outcome;

@@ -18,6 +18,7 @@
 #include "cameraui/CameraSettingsView.h"
 #include "cameraui/Connection.h"
 #include "cameraui/DeviceFaults.h"
+#include "cameraui/RecordingOffer.h"
 #include "platform/DialogRunner.h"
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
@@ -132,8 +133,9 @@ void CameraListController::InputGridSelectItem() {
     if (!cam || !cam->Connected)
         return;
     platform::BusyCursor busy;
-    // "Ready", unless the camera's board or head has failed.
-    window::SetRowStatus(row, cameraui::HealthStatus(*cam));
+    // "Ready", unless the camera's board or head has failed or it holds a
+    // recording not saved whole.
+    cameraui::ShowIdleStatus(form_, row, *cam);
     form_.Image1->setPicture(cam->BitmapCopy());
     playback::ShowCameraZoom(form_, *cam);
     cam->ApplyBalance();

@@ -121,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     check(loaded.outcome == saveout::RawTransfer::Done, "a file that passes loads whole");
     const QString again = dir + "/again.BIN";
+    QFile::remove(again);  // a save makes its file new: the last input's goes first
     check(saveout::SaveRawBufferFile(1, again, header.BufferTotal).outcome ==
               saveout::RawTransfer::Done,
           "saved again");

@@ -126,9 +126,12 @@ TEST_F(AutomaticDownload, BitmapsOfEverySegmentInEachSessionAndArmsAgainEachTime
                       (QStringList{"shot-1.bmp", "shot0.bmp", "shot1.bmp"}))
                 << session.toStdString() << " segment " << m;
     }
+    // The series re-armed over segments whose frames outside the download's
+    // range were never saved without asking: the settings chose -1..1.
     EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front().toStdString();
     const std::vector<int> recorded = recordedBytes();
-    EXPECT_EQ(std::vector<int>(recorded.begin() + 1, recorded.end()), (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(std::vector<int>(recorded.begin() + 1, recorded.end()), (std::vector<int>{1, 1, 1}))
+        << "frames -5..-2 and 2..6 of each recording were not downloaded";
 }
 
 TEST_F(AutomaticDownload, RawFilesHaveNoSegmentFolders) {
@@ -150,8 +153,15 @@ TEST_F(AutomaticDownload, TiffStacksOfEverySegmentWithTheirFrameTables) {
     state::Lumoreg().AutoFileInc = false;
     armAndTrigger(4);
     const QString camera = out + "/Session 1/Camera 1";
-    ASSERT_TRUE(fx.waitFor([&] { return recordedBytes() == std::vector<int>{2, 2, 2, 2}; }, 60000));
+    ASSERT_TRUE(fx.waitFor(
+        [&] {
+            const auto &segments = camera::CameraInSlot(0)->Segments();
+            return std::all_of(segments.begin(), segments.end(),
+                               [](const camera::SegmentRecord &s) { return s.Downloaded; });
+        },
+        60000));
     fx.waitFor([] { return false; }, 300);
+    EXPECT_EQ(recordedBytes(), (std::vector<int>{1, 1, 1, 1})) << "frames -1..1 of -5..6 each";
     EXPECT_EQ(entries(camera, QDir::AllEntries),
               (QStringList{"Segmemt 1", "Segmemt 2", "Segmemt 3", "Segmemt 4"}));
     for (int m = 1; m <= 4; ++m) {

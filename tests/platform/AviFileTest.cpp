@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
@@ -203,6 +204,7 @@ TEST_F(AviFileTest, AFileWithoutFramesHasTheHeaderSize) {
         EXPECT_LE(facts.headerFrames, 0);
         EXPECT_LE(facts.decodedFrames, 0);
         EXPECT_TRUE(videocheck::Decode(file, "bgr24", 320, 240, 3).empty());
+        QFile::remove(file);  // the writer makes its file new
     }
 }
 

@@ -16,6 +16,7 @@
 #include "../platform/VideoFileCheck.h"
 #include "RemoteClientSupport.h"
 #include "acquisition/RecordFixture.h"
+#include "acquisition/UnsavedRecording.h"
 #include "remote/RemoteControl.h"
 #include "state/Settings.h"
 #include "window/CameraList.h"
@@ -270,6 +271,54 @@ TEST_F(ScriptedConsole, SavesATiffStackForImageJWithItsFrameTable) {
     EXPECT_TRUE(lines[1].startsWith("-19,-0.038000,")) << lines[1].toStdString();
     EXPECT_TRUE(lines[40].startsWith("20,0.040000,")) << lines[40].toStdString();
     EXPECT_TRUE(QFile::exists(base + ".txt"));
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front().toStdString();
+}
+
+// A save of part of the recording leaves it unsaved; a save over images
+// that are there is refused with the question listing them, unless --yes.
+TEST_F(ScriptedConsole, SavesPartOfARecordingUnsavedAndReplacesFilesOnlyWithYes) {
+    ProgramReply part, afterPart, refused, replaced, afterReplaced;
+    const QString base = out + "/part";
+    bool savedWhenRefused = true;
+    runBeside([&] {
+        remote({"view"});
+        remote({"arm"});
+        remote({"wait", "ARMED", "10"});
+        testsupport::steer({"trigger", "1"});
+        remote({"wait", "RECORDED", "30"});
+        const QStringList save{"save", "--camera", "1", "--type", "bmp", "--from", "-1", base};
+        part = remote(save + QStringList{"--to", "1"});
+        afterPart = remote({"status"});
+        refused = remote(save + QStringList{"--to", "2"});
+        savedWhenRefused = QFile::exists(base + "2.bmp");
+        replaced = remote(save + QStringList{"--to", "2", "--yes"});
+        afterReplaced = remote({"status"});
+    });
+    ASSERT_EQ(part.status, 0) << part.output.toStdString();
+    EXPECT_EQ(part.reply["frames"].toInt(), 3);
+    EXPECT_TRUE(camera1(afterPart)["recorded"].toBool());
+    EXPECT_FALSE(camera1(afterPart)["saved"].toBool()) << "frames -19..-2 and 2..20 are not saved";
+    EXPECT_EQ(camera1(afterPart)["state"].toString(), "RECORDED");
+
+    EXPECT_EQ(refused.status, 1) << refused.output.toStdString();
+    EXPECT_TRUE(
+        error(refused).contains("These 3 files already exist:\npart-1.bmp\npart0.bmp\n"
+                                "part1.bmp\nDo you want to overwrite them."))
+        << error(refused).toStdString();
+    EXPECT_TRUE(error(refused).contains("--yes"));
+    EXPECT_FALSE(savedWhenRefused) << "nothing was saved";
+
+    ASSERT_EQ(replaced.status, 0) << replaced.output.toStdString();
+    EXPECT_EQ(replaced.reply["frames"].toInt(), 4);
+    const quint32 zero = RecordFixture::shownStamp(*form, 0, 0);
+    for (int n = -1; n <= 2; ++n) {
+        const QImage image(base + QString::number(n) + ".bmp");
+        ASSERT_FALSE(image.isNull()) << n;
+        EXPECT_EQ(testsupport::stampOf(image), zero + quint32(n)) << n;
+    }
+    EXPECT_FALSE(camera1(afterReplaced)["saved"].toBool());
+    EXPECT_EQ(acquisition::UnsavedRecordings(*form), QStringList{"Cam1 segment 1"})
+        << "closing would ask";
     EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front().toStdString();
 }
 

@@ -87,7 +87,6 @@ struct TargetCase {
     const char *path;
     SaveType type;
     const char *pipeline;  // relative to the temporary folder
-    const char *check;
     const char *written;
 };
 
@@ -104,23 +103,21 @@ TEST_P(SaveTargets, AreNamedAsTheFileChooserNamesThem) {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     const QString root = dir.path() + "/";
     EXPECT_EQ(t.pipelinePath, root + c.pipeline);
-    EXPECT_EQ(t.existingCheck, root + c.check);
     EXPECT_EQ(t.written, root + c.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveTargets,
-    ::testing::Values(
-        TargetCase{"$/shot.avi", SaveType::Avi, "shot.avi", "shot.avi", "shot.avi"},
-        TargetCase{"$/shot", SaveType::Avi, "shot.AVI", "shot.AVI", "shot.AVI"},
-        TargetCase{"shot", SaveType::Bin, "shot.BIN", "shot.BIN", "shot.BIN"},
-        TargetCase{"$/./shot.BiN", SaveType::Bin, "shot.BiN", "shot.BiN", "shot.BiN"},
-        TargetCase{"$/seq", SaveType::Bmp, "seq.BMP", "seq.BMP", "seq"},
-        TargetCase{"seq.tif", SaveType::Tif, "seq.TIF", "seq.TIF", "seq"},
-        TargetCase{"$/seq.jpg", SaveType::Bmp, "seq.jpg.BMP", "seq.jpg.BMP", "seq.jpg"},
-        // One stack file, as the AVI: the extension only when missing.
-        TargetCase{"$/stack", SaveType::TiffStack, "stack.tif", "stack.tif", "stack.tif"},
-        TargetCase{"stack.TIF", SaveType::TiffStack, "stack.TIF", "stack.TIF", "stack.TIF"}));
+    ::testing::Values(TargetCase{"$/shot.avi", SaveType::Avi, "shot.avi", "shot.avi"},
+                      TargetCase{"$/shot", SaveType::Avi, "shot.AVI", "shot.AVI"},
+                      TargetCase{"shot", SaveType::Bin, "shot.BIN", "shot.BIN"},
+                      TargetCase{"$/./shot.BiN", SaveType::Bin, "shot.BiN", "shot.BiN"},
+                      TargetCase{"$/seq", SaveType::Bmp, "seq.BMP", "seq"},
+                      TargetCase{"seq.tif", SaveType::Tif, "seq.TIF", "seq"},
+                      TargetCase{"$/seq.jpg", SaveType::Bmp, "seq.jpg.BMP", "seq.jpg"},
+                      // One stack file, as the AVI: the extension only when missing.
+                      TargetCase{"$/stack", SaveType::TiffStack, "stack.tif", "stack.tif"},
+                      TargetCase{"stack.TIF", SaveType::TiffStack, "stack.TIF", "stack.TIF"}));
 
 TEST(SaveTargetsRefused, WhenTheFolderIsMissingOrPathNamesAFolder) {
     QTemporaryDir dir;

@@ -214,12 +214,13 @@ TEST_F(AviSaveTest, AFileThatCannotBeCreatedIsToldOnceWithItsCause) {
 // A full disk: the failed write says nothing itself; closing tells the cause
 // once and removes what was written.
 TEST_F(AviSaveTest, AFullDiskIsToldOnceAsTheDiskBeingFull) {
+    const testsupport::FullDisk disk(path("full").toStdString());
+    ASSERT_FALSE(disk.path().empty()) << "no full disk could be made";
     for (std::uint32_t handler : {kFourCCDib, kMjpg}) {
         testsupport::MessageRecorder boxes;
         AviSaveRequest request = requestOf(AviSaveKind::SingleCamera, 0, 9);
         request.handler = handler;
-        request.path = path("full.avi");
-        ASSERT_TRUE(testsupport::linkToFullDisk(request.path.toStdString()));
+        request.path = QString::fromStdString(disk.file("full.avi"));
         AviSaveContext context;
         OpenAviSave(context, request);
         ASSERT_TRUE(context.file);

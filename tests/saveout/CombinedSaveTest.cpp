@@ -106,8 +106,11 @@ TEST_P(JoinedSaves, WriteBothPicturesOfEachFrameIntoOneVideo) {
         EXPECT_GT(litPixels(frame, QRect(secondStart, c.single)), 0) << "frame " << k;
     }
 
-    EXPECT_EQ(segment(0).Recorded, 2);
-    EXPECT_EQ(segment(1).Recorded, 2);
+    // Frames -2..1 of -5..6 are saved, the rest not.
+    for (int slot : {0, 1}) {
+        EXPECT_EQ(segment(slot).Recorded, 1) << slot;
+        EXPECT_EQ(segment(slot).Saved.Ranges(), (std::vector<camera::FrameRange>{{-2, 1}}));
+    }
     const std::string text = testsupport::readFile(outFile("both.txt").toStdString());
     const camera::TSonOfLumoCam &right = *camera::CameraInSlot(1);
     const std::string first = "Quen Tarvo Link Combined Save\r\n****************\r\n";
@@ -158,7 +161,7 @@ TEST_F(JoinedSave, CancelSaveLeavesNoFilesAndTheRecordingsUnsaved) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Save Complete"), 0);
     EXPECT_EQ(segment(0).Recorded, 1);
     EXPECT_EQ(segment(1).Recorded, 1);
-    EXPECT_EQ(fx.statuses(*form), (QStringList{"Ready", "Ready"}));
+    EXPECT_EQ(fx.statuses(*form), (QStringList{"RECORDED", "RECORDED"}));
 }
 
 // A joined save that fails is told once, with the file and the cause:
@@ -177,14 +180,15 @@ TEST_F(JoinedSave, AFailedJoinedSaveIsToldOnceWithItsCause) {
     EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(segment(0).Recorded, 1);
     EXPECT_EQ(segment(1).Recorded, 1);
-    EXPECT_EQ(fx.statuses(*form), (QStringList{"Ready", "Ready"}));
+    EXPECT_EQ(fx.statuses(*form), (QStringList{"RECORDED", "RECORDED"}));
 
     boxes->boxes.clear();
-    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full.AVI").toStdString()));
+    const testsupport::FullDisk disk(fx.dir.filePath("full").toStdString());
+    ASSERT_FALSE(disk.path().empty()) << "no full disk could be made";
     saveout::CombinedSaveRequest request;
     request.first = camera::CameraInSlot(0);
     request.second = camera::CameraInSlot(1);
-    request.path = outFile("full.AVI");
+    request.path = QString::fromStdString(disk.file("full.AVI"));
     request.from = -5;
     request.to = 6;
     request.single = QSize(640, 480);
@@ -193,7 +197,8 @@ TEST_F(JoinedSave, AFailedJoinedSaveIsToldOnceWithItsCause) {
               std::vector<QString>{"The video \"full.AVI\" could not be saved: the disk is "
                                    "full.\nThe incomplete file has been deleted; nothing was "
                                    "saved."});
-    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::System).isEmpty());
+    EXPECT_TRUE(
+        QDir(QString::fromStdString(disk.path())).entryList(QDir::Files | QDir::System).isEmpty());
 }
 
 }  // namespace

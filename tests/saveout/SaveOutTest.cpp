@@ -121,8 +121,9 @@ TEST_P(AviSaves, HoldEveryFrameOfTheRangeAsRenderedAt25PerSecond) {
                            1280 * 3, QImage::Format_BGR888);
         EXPECT_EQ(stampOf(frame), zero + quint32(k - 3)) << "frame " << -3 + k;
     }
-    EXPECT_EQ(segment().Recorded, 2);
-    EXPECT_EQ(fx.statuses(*form)[0], "Ready");
+    // Frames -5, -4, 5 and 6 of the recording are not saved.
+    EXPECT_EQ(segment().Recorded, 1);
+    EXPECT_EQ(fx.statuses(*form)[0], "RECORDED");
     EXPECT_EQ(chooserTitles, QStringList{"Save Left"});
 
     // The information text file beside it.
@@ -235,7 +236,7 @@ TEST_P(SequenceSaves, NameEachFrameAndHoldItAsRendered) {
             EXPECT_EQ(stampOf(read), zero + quint32(n)) << n;
         }
     }
-    EXPECT_EQ(segment().Recorded, 2);
+    EXPECT_EQ(segment().Recorded, 1) << "frames -5, -4 and 6 are not saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -308,7 +309,7 @@ TEST_F(SaveAs, CancelSaveKeepsTheImagesWrittenAndDeletesAnAvi) {
     EXPECT_FALSE(QFile::exists(outFile("gone.txt")));
     EXPECT_TRUE(boxes->texts().empty());
     EXPECT_EQ(segment().Recorded, 1);
-    EXPECT_EQ(fx.statuses(*form)[0], "Ready");
+    EXPECT_EQ(fx.statuses(*form)[0], "RECORDED");
 }
 
 TEST_F(SaveAs, AFullDiskDeletesTheAviAndSaysSo) {
@@ -356,7 +357,7 @@ TEST_F(SaveAs, AReadOnlyFolderIsToldOnceForEveryKindOfSave) {
         EXPECT_EQ(boxes->boxes[0].first, platform::MessageKind::Error);
         EXPECT_TRUE(filesIn(out).isEmpty()) << filesIn(out).join(' ').toStdString();
         EXPECT_EQ(segment().Recorded, 1) << "type " << row.type << ": nothing was saved";
-        EXPECT_EQ(fx.statuses(*form)[0], "Ready");
+        EXPECT_EQ(fx.statuses(*form)[0], "RECORDED");
     }
 }
 
@@ -372,25 +373,24 @@ TEST_F(SaveAs, AFullDiskIsToldOnceForEveryKindOfSave) {
     request.segment = 0;
     request.output = QSize(cam->ImageWidth, cam->ImageHeight);
     request.quiet = true;
+    const testsupport::FullDisk disk(fx.dir.filePath("full").toStdString());
+    ASSERT_FALSE(disk.path().empty()) << "no full disk could be made";
+    auto onDisk = [&](const char *name) { return QString::fromStdString(disk.file(name)); };
 
-    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full.AVI").toStdString()));
-    request.name = outFile("full.AVI");
+    request.name = onDisk("full.AVI");
     EXPECT_EQ(saveout::SaveAviRange(*form, request), saveout::SaveOutcome::Failed);
 
-    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full-05.bmp").toStdString()));
-    request.name = outFile("full");
+    request.name = onDisk("full");
     EXPECT_EQ(saveout::SaveFrameRange(*form, request, saveout::ImageType::Bmp),
               saveout::SaveOutcome::Failed);
 
-    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full.BIN").toStdString()));
     saveout::TProgForm progress(QStringLiteral("Save Progress"), form.get());
     progress.Open(true);
-    EXPECT_EQ(saveout::SaveRawBuffers(*form, *cam, outFile("full.BIN"), progress),
+    EXPECT_EQ(saveout::SaveRawBuffers(*form, *cam, onDisk("full.BIN"), progress),
               saveout::SaveOutcome::Failed);
     progress.close();
 
-    ASSERT_TRUE(testsupport::linkToFullDisk(outFile("full.tif").toStdString()));
-    request.name = outFile("full.tif");
+    request.name = onDisk("full.tif");
     EXPECT_EQ(saveout::SaveStackRange(*form, request), saveout::SaveOutcome::Failed);
 
     EXPECT_EQ(boxes->texts(),
@@ -406,13 +406,19 @@ TEST_F(SaveAs, AFullDiskIsToldOnceForEveryKindOfSave) {
                   // Its header does not fit: the stack is never made.
                   "The TIFF stack \"full.tif\" could not be saved: the disk is full.\nNothing "
                   "was saved."}));
-    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::System).isEmpty())
-        << QDir(out).entryList(QDir::Files | QDir::System).join(' ').toStdString();
+    const QStringList left =
+        QDir(QString::fromStdString(disk.path())).entryList(QDir::Files | QDir::System);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
     EXPECT_EQ(segment().Recorded, 1);
 }
 
 TEST_F(SaveAs, AnImageThatCannotBeWrittenStopsTheSequenceAndKeepsTheImagesBeforeIt) {
-    QDir(out).mkdir("seq-03.bmp");  // stands in the way of the third image
+    // A disk with room for two and a half images: the third fills it.
+    const qint64 image = 54 + 1280 * 1024 * 3;
+    const testsupport::FullDisk disk(fx.dir.filePath("small").toStdString(),
+                                     std::size_t(image * 5 / 2));
+    ASSERT_FALSE(disk.path().empty()) << "no small disk could be made";
+    out = QString::fromStdString(disk.path());
     saveAs({{"seq", 2, -5, 6}});
     EXPECT_EQ(filesIn(out), (QStringList{"seq-04.bmp", "seq-05.bmp"}));
     ASSERT_EQ(boxes->boxes.size(), 1u);
@@ -468,7 +474,7 @@ TEST_F(SaveAs, AnExistingFileIsOverwrittenOnlyAfterYes) {
 TEST_F(SaveAs, CancellingTheChooserSavesNothingAndShowsTheFrameAgain) {
     saveAs({{"", 1, {}, {}, false, true}});
     EXPECT_TRUE(filesIn(out).isEmpty());
-    EXPECT_EQ(fx.statuses(*form)[0], "Ready");
+    EXPECT_EQ(fx.statuses(*form)[0], "RECORDED");
     EXPECT_EQ(segment().Recorded, 1);
     EXPECT_TRUE(boxes->texts().empty());
 }
@@ -651,7 +657,8 @@ TEST_F(TwoCameras, EachTickedCameraGetsItsOwnChooserAndCancellingOneSavesTheOthe
     EXPECT_EQ(chooserTitles, (QStringList{"Save Left", "Save Right"}));
     EXPECT_EQ(filesIn(out), (QStringList{"right0.bmp", "right1.bmp"}));
     EXPECT_EQ(segment(0).Recorded, 1);
-    EXPECT_EQ(segment(1).Recorded, 2);
+    EXPECT_EQ(segment(1).Recorded, 1) << "frames 0 and 1 of -5..6";
+    EXPECT_EQ(segment(1).Saved.Ranges(), (std::vector<camera::FrameRange>{{0, 1}}));
 
     // An unticked row is passed over.
     form->InputGrid->topLevelItem(1)->setCheckState(window::NameColumn, Qt::Unchecked);

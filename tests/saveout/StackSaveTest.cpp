@@ -120,8 +120,8 @@ TEST_P(StackSaves, HoldEveryFrameAsRenderedWithTheTimeScaleAndCalibrationForImag
     EXPECT_NE(text.find("Start Frame          : -3\r\nEnd Frame            : 4\r\n"),
               std::string::npos)
         << text;
-    EXPECT_EQ(segment().Recorded, 2);
-    EXPECT_EQ(fx.statuses(*form)[0], "Ready");
+    EXPECT_EQ(segment().Recorded, 1) << "frames -5, -4, 5 and 6 are not saved";
+    EXPECT_EQ(fx.statuses(*form)[0], "RECORDED");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, StackSaves, ::testing::Values(false, true),
@@ -192,16 +192,18 @@ TEST_F(StackSave, AHalfSizeStackCarriesTheGridTheReticleAndTheStretchedCalibrati
 }
 
 TEST_F(StackSave, CancelSaveDeletesThePartialStackAndWritesNothingBesideIt) {
-    // What an earlier save of the name left beside it goes too: it would
-    // describe a stack that is not there.
+    // What an earlier save of the name left beside it is asked about, and
+    // goes on Yes: it would describe a stack that is not there.
     QFile(outFile("part.csv")).open(QIODevice::WriteOnly);
     saveAs({{"part", kStackType, -5, 6, false, false, true}});
     EXPECT_FALSE(QFile::exists(outFile("part.tif")));
     EXPECT_FALSE(QFile::exists(outFile("part.csv")));
     EXPECT_FALSE(QFile::exists(outFile("part.txt")));
-    EXPECT_TRUE(boxes->texts().empty()) << "no message after Cancel Save";
+    EXPECT_EQ(boxes->texts(),
+              std::vector<QString>{"part.csv already exists. Do you want to overwrite it."})
+        << "no message after Cancel Save";
     EXPECT_EQ(segment().Recorded, 1);
-    EXPECT_EQ(fx.statuses(*form)[0], "Ready");
+    EXPECT_EQ(fx.statuses(*form)[0], "RECORDED");
 }
 
 TEST_F(StackSave, AFullDiskDeletesTheStackAndSaysWhichFileAndWhy) {

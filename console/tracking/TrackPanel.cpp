@@ -1,0 +1,400 @@
+#include "TrackPanel.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Motion.h"
+#include "TrackChart.h"
+#include "TrackController.h"
+#include "platform/DialogRunner.h"
+#include "platform/ImageView.h"
+#include "platform/MessageBox.h"
+#include "platform/NamedButton.h"
+#include "platform/ValueLabel.h"
+#include "state/Settings.h"
+#include "tools/ImagePoint.h"
+#include "tools/ToolDialogs.h"
+#include "tools/ToolsController.h"
+#include "window/ControlLines.h"
+#include "window/MainWindowParts.h"
+
+namespace tracking {
+
+namespace {
+
+QSpinBox *sizeSpin(const char *name, const QString &caption, int low, int high, int value) {
+    auto *s = new QSpinBox;
+    s->setObjectName(QString::fromLatin1(name));
+    s->setAccessibleName(caption);
+    s->setRange(low, high);
+    s->setValue(value);
+    return s;
+}
+
+QString exportFolder() {
+    const QString folder = QString::fromStdString(state::Lumoreg().SavePath);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+// The checked tool buttons of the other modes, pressed to end them (as the
+// operator would) when the track points' mode starts.
+void endOtherModes(window::MainWindowParts &f) {
+    for (QToolButton *b : {f.MeasuringSpeed2, f.CalibrateSpeed2, f.SetPolarCentreSpeed,
+                           f.MeasurereticleSPeed, f.WBSpeed1, f.SelectAOISpeed})
+        if (b && b->isChecked())
+            b->click();
+    for (QPushButton *cancel : {f.PixelOTCancelBut, f.PixelAOTCancelBut})
+        if (cancel && cancel->isEnabled())
+            cancel->click();
+}
+
+}  // namespace
+
+TrackPanel::TrackPanel(window::MainWindowParts &form, TrackController &controller)
+    : QObject(&controller), form_(form), controller_(controller) {
+    setObjectName(QStringLiteral("TrackPanel"));
+    build();
+    connect(AddTrackPointBut, &QToolButton::clicked, this, [this] { AddTrackPointClick(); });
+    connect(TrackBut, &QPushButton::clicked, this, [this] { TrackClick(); });
+    connect(ClearTracksBut, &QPushButton::clicked, this, [this] { ClearTracksClick(); });
+    connect(TrackChartBut, &QPushButton::clicked, this, [this] { TrackChartClick(); });
+    connect(ExportTracksBut, &QPushButton::clicked, this, [this] { ExportTracksClick(); });
+    connect(TemplateSizeSpin, &QSpinBox::editingFinished, this, [this] { TemplateSizeChange(); });
+    connect(TemplateSizeSpin, &QSpinBox::valueChanged, this, [this] {
+        if (TemplateSizeSpin->value() % 2 == 1)
+            TemplateSizeChange();
+    });
+    connect(SearchSizeSpin, &QSpinBox::editingFinished, this, [this] { SearchSizeChange(); });
+    connect(SmoothingSpin, &QSpinBox::valueChanged, this,
+            [this] { controller_.SetSmoothing(SmoothingSpin->value()); });
+    connect(&controller_, &TrackController::Changed, this, [this] { repaint(); });
+
+    platform::ImageView *view = form_.Image1;
+    connect(view, &platform::ImageView::viewMouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { MouseDown(b, p); });
+    connect(view, &platform::ImageView::viewMouseMove, this,
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) { MouseMove(b, p); });
+    connect(view, &platform::ImageView::viewMouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { MouseUp(b, p); });
+    // Drawn after everything else the picture's paint hook draws.
+    auto earlier = view->paintHook;
+    view->paintHook = [this, earlier, view](QPainter &p) {
+        if (earlier)
+            earlier(p);
+        PaintInto(p, *view);
+    };
+    if (tools::ToolsController *t = tools::ToolsOf(form_))
+        connect(t, &tools::ToolsController::OtherModeStarted, this, [this] { EndMode(); });
+}
+
+TrackPanel *TrackPanelOf(const window::MainWindowParts &form) {
+    const TrackController *c = TrackingOf(form);
+    return c ? c->findChild<TrackPanel *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TrackPanel::build() {
+    TrackGB = new QGroupBox(QStringLiteral("Track"));
+    TrackGB->setObjectName(QStringLiteral("TrackGB"));
+    TrackGB->setAccessibleName(QStringLiteral("Track"));
+    AddTrackPointBut = new QToolButton;
+    AddTrackPointBut->setObjectName(QStringLiteral("AddTrackPointBut"));
+    AddTrackPointBut->setAccessibleName(QStringLiteral("Add Track Point"));
+    AddTrackPointBut->setText(QStringLiteral("Add Track Point"));
+    AddTrackPointBut->setCheckable(true);
+    AddTrackPointBut->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    TrackBut = platform::NamedButton("TrackBut", QStringLiteral("Track"));
+    ClearTracksBut = platform::NamedButton("ClearTracksBut", QStringLiteral("Clear Tracks"));
+    TrackChartBut = platform::NamedButton("TrackChartBut", QStringLiteral("Track Chart"));
+    ExportTracksBut = platform::NamedButton("ExportTracksBut", QStringLiteral("Export Tracks..."),
+                                            QStringLiteral("Export Tracks"));
+    TemplateSizeSpin = sizeSpin("TemplateSizeSpin", QStringLiteral("Template Size"),
+                                kSmallestTemplate, kLargestTemplate, kDefaultTemplate);
+    TemplateSizeSpin->setSingleStep(2);
+    SearchSizeSpin =
+        sizeSpin("SearchSizeSpin", QStringLiteral("Search Size"), kSmallestTemplate + 1,
+                 kLargestSearch, DefaultSearchSize(kDefaultTemplate));
+    SmoothingSpin = sizeSpin("SmoothingSpin", QStringLiteral("Smoothing"), kSmallestSmoothing,
+                             kLargestSmoothing, kDefaultSmoothing);
+    TrackStatus = new QLabel;
+    TrackStatus->setObjectName(QStringLiteral("TrackStatus"));
+    TrackStatus->setWordWrap(true);
+    platform::MarkValueLabel(TrackStatus, QStringLiteral("Track status"));
+
+    // One grid, as tight as the other groups of the page: the Tools page
+    // stays as short as the Selection page.
+    auto *grid = new QGridLayout(TrackGB);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(AddTrackPointBut, 0, 0);
+    grid->addWidget(TrackBut, 0, 1);
+    grid->addWidget(ClearTracksBut, 1, 0);
+    grid->addWidget(TrackChartBut, 1, 1);
+    grid->addWidget(ExportTracksBut, 2, 0, 1, 2);
+    const struct {
+        const char *caption;
+        QSpinBox *spin;
+    } rows[] = {{"Template Size", TemplateSizeSpin},
+                {"Search Size", SearchSizeSpin},
+                {"Smoothing", SmoothingSpin}};
+    int row = 3;
+    for (const auto &r : rows) {
+        auto *caption = new QLabel(QString::fromLatin1(r.caption));
+        caption->setBuddy(r.spin);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(r.spin, row++, 1);
+    }
+    // Two lines of messages at most; all of them in its tool tip.
+    TrackStatus->setFixedHeight(2 * TrackStatus->fontMetrics().lineSpacing());
+    grid->addWidget(TrackStatus, row, 0, 1, 2);
+    window::AddToColumn(form_.Measure, 1, TrackGB);
+}
+
+bool TrackPanel::ModeOn() const {
+    const tools::ToolsController *t = tools::ToolsOf(form_);
+    return t && t->Modes().TrackPoint;
+}
+
+void TrackPanel::AddTrackPointClick() {
+    tools::ToolsController *t = tools::ToolsOf(form_);
+    if (!t)
+        return;
+    const bool on = AddTrackPointBut->isChecked();
+    drag_.reset();
+    if (on) {
+        endOtherModes(form_);
+        // Ending them may have ended this one (a mode that turned on while
+        // its question was open); the button says which.
+        if (!AddTrackPointBut->isChecked())
+            return;
+        form_.SidePC->setCurrentWidget(form_.Measure);
+    }
+    t->Modes().TrackPoint = on;
+    t->UpdateCursor();
+}
+
+void TrackPanel::EndMode() {
+    if (!ModeOn() && !AddTrackPointBut->isChecked())
+        return;
+    drag_.reset();
+    AddTrackPointBut->setChecked(false);
+    if (tools::ToolsController *t = tools::ToolsOf(form_)) {
+        t->Modes().TrackPoint = false;
+        t->UpdateCursor();
+    }
+    repaint();
+}
+
+void TrackPanel::TemplateSizeChange() {
+    int size = TemplateSizeSpin->value();
+    if (size % 2 == 0) {
+        // Templates are odd, so they have a centre pixel.
+        size = std::min(size + 1, kLargestTemplate);
+        TemplateSizeSpin->setValue(size);
+    }
+    SearchSizeSpin->setMinimum(size + 1);
+    if (searchFollows_ || SearchSizeSpin->value() <= size)
+        SearchSizeSpin->setValue(std::min(DefaultSearchSize(size), kLargestSearch));
+}
+
+void TrackPanel::SearchSizeChange() {
+    searchFollows_ = SearchSizeSpin->value() == DefaultSearchSize(TemplateSizeSpin->value());
+}
+
+void TrackPanel::showLines(const QStringList &lines) {
+    // The first two lines show; every line is in the tool tip and, for
+    // screen readers, in the label's description.
+    TrackStatus->setText(lines.mid(0, 2).join(u'\n') +
+                         (lines.size() > 2 ? QStringLiteral(" ...") : QString()));
+    TrackStatus->setToolTip(lines.join(u'\n'));
+    TrackStatus->setAccessibleDescription(QStringLiteral("Track status: ") +
+                                          lines.join(QStringLiteral("; ")));
+}
+
+void TrackPanel::repaint() {
+    form_.Image1->viewport()->update();
+    if (form_.FullScreenImage)
+        form_.FullScreenImage->viewport()->update();
+}
+
+void TrackPanel::TrackClick() {
+    const OrRefusal<Subject> s = controller_.ShownSubject();
+    if (const QString *refusal = std::get_if<QString>(&s)) {
+        platform::ShowInformation(*refusal, &form_);
+        return;
+    }
+    const OrRefusal<RunOutcome> run = controller_.Run(std::get<Subject>(s), {}, {});
+    if (const QString *refusal = std::get_if<QString>(&run)) {
+        platform::ShowInformation(*refusal, &form_);
+        return;
+    }
+    showLines(std::get<RunOutcome>(run).Lines);
+}
+
+void TrackPanel::ClearTracksClick() {
+    const OrRefusal<Subject> s = controller_.ShownSubject();
+    if (const QString *refusal = std::get_if<QString>(&s)) {
+        platform::ShowInformation(*refusal, &form_);
+        return;
+    }
+    drag_.reset();
+    controller_.Clear(std::get<Subject>(s));
+    showLines({QStringLiteral("Track points cleared")});
+}
+
+void TrackPanel::TrackChartClick() {
+    const OrRefusal<Subject> s = controller_.ShownSubject();
+    if (const QString *refusal = std::get_if<QString>(&s)) {
+        platform::ShowInformation(*refusal, &form_);
+        return;
+    }
+    const Subject &subject = std::get<Subject>(s);
+    if (controller_.Points(subject).empty()) {
+        platform::ShowInformation(
+            QStringLiteral("There are no track points in %1; add one with \"Add Track Point\".")
+                .arg(subject.Name),
+            &form_);
+        return;
+    }
+    TTrackChart chart(&form_, controller_.Points(subject), controller_.CalibrationFor(subject),
+                      subject.FrameRate, controller_.Smoothing());
+    platform::RunDialog(chart);
+}
+
+void TrackPanel::ExportTracksClick() {
+    const OrRefusal<Subject> s = controller_.ShownSubject();
+    if (const QString *refusal = std::get_if<QString>(&s)) {
+        platform::ShowInformation(*refusal, &form_);
+        return;
+    }
+    const QString path = tools::ChooseSaveFile(
+        &form_, QStringLiteral("Export Tracks"), QStringLiteral("Comma Separated Values (*.csv)"),
+        QStringLiteral("csv"), exportFolder(), QStringLiteral("tracks.csv"));
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> failure = controller_.Export(std::get<Subject>(s), path)) {
+        platform::ShowError(*failure, &form_);
+        return;
+    }
+    showLines({QStringLiteral("Tracks exported to %1").arg(path)});
+}
+
+QPointF TrackPanel::pictureAt(QPoint view) const {
+    const tools::ViewGeometry g = tools::GeometryOf(*form_.Image1);
+    return tools::ViewToImage(view, g);
+}
+
+void TrackPanel::MouseDown(Qt::MouseButton button, QPoint view) {
+    if (!ModeOn() || button != Qt::LeftButton)
+        return;
+    const OrRefusal<Subject> s = controller_.ShownSubject();
+    if (const QString *refusal = std::get_if<QString>(&s)) {
+        platform::ShowInformation(*refusal, &form_);
+        return;
+    }
+    const Subject &subject = std::get<Subject>(s);
+    const QPointF at = pictureAt(view);
+    // A press on a point's box takes the point; elsewhere it places one on
+    // the pixel under the pointer.
+    TrackDrawing drawing;
+    drawing.Frame = subject.CurrentFrame;
+    drawing.ShowUntracked = true;
+    for (const TrackPoint &p : controller_.Points(subject)) {
+        const std::optional<QPointF> shown = DrawnPosition(p, drawing);
+        if (shown &&
+            QRectF(*shown - QPointF(p.TemplateSize / 2.0 - 0.5, p.TemplateSize / 2.0 - 0.5),
+                   QSizeF(p.TemplateSize, p.TemplateSize))
+                .contains(at)) {
+            drag_ = Drag{p.Number, *shown, at, *shown};
+            return;
+        }
+    }
+    const QPointF pixel(std::floor(at.x()), std::floor(at.y()));
+    const PointRequest request{subject.CurrentFrame, pixel, TemplateSizeSpin->value(),
+                               SearchSizeSpin->value()};
+    const OrRefusal<int> added = controller_.AddPoint(subject, request);
+    if (const QString *refusal = std::get_if<QString>(&added)) {
+        platform::ShowInformation(*refusal, &form_);
+        return;
+    }
+    showLines({QStringLiteral("P%1 placed at %2, %3 on frame %4")
+                   .arg(std::get<int>(added))
+                   .arg(pixel.x())
+                   .arg(pixel.y())
+                   .arg(subject.CurrentFrame)});
+}
+
+void TrackPanel::MouseMove(Qt::MouseButtons buttons, QPoint view) {
+    if (!drag_ || !buttons.testFlag(Qt::LeftButton))
+        return;
+    const QPointF moved = pictureAt(view) - drag_->pressedAt;
+    drag_->to = drag_->from + QPointF(std::round(moved.x()), std::round(moved.y()));
+    repaint();
+}
+
+void TrackPanel::MouseUp(Qt::MouseButton button, QPoint view) {
+    if (!drag_ || button != Qt::LeftButton)
+        return;
+    MouseMove(Qt::LeftButton, view);
+    const Drag d = *drag_;
+    drag_.reset();
+    repaint();
+    if (d.to == d.from)
+        return;  // a click on a point: nothing to move
+    const OrRefusal<Subject> s = controller_.ShownSubject();
+    if (const QString *refusal = std::get_if<QString>(&s)) {
+        platform::ShowInformation(*refusal, &form_);
+        return;
+    }
+    const Subject &subject = std::get<Subject>(s);
+    // The point goes to the pixel nearest its new place.
+    const QPointF to(std::round(d.to.x()), std::round(d.to.y()));
+    if (const std::optional<QString> refusal =
+            controller_.MovePoint(subject, d.number, subject.CurrentFrame, to)) {
+        platform::ShowInformation(*refusal, &form_);
+        return;
+    }
+    showLines({QStringLiteral("P%1 placed again at %2, %3 on frame %4; its track from there on "
+                              "is tracked again by \"Track\"")
+                   .arg(d.number)
+                   .arg(to.x())
+                   .arg(to.y())
+                   .arg(subject.CurrentFrame)});
+}
+
+void TrackPanel::PaintInto(QPainter &p, const platform::ImageView &view) {
+    const QImage &picture = view.picture();
+    if (picture.isNull())
+        return;
+    const OrRefusal<Subject> s = controller_.ShownSubject();
+    const Subject *subject = std::get_if<Subject>(&s);
+    if (!subject || controller_.Points(*subject).empty())
+        return;
+    const QRect shown = view.pictureRect();
+    QTransform toView;
+    toView.translate(shown.left(), shown.top());
+    toView.scale(double(shown.width()) / picture.width(),
+                 double(shown.height()) / picture.height());
+    TrackDrawing drawing;
+    drawing.Frame = subject->CurrentFrame;
+    drawing.ShowUntracked = &view == form_.Image1 && ModeOn();
+    if (drag_ && &view == form_.Image1) {
+        drawing.Dragged = drag_->number;
+        drawing.DraggedTo = drag_->to;
+    }
+    p.save();
+    p.setClipRect(shown & view.viewport()->rect());
+    PaintTracks(p, controller_.Points(*subject), drawing, toView);
+    p.restore();
+}
+
+}  // namespace tracking

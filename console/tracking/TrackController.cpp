@@ -46,10 +46,6 @@ OrRefusal<GreyPicture> readTemplate(PictureSource &pictures, std::int32_t frame,
     return templ;
 }
 
-QString pointsText(int n) {
-    return n == 1 ? QStringLiteral("1 point") : QStringLiteral("%1 points").arg(n);
-}
-
 }  // namespace
 
 TrackController::TrackController(window::MainWindowParts &form)
@@ -215,12 +211,9 @@ OrRefusal<RunOutcome> TrackController::Run(const Subject &s, std::optional<std::
     std::int64_t tracked = 0;
     for (const PointRun &p : out.Report.Points)
         tracked += p.FramesTracked;
-    out.Lines << QStringLiteral("%1 frames tracked of %2 from frame %3 to %4%5")
+    out.Lines << QStringLiteral("%1 frames tracked%2")
                      .arg(tracked)
-                     .arg(pointsText(static_cast<int>(set.Points.size())))
-                     .arg(out.From)
-                     .arg(out.To)
-                     .arg(out.Report.Cancelled ? QStringLiteral(" (cancelled)") : QString());
+                     .arg(out.Report.Cancelled ? QStringLiteral(", cancelled") : QString());
     out.Lines << out.Report.Losses;
     out.Lines << out.Report.ReadErrors;
     emit Changed();

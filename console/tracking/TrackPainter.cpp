@@ -45,7 +45,8 @@ std::optional<QPointF> DrawnPosition(const TrackPoint &point, const TrackDrawing
 void PaintTracks(QPainter &p, const std::vector<TrackPoint> &points, const TrackDrawing &d,
                  const QTransform &picture) {
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
+    // Crisp lines of whole pixels, as the grid and the reticle are drawn.
+    p.setRenderHint(QPainter::Antialiasing, false);
     QFont font = p.font();
     font.setPixelSize(12);
     p.setFont(font);
@@ -66,7 +67,7 @@ void PaintTracks(QPainter &p, const std::vector<TrackPoint> &points, const Track
             drawing = true;
             previous = it->first;
         }
-        p.setPen(QPen(colour, 1.5));
+        p.setPen(QPen(colour, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(trail);
 
@@ -76,7 +77,7 @@ void PaintTracks(QPainter &p, const std::vector<TrackPoint> &points, const Track
         const bool here = point.At(d.Frame) || (d.Dragged && *d.Dragged == point.Number);
         const QRectF box = picture.mapRect(boxAround(*at, point.TemplateSize));
         const QRectF search = picture.mapRect(boxAround(*at, point.SearchSize));
-        QPen solid(colour, here ? 1.5 : 1, here ? Qt::SolidLine : Qt::DashLine);
+        QPen solid(colour, here ? 2 : 1, here ? Qt::SolidLine : Qt::DashLine);
         p.setPen(solid);
         p.drawRect(box);
         const QPointF centre = picture.map(pixelCentre(*at));

@@ -153,8 +153,10 @@ void TrackPanel::build() {
         grid->addWidget(caption, row, 0);
         grid->addWidget(r.spin, row++, 1);
     }
-    // Two lines of messages at most; all of them in its tool tip.
-    TrackStatus->setFixedHeight(2 * TrackStatus->fontMetrics().lineSpacing());
+    // Room for three lines, so the page keeps its height; every message is
+    // in the tool tip.
+    TrackStatus->setFixedHeight(3 * TrackStatus->fontMetrics().lineSpacing());
+    TrackStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(TrackStatus, row, 0, 1, 2);
     window::AddToColumn(form_.Measure, 1, TrackGB);
 }
@@ -201,8 +203,9 @@ void TrackPanel::TemplateSizeChange() {
         size = std::min(size + 1, kLargestTemplate);
         TemplateSizeSpin->setValue(size);
     }
+    const bool tooSmall = SearchSizeSpin->value() <= size;
     SearchSizeSpin->setMinimum(size + 1);
-    if (searchFollows_ || SearchSizeSpin->value() <= size)
+    if (searchFollows_ || tooSmall)
         SearchSizeSpin->setValue(std::min(DefaultSearchSize(size), kLargestSearch));
 }
 
@@ -211,8 +214,8 @@ void TrackPanel::SearchSizeChange() {
 }
 
 void TrackPanel::showLines(const QStringList &lines) {
-    // The first two lines show; every line is in the tool tip and, for
-    // screen readers, in the label's description.
+    // The first lines show; every line is in the tool tip and, for screen
+    // readers, in the label's description.
     TrackStatus->setText(lines.mid(0, 2).join(u'\n') +
                          (lines.size() > 2 ? QStringLiteral(" ...") : QString()));
     TrackStatus->setToolTip(lines.join(u'\n'));

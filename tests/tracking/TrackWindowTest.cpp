@@ -13,8 +13,14 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "DrawnScene.h"
+#include "platform/AviSaveContext.h"
+#include "platform/FourCC.h"
 #include "remote/RemoteTrack.h"
+#include "saveout/AviSave.h"
+#include "saveout/AviTools.h"
 #include "saveout/SaveRender.h"
+#include "saveout/VideoReviewController.h"
 #include "tools/ToolsFixture.h"
 #include "tracking/TrackChart.h"
 #include "tracking/TrackController.h"
@@ -320,6 +326,72 @@ TEST_F(TrackWindow, PointsOfARecordingTrackedExportedAndCleared) {
     EXPECT_EQ(shown(), QStringList{QStringLiteral(
                            "There are no track points in camera 1; add one with \"Add Track "
                            "Point\".")});
+}
+
+// A reviewed video (an uncompressed AVI of a disc moving by fractions of a
+// pixel, with the information file a save writes beside it) is tracked like
+// a recording, numbered and timed as its information file says.
+TEST_F(TrackWindow, ReviewedVideoTrackedLikeARecording) {
+    QTemporaryDir dir;
+    auto centre = [](int f) { return QPointF(80 + 1.37 * f, 60 - 0.61 * f); };
+    const QString avi = dir.filePath(QStringLiteral("disc.avi"));
+    saveout::AviSaveRequest request;
+    request.path = avi;
+    request.frameSize = QSize(160, 120);
+    request.first = 0;
+    request.last = 11;
+    request.handler = platform::kFourCCDib;
+    request.quality = 10000;
+    platform::AviSaveContext context;
+    saveout::OpenAviSave(context, request);
+    ASSERT_TRUE(context.file);
+    for (int k = 0; k < 12; ++k) {
+        QImage picture(160, 120, QImage::Format_BGR888);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) {
+                const double v =
+                    tracktest::texturedDisc(x, y, centre(k - 5).x(), centre(k - 5).y(), 12);
+                const int g = static_cast<int>(std::clamp(std::lround(v), 0L, 255L));
+                picture.setPixel(x, y, qRgb(g, g, g));
+            }
+        ASSERT_EQ(saveout::WriteAviFrame(context.file.get(), picture, k), 0);
+    }
+    ASSERT_EQ(saveout::CloseAviSave(context, saveout::AviSaveEnd::Finish),
+              saveout::AviSaveOutcome::Saved);
+    QFile info(dir.filePath(QStringLiteral("disc.txt")));
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(
+        "Frame Rate           : 250\r\nStart Frame          : -5\r\n"
+        "End Frame            : 6\r\n");
+    info.close();
+
+    auto *review = form->findChild<saveout::VideoReviewController *>();
+    ASSERT_NE(review, nullptr);
+    review->OpenChosenFile(avi, 1);
+    ASSERT_NE(review->SelectedVideo(), nullptr) << shown().join('\n').toStdString();
+
+    const auto s = controller->ShownSubject();
+    ASSERT_TRUE(std::holds_alternative<tracking::Subject>(s)) << std::get<QString>(s).toStdString();
+    const tracking::Subject &video = std::get<tracking::Subject>(s);
+    EXPECT_EQ(video.Rec.FirstFrame, -5);
+    EXPECT_EQ(video.Rec.LastFrame, 6);
+    EXPECT_EQ(video.Rec.Picture, QSize(160, 120));
+    EXPECT_EQ(video.FrameRate, 250);
+    const tracking::OrRefusal<int> added =
+        controller->AddPoint(video, {0, QPointF(80, 60), 31, 93});
+    ASSERT_TRUE(std::holds_alternative<int>(added)) << std::get<QString>(added).toStdString();
+    ASSERT_TRUE(std::holds_alternative<tracking::RunOutcome>(controller->Run(video, {}, {})));
+    const std::vector<tracking::TrackPoint> &tracked = controller->Points(video);
+    ASSERT_EQ(tracked.size(), 1u);
+    ASSERT_EQ(tracked[0].Samples.size(), 12u);
+    EXPECT_EQ(tracked[0].FirstFrame(), -5);
+    for (const auto &[frame, sample] : tracked[0].Samples) {
+        EXPECT_NEAR(sample.Position.x(), centre(frame).x(), 0.05) << frame;
+        EXPECT_NEAR(sample.Position.y(), centre(frame).y(), 0.05) << frame;
+    }
+    // The camera's recording has points of its own: none here.
+    const auto camera = controller->CameraSubject(1);
+    EXPECT_TRUE(std::holds_alternative<QString>(camera));
 }
 
 }  // namespace

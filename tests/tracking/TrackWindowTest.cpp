@@ -5,8 +5,10 @@
 // exported, charted, burnt into a saved frame and cleared.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -15,6 +17,7 @@
 
 #include "DrawnScene.h"
 #include "platform/AviSaveContext.h"
+#include "platform/ChartExport.h"
 #include "platform/FourCC.h"
 #include "remote/RemoteTrack.h"
 #include "saveout/AviSave.h"
@@ -392,6 +395,40 @@ TEST_F(TrackWindow, ReviewedVideoTrackedLikeARecording) {
     // The camera's recording has points of its own: none here.
     const auto camera = controller->CameraSubject(1);
     EXPECT_TRUE(std::holds_alternative<QString>(camera));
+}
+
+// The chart window: a line per point over the times of all their frames,
+// a point without a value on a frame left out (and empty in the CSV), named
+// in a legend and in the CSV's header; two points' distance as one line.
+TEST(TrackChartWindow, LinePerPointWithGapsAndItsCsv) {
+    auto pointWith = [](int number, std::int32_t first, std::int32_t last) {
+        tracking::TrackPoint p;
+        p.Number = number;
+        for (std::int32_t f = first; f <= last; ++f)
+            p.Samples[f] = tracking::TrackSample{QPointF(10.0 * number + f, 5.0), 1.0};
+        return p;
+    };
+    tracking::TTrackChart chart(nullptr, {pointWith(1, 0, 3), pointWith(2, 2, 5)}, {}, 100, 2);
+    platform::PEChartView &graph = *chart.RCHGraph;
+    EXPECT_EQ(graph.subsets, 2);
+    EXPECT_EQ(graph.points, 6);  // frames 0 .. 5
+    EXPECT_EQ(graph.subsetLabels, QStringList({"P1", "P2"}));
+    EXPECT_EQ(graph.XAxisTitle(), QStringLiteral("Time (s)"));
+    EXPECT_EQ(graph.YAxisTitle(), QStringLiteral("x (Pixels)"));
+    ASSERT_NE(graph.Series(1), nullptr);
+    EXPECT_EQ(graph.Series(0)->count(), 4);
+    EXPECT_EQ(graph.Series(1)->count(), 4);
+    const QStringList lines = platform::ChartCsvText(graph).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("Time (s),P1,P2"));
+    EXPECT_EQ(lines[1], QStringLiteral("0,10,"));     // P2 not yet tracked
+    EXPECT_EQ(lines[6], QStringLiteral("0.05,,25"));  // P1 no longer
+
+    chart.TrackChartQuantity->setCurrentIndex(static_cast<int>(tracking::ChartQuantity::Distance));
+    EXPECT_TRUE(chart.TrackChartFirst->isEnabled());
+    EXPECT_EQ(graph.subsets, 1);
+    EXPECT_EQ(graph.points, 2);  // frames 2 and 3, where both were tracked
+    EXPECT_EQ(graph.subsetLabels, QStringList({"P1-P2"}));
+    EXPECT_FLOAT_EQ(graph.yData[0][0], 10.0f);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void AttachFullScreen(window::MainWindowParts &form) {
     view->paintHook = [panel, earlier, view](QPainter &p) {
         if (earlier)
             earlier(p);
-        panel->PaintInto(p, *view);
+        panel->Mouse().PaintInto(p, *view);
     };
 }
 

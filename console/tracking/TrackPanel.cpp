@@ -4,13 +4,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
-#include <cmath>
 
 #include "Motion.h"
 #include "TrackChart.h"
@@ -21,7 +18,6 @@
 #include "platform/NamedButton.h"
 #include "platform/ValueLabel.h"
 #include "state/Settings.h"
-#include "tools/ImagePoint.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolsController.h"
 #include "window/ControlLines.h"
@@ -78,20 +74,15 @@ TrackPanel::TrackPanel(window::MainWindowParts &form, TrackController &controlle
             [this] { controller_.SetSmoothing(SmoothingSpin->value()); });
     connect(&controller_, &TrackController::Changed, this, [this] { repaint(); });
 
-    platform::ImageView *view = form_.Image1;
-    connect(view, &platform::ImageView::viewMouseDown, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { MouseDown(b, p); });
-    connect(view, &platform::ImageView::viewMouseMove, this,
-            [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) { MouseMove(b, p); });
-    connect(view, &platform::ImageView::viewMouseUp, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) { MouseUp(b, p); });
-    // Drawn after everything else the picture's paint hook draws.
-    auto earlier = view->paintHook;
-    view->paintHook = [this, earlier, view](QPainter &p) {
-        if (earlier)
-            earlier(p);
-        PaintInto(p, *view);
-    };
+    mouse_ = new TrackMouse(
+        form_, controller_, [this] { return ModeOn(); },
+        [this] {
+            PointRequest r;
+            r.TemplateSize = TemplateSizeSpin->value();
+            r.SearchSize = SearchSizeSpin->value();
+            return r;
+        },
+        [this](const QStringList &lines) { showLines(lines); }, this);
     if (tools::ToolsController *t = tools::ToolsOf(form_))
         connect(t, &tools::ToolsController::OtherModeStarted, this, [this] { EndMode(); });
 }
@@ -171,7 +162,7 @@ void TrackPanel::AddTrackPointClick() {
     if (!t)
         return;
     const bool on = AddTrackPointBut->isChecked();
-    drag_.reset();
+    mouse_->CancelDrag();
     if (on) {
         endOtherModes(form_);
         // Ending them may have ended this one (a mode that turned on while
@@ -187,7 +178,7 @@ void TrackPanel::AddTrackPointClick() {
 void TrackPanel::EndMode() {
     if (!ModeOn() && !AddTrackPointBut->isChecked())
         return;
-    drag_.reset();
+    mouse_->CancelDrag();
     AddTrackPointBut->setChecked(false);
     if (tools::ToolsController *t = tools::ToolsOf(form_)) {
         t->Modes().TrackPoint = false;
@@ -249,7 +240,7 @@ void TrackPanel::ClearTracksClick() {
         platform::ShowInformation(*refusal, &form_);
         return;
     }
-    drag_.reset();
+    mouse_->CancelDrag();
     controller_.Clear(std::get<Subject>(s));
     showLines({QStringLiteral("Track points cleared")});
 }
@@ -289,115 +280,6 @@ void TrackPanel::ExportTracksClick() {
         return;
     }
     showLines({QStringLiteral("Tracks exported to %1").arg(path)});
-}
-
-QPointF TrackPanel::pictureAt(QPoint view) const {
-    const tools::ViewGeometry g = tools::GeometryOf(*form_.Image1);
-    return tools::ViewToImage(view, g);
-}
-
-void TrackPanel::MouseDown(Qt::MouseButton button, QPoint view) {
-    if (!ModeOn() || button != Qt::LeftButton)
-        return;
-    const OrRefusal<Subject> s = controller_.ShownSubject();
-    if (const QString *refusal = std::get_if<QString>(&s)) {
-        platform::ShowInformation(*refusal, &form_);
-        return;
-    }
-    const Subject &subject = std::get<Subject>(s);
-    const QPointF at = pictureAt(view);
-    // A press on a point's box takes the point; elsewhere it places one on
-    // the pixel under the pointer.
-    TrackDrawing drawing;
-    drawing.Frame = subject.CurrentFrame;
-    drawing.ShowUntracked = true;
-    for (const TrackPoint &p : controller_.Points(subject)) {
-        const std::optional<QPointF> shown = DrawnPosition(p, drawing);
-        if (shown &&
-            QRectF(*shown - QPointF(p.TemplateSize / 2.0 - 0.5, p.TemplateSize / 2.0 - 0.5),
-                   QSizeF(p.TemplateSize, p.TemplateSize))
-                .contains(at)) {
-            drag_ = Drag{p.Number, *shown, at, *shown};
-            return;
-        }
-    }
-    const QPointF pixel(std::floor(at.x()), std::floor(at.y()));
-    const PointRequest request{subject.CurrentFrame, pixel, TemplateSizeSpin->value(),
-                               SearchSizeSpin->value()};
-    const OrRefusal<int> added = controller_.AddPoint(subject, request);
-    if (const QString *refusal = std::get_if<QString>(&added)) {
-        platform::ShowInformation(*refusal, &form_);
-        return;
-    }
-    showLines({QStringLiteral("P%1 placed at %2, %3 on frame %4")
-                   .arg(std::get<int>(added))
-                   .arg(pixel.x())
-                   .arg(pixel.y())
-                   .arg(subject.CurrentFrame)});
-}
-
-void TrackPanel::MouseMove(Qt::MouseButtons buttons, QPoint view) {
-    if (!drag_ || !buttons.testFlag(Qt::LeftButton))
-        return;
-    const QPointF moved = pictureAt(view) - drag_->pressedAt;
-    drag_->to = drag_->from + QPointF(std::round(moved.x()), std::round(moved.y()));
-    repaint();
-}
-
-void TrackPanel::MouseUp(Qt::MouseButton button, QPoint view) {
-    if (!drag_ || button != Qt::LeftButton)
-        return;
-    MouseMove(Qt::LeftButton, view);
-    const Drag d = *drag_;
-    drag_.reset();
-    repaint();
-    if (d.to == d.from)
-        return;  // a click on a point: nothing to move
-    const OrRefusal<Subject> s = controller_.ShownSubject();
-    if (const QString *refusal = std::get_if<QString>(&s)) {
-        platform::ShowInformation(*refusal, &form_);
-        return;
-    }
-    const Subject &subject = std::get<Subject>(s);
-    // The point goes to the pixel nearest its new place.
-    const QPointF to(std::round(d.to.x()), std::round(d.to.y()));
-    if (const std::optional<QString> refusal =
-            controller_.MovePoint(subject, d.number, subject.CurrentFrame, to)) {
-        platform::ShowInformation(*refusal, &form_);
-        return;
-    }
-    showLines({QStringLiteral("P%1 placed again at %2, %3 on frame %4; its track from there on "
-                              "is tracked again by \"Track\"")
-                   .arg(d.number)
-                   .arg(to.x())
-                   .arg(to.y())
-                   .arg(subject.CurrentFrame)});
-}
-
-void TrackPanel::PaintInto(QPainter &p, const platform::ImageView &view) {
-    const QImage &picture = view.picture();
-    if (picture.isNull())
-        return;
-    const OrRefusal<Subject> s = controller_.ShownSubject();
-    const Subject *subject = std::get_if<Subject>(&s);
-    if (!subject || controller_.Points(*subject).empty())
-        return;
-    const QRect shown = view.pictureRect();
-    QTransform toView;
-    toView.translate(shown.left(), shown.top());
-    toView.scale(double(shown.width()) / picture.width(),
-                 double(shown.height()) / picture.height());
-    TrackDrawing drawing;
-    drawing.Frame = subject->CurrentFrame;
-    drawing.ShowUntracked = &view == form_.Image1 && ModeOn();
-    if (drag_ && &view == form_.Image1) {
-        drawing.Dragged = drag_->number;
-        drawing.DraggedTo = drag_->to;
-    }
-    p.save();
-    p.setClipRect(shown & view.viewport()->rect());
-    PaintTracks(p, controller_.Points(*subject), drawing, toView);
-    p.restore();
 }
 
 }  // namespace tracking

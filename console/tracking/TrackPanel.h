@@ -1,28 +1,20 @@
-// The "Track" group of the Tools page and the track points' mouse mode on
-// the picture: a thin layer over the track controller. Its buttons and spin
-// boxes call the controller; a click on the picture in the mode places a
-// point on the frame shown, a drag of a point's box places it again there;
-// the painters draw the tracks over the main and the full-screen picture.
+// The "Track" group of the Tools page: a thin layer over the track
+// controller. Its buttons and spin boxes call the controller; "Add Track
+// Point" turns the mouse mode of the picture (TrackMouse.h) on and off.
 #pragma once
 
 #include <QObject>
-#include <QPointF>
-#include <optional>
 
-#include "TrackPainter.h"
+#include "TrackMouse.h"
 
 class QGroupBox;
 class QLabel;
-class QPainter;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
 
 namespace window {
 class MainWindowParts;
-}
-namespace platform {
-class ImageView;
 }
 
 namespace tracking {
@@ -44,17 +36,12 @@ class TrackPanel : public QObject {
     void TemplateSizeChange();
     void SearchSizeChange();
 
-    // The mouse on the main picture (view coordinates) while the mode is on.
-    void MouseDown(Qt::MouseButton button, QPoint view);
-    void MouseMove(Qt::MouseButtons buttons, QPoint view);
-    void MouseUp(Qt::MouseButton button, QPoint view);
-
     // Ends the mode and releases its button.
     void EndMode();
     bool ModeOn() const;
 
-    // Draws the tracks of the shown recording into a view of its picture.
-    void PaintInto(QPainter &p, const platform::ImageView &view);
+    // The mouse mode on the picture and the tracks drawn over it.
+    TrackMouse &Mouse() { return *mouse_; }
 
     QGroupBox *TrackGB = nullptr;
     QToolButton *AddTrackPointBut = nullptr;
@@ -71,20 +58,11 @@ class TrackPanel : public QObject {
     void build();
     void showLines(const QStringList &lines);
     void repaint();
-    // The picture position of a view position (pixel x covers [x, x + 1)).
-    QPointF pictureAt(QPoint view) const;
 
     window::MainWindowParts &form_;
     TrackController &controller_;
+    TrackMouse *mouse_ = nullptr;
     bool searchFollows_ = true;  // the search box stays 3 templates until chosen
-    // A drag of a point's box: which point, where it was taken.
-    struct Drag {
-        int number = 0;
-        QPointF from;       // the point's position when taken
-        QPointF pressedAt;  // the picture position of the press
-        QPointF to;
-    };
-    std::optional<Drag> drag_;
 };
 
 // The panel of a window, or null when it has none.

@@ -28,6 +28,7 @@
 #include "tracking/TrackChart.h"
 #include "tracking/TrackController.h"
 #include "tracking/TrackEntryPoints.h"
+#include "tracking/TrackPainter.h"
 #include "tracking/TrackPanel.h"
 
 using testsupport::ToolsFixture;

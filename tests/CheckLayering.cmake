@@ -8,7 +8,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(console_order platform state camera window playback cameraui tools saveout acquisition prefs remote shell)
+set(console_order platform state camera window playback cameraui tools tracking saveout acquisition prefs remote shell)
 
 # May-use lists: each console folder may use itself and every folder before it.
 set(allowed_registry registry)

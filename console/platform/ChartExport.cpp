@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <cmath>
 
 #include "PEChart.h"
 
@@ -35,17 +36,20 @@ QString ChartCsvText(const PEChartView &chart) {
     const QString crlf = QStringLiteral("\r\n");
     QStringList header{csvField(chart.XAxisTitle())};
     for (int s = 0; s < chart.subsets; ++s)
-        header << csvField(chart.subsets == 1 ? chart.YAxisTitle()
-                                              : chart.YAxisTitle() + u' ' + QString::number(s + 1));
+        header << csvField(s < chart.subsetLabels.size() ? chart.subsetLabels[s]
+                           : chart.subsets == 1
+                               ? chart.YAxisTitle()
+                               : chart.YAxisTitle() + u' ' + QString::number(s + 1));
     QString out = header.join(u',') + crlf;
     for (int i = 0; i < chart.points; ++i) {
         QStringList line{csvField(i < chart.pointLabels.size() ? chart.pointLabels[i] : QString())};
         for (int s = 0; s < chart.subsets; ++s) {
             const auto &values = chart.yData[static_cast<size_t>(s)];
-            // Nine significant digits give every 32-bit float back exactly.
-            line << QString::number(
-                i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)] : 0.0f, 'g',
-                9);
+            // Nine significant digits give every 32-bit float back exactly;
+            // a point without data is an empty field.
+            const float v =
+                i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)] : 0.0f;
+            line << (std::isfinite(v) ? QString::number(v, 'g', 9) : QString());
         }
         out += line.join(u',') + crlf;
     }

@@ -101,6 +101,11 @@ void PEChartView::SetAxisTitles(const QString &x, const QString &y) {
     yAxis_->setTitleText(y);
 }
 
+void PEChartView::SetAxisLabelFormats(const QString &x, const QString &y) {
+    xAxis_->setLabelFormat(x);
+    yAxis_->setLabelFormat(y);
+}
+
 QLineSeries *PEChartView::Series(int subset) const {
     const QList<QAbstractSeries *> all = chart()->series();
     return subset >= 0 && subset < all.size() ? qobject_cast<QLineSeries *>(all[subset]) : nullptr;
@@ -120,8 +125,12 @@ void PEChartView::Rebuild() {
             penFor(subsetColours[static_cast<size_t>(s)], subsetStyles[static_cast<size_t>(s)]));
         QList<QPointF> pts;
         pts.reserve(points);
+        if (s < subsetLabels.size())
+            series->setName(subsetLabels[s]);
         for (int i = 0; i < points; ++i) {
             const float y = yData[static_cast<size_t>(s)][static_cast<size_t>(i)];
+            if (!std::isfinite(y))
+                continue;
             pts.append(QPointF(xs[static_cast<size_t>(i)], y));
             low = any ? std::min<double>(low, y) : y;
             high = any ? std::max<double>(high, y) : y;
@@ -139,6 +148,7 @@ void PEChartView::Rebuild() {
                     QStringLiteral("%1: %2").arg(p.x(), 0, 'f', 0).arg(p.y(), 0, 'f', 3));
         });
     }
+    c->legend()->setVisible(!subsetLabels.isEmpty());
     // Automatic y scale with a margin, so a flat line stays visible.
     const double margin = any ? std::max(1.0, (high - low) * 0.05) : 1.0;
     yAxis_->setRange(any ? low - margin : 0, any ? high + margin : 1);

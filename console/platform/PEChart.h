@@ -43,6 +43,8 @@ class PEChartView : public QChartView {
     void SetAxisTitles(const QString &x, const QString &y);
     QString XAxisTitle() const { return xTitle_; }
     QString YAxisTitle() const { return yTitle_; }
+    // printf formats of the axes' numbers ("%.0f" unless set).
+    void SetAxisLabelFormats(const QString &x, const QString &y);
 
     // The properties (read by the PE calls).
     QString mainTitle, subtitle;
@@ -51,6 +53,10 @@ class PEChartView : public QChartView {
     QStringList pointLabels;
     std::vector<QRgb> subsetColours;
     std::vector<std::uint32_t> subsetStyles;
+    // Names of the subsets: shown in a legend and heading their CSV columns
+    // when given. A y value that is not a finite number is a point without
+    // data: the series leaves it out.
+    QStringList subsetLabels;
 
     // Rebuilds the chart from the properties.
     void Rebuild();

@@ -44,11 +44,24 @@ const char *kUsage =
     "  set image-trigger on|off [--region LEFT,TOP,RIGHT,BOTTOM] [--level N] [--area P]\n"
     "  save --camera POSITION --type avi|bmp|tif|jpg|bin|tiff-stack\n"
     "       [--codec uncompressed|mjpeg|ffv1|mpeg4|h264] [--from F] [--to T] PATH\n"
+    "  track add --camera N --frame F --x X --y Y [--size S] [--search S]\n"
+    "  track run --camera N [--from F] [--to T] | track export --camera N PATH\n"
+    "  track clear --camera N\n"
     "  --yes answers the console's questions Yes\n";
 
-// A save's PATH made absolute here: the console has its own folder.
+// A save's or a track export's PATH made absolute here: the console has its
+// own folder.
 QStringList withAbsolutePath(const QString &command, const QStringList &args) {
     const remote::ParsedRequest parsed = remote::ParseCommand(command, args);
+    if (parsed.request && parsed.request->command == remote::Command::Track &&
+        parsed.request->track.action == remote::TrackAction::Export) {
+        QStringList out = {QStringLiteral("export"), QStringLiteral("--camera"),
+                           QString::number(parsed.request->track.camera)};
+        if (parsed.request->yes)
+            out << QStringLiteral("--yes");
+        out << QStringLiteral("--") << QDir::current().absoluteFilePath(parsed.request->track.path);
+        return out;
+    }
     if (!parsed.request || parsed.request->command != remote::Command::Save)
         return args;
     const remote::SaveArguments &s = parsed.request->save;

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "RemoteSave.h"
+#include "RemoteTrack.h"
 #include "acquisition/ImageTriggerController.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/DeviceFaults.h"
@@ -163,6 +164,7 @@ ConsoleStatus RemoteCommands::Status() const {
                 c.markIn = seg->MarkIn;
                 c.markOut = seg->MarkOut;
                 c.currentFrame = cam->CurrentFrame;
+                c.tracks = TrackStatusOf(form_, c.position);
             }
         }
         s.cameras.push_back(c);
@@ -411,6 +413,10 @@ RemoteCommands::Outcome RemoteCommands::execute(Running &r) {
         }
         case Command::Quit:
             return quit();
+        case Command::Track: {
+            const TrackReport report = RunRemoteTrack(form_, q.track);
+            return {report.result, report.failure};
+        }
         case Command::Status:
         case Command::Wait:
             break;

@@ -63,6 +63,7 @@ QJsonObject StatusObject(const ConsoleStatus &status) {
         known("current_frame", frames, c.currentFrame);
         o.insert(QStringLiteral("recorded"), frames);
         o.insert(QStringLiteral("saved"), frames && c.saved);
+        o.insert(QStringLiteral("tracks"), c.tracks);
         cameras.append(o);
     }
     QJsonObject out;

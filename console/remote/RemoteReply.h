@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -33,6 +34,7 @@ struct CameraStatus {
     std::int32_t markIn = 0;
     std::int32_t markOut = 0;
     std::int32_t currentFrame = 0;
+    QJsonArray tracks;  // the track points of the recording (RemoteTrack.h)
 };
 
 struct ConsoleStatus {

@@ -10,13 +10,15 @@
 #include <limits>
 #include <utility>
 
+#include "TrackRequest.h"
+
 namespace remote {
 
 namespace {
 
 constexpr int kLongestPath = 4096;
 
-const std::array<std::pair<const char *, Command>, 13> kCommands = {{
+const std::array<std::pair<const char *, Command>, 14> kCommands = {{
     {"status", Command::Status},
     {"view", Command::View},
     {"arm", Command::Arm},
@@ -30,6 +32,7 @@ const std::array<std::pair<const char *, Command>, 13> kCommands = {{
     {"set", Command::Set},
     {"save", Command::Save},
     {"quit", Command::Quit},
+    {"track", Command::Track},
 }};
 
 const std::array<std::pair<const char *, SaveType>, 6> kTypes = {{
@@ -478,6 +481,9 @@ ParsedRequest ParseCommand(const QString &command, const QStringList &given) {
             break;
         case Command::Save:
             ok = parseSave(args, r, error);
+            break;
+        case Command::Track:
+            ok = ParseTrack(args, r.track, error);
             break;
     }
     if (!ok)

@@ -41,6 +41,7 @@ enum class Command {
     Set,
     Save,
     Quit,
+    Track,
 };
 
 enum class Setting { FrameRate, Shutter, Segment, Comment, ImageTrigger };
@@ -68,6 +69,20 @@ struct ImageTriggerArguments {
     std::optional<std::int32_t> area;   // percent, 1..100
 };
 
+// track add|run|export|clear --camera N ...: the motion analysis of a
+// camera's recording (TrackRequest.h).
+enum class TrackAction { Add, Run, Export, Clear };
+
+struct TrackArguments {
+    TrackAction action = TrackAction::Add;
+    int camera = 0;                            // position 1..4
+    std::int32_t frame = 0;                    // add: the frame the point is placed on
+    double x = 0, y = 0;                       // add: where, in picture pixels
+    std::optional<std::int32_t> size, search;  // add: template and search box; none: the defaults
+    std::optional<std::int32_t> from, to;      // run: none: the marks
+    QString path;                              // export: the CSV file, as given
+};
+
 struct Request {
     Command command = Command::Status;
     bool yes = false;         // questions of the console are answered Yes
@@ -77,6 +92,7 @@ struct Request {
     double seconds = kDefaultWaitSeconds;
     SaveArguments save;
     ImageTriggerArguments imageTrigger;
+    TrackArguments track;
 };
 
 struct ParsedRequest {

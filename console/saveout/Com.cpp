@@ -102,6 +102,8 @@ QWidget *TComForm::buildFirstPage(bool joinedAvailable, int cameraRows) {
         named(new QGroupBox(QStringLiteral("Comment")), "CommentGroup", QStringLiteral("Comment"));
     CommentEdit = named(new QLineEdit, "CommentEdit", QStringLiteral("Comment"));
     (new QVBoxLayout(commentGroup))->addWidget(CommentEdit);
+    BurnTracksCB = named(new QCheckBox(QStringLiteral("Burn In Tracks")), "BurnTracksCB",
+                         QStringLiteral("Burn In Tracks"));
 
     BitBtn3 = button("BitBtn3", QStringLiteral("OK"));
     BitBtn4 = button("BitBtn4", QStringLiteral("Cancel"));
@@ -117,6 +119,7 @@ QWidget *TComForm::buildFirstPage(bool joinedAvailable, int cameraRows) {
     v->addWidget(MCoptions);
     v->addWidget(IndSize);
     v->addWidget(commentGroup);
+    v->addWidget(BurnTracksCB);
     v->addLayout(buttons);
     return page;
 }
@@ -237,6 +240,7 @@ SaveOptions TComForm::Options() const {
     o.first = first_;
     o.second = second_;
     o.comment = CommentEdit->text();
+    o.burnTracks = BurnTracksCB->isChecked();
     return o;
 }
 

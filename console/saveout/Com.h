@@ -26,6 +26,7 @@ struct SaveOptions {
     int orientation = 0;    // 0 "Horizontal", 1 "Vertical"
     QString first, second;  // the joined cameras
     QString comment;
+    bool burnTracks = false;  // "Burn In Tracks"
 };
 
 class TComForm : public QDialog {
@@ -59,6 +60,7 @@ class TComForm : public QDialog {
     QLineEdit *IndRedH = nullptr;
     QCheckBox *IndRedKeep = nullptr;
     QLineEdit *CommentEdit = nullptr;
+    QCheckBox *BurnTracksCB = nullptr;  // "Burn In Tracks"
     QPushButton *BitBtn3 = nullptr;
     QPushButton *BitBtn4 = nullptr;  // Cancel
     // Joined page.

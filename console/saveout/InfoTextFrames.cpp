@@ -43,4 +43,17 @@ std::optional<std::int32_t> InfoTextStartFrame(const QByteArray &text, std::int3
     return std::nullopt;
 }
 
+std::optional<std::int32_t> InfoTextFrameRate(const QByteArray &text) {
+    constexpr std::int64_t kHighestRate = 1000000;
+    for (const QByteArray &line : text.split('\n')) {
+        const std::optional<std::int64_t> rate = fieldNumber(line, "Frame Rate");
+        if (!rate)
+            continue;
+        if (*rate < 1 || *rate > kHighestRate)
+            return std::nullopt;
+        return static_cast<std::int32_t>(*rate);
+    }
+    return std::nullopt;
+}
+
 }  // namespace saveout

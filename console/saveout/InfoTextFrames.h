@@ -1,6 +1,6 @@
 // The frame numbers an information text file (the ".txt" a save writes beside
 // its AVI) gives its video: the "Start Frame" and "End Frame" lines of the
-// first camera described.
+// first camera described; and its frame rate.
 #pragma once
 
 #include <QByteArray>
@@ -15,5 +15,9 @@ namespace saveout {
 // Nothing when the text gives no such range (another video's file, a
 // damaged or foreign text): the frames are then numbered from 0.
 std::optional<std::int32_t> InfoTextStartFrame(const QByteArray &text, std::int32_t frameCount);
+
+// The recording's frames a second: the first "Frame Rate" line's whole
+// number, when it is from 1 to 1,000,000. Nothing otherwise.
+std::optional<std::int32_t> InfoTextFrameRate(const QByteArray &text);
 
 }  // namespace saveout

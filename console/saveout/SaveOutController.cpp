@@ -28,6 +28,7 @@
 #include "playback/SelectedSegment.h"
 #include "state/Globals.h"
 #include "tools/ToolEntryPoints.h"
+#include "tracking/TrackEntryPoints.h"
 #include "window/CameraList.h"
 #include "window/MainWindowParts.h"
 
@@ -123,10 +124,12 @@ void SaveOutController::DownloadConvertBut1Click() {
             options.AddCamera(row->text(window::NameColumn), cam->BitmapShared().size());
     }
     options.CommentEdit->setText(sessionComment_);
+    options.BurnTracksCB->setChecked(tracking::BurnTracksOn(form_));
     if (platform::RunDialog(options) != QDialog::Accepted)
         return;
     const SaveOptions chosen = options.Options();
     sessionComment_ = chosen.comment;
+    tracking::SetBurnTracks(form_, chosen.burnTracks);
     if (chosen.joined) {
         if (CombinedSave)
             CombinedSave(chosen);

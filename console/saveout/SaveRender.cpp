@@ -12,6 +12,7 @@
 #include "playback/FrameInfoText.h"
 #include "state/Settings.h"
 #include "tools/ToolEntryPoints.h"
+#include "tracking/TrackEntryPoints.h"
 #include "window/MainWindowParts.h"
 
 namespace saveout {
@@ -57,6 +58,8 @@ bool RenderSaveFrame(window::MainWindowParts &form, camera::TSonOfLumoCam &cam, 
     tools::BurnGridIntoSave(form, output, look.requested, picture.size());
     if (look.reticle)
         tools::BurnReticleIntoSave(form, output, frame, look.requested, picture.size());
+    tracking::BurnTracksIntoSave(form, output, cam.Position - 1, look.segment, frame,
+                                 look.requested, picture.size());
     if (state::Lumoreg().Finfo == 1) {
         cam.FrameInfoText = playback::FrameInfoLine(frame, cam.FrameRate, cam.Shutter, cam.Comment);
         playback::DrawFrameInfo(output, cam.FrameInfoText, state::Lumoreg().FSIZE);

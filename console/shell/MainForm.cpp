@@ -39,10 +39,13 @@
 #include "prefs/PrefsController.h"
 #include "remote/RemoteControl.h"
 #include "saveout/VideoReviewController.h"
+#include "saveout/VideoTrackSubject.h"
 #include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
 #include "tools/ToolsController.h"
+#include "tracking/TrackController.h"
+#include "tracking/TrackEntryPoints.h"
 
 namespace shell {
 
@@ -76,6 +79,7 @@ TMasterForm::TMasterForm(QWidget *parent) : MainWindowParts(parent) {
     cameraList_ = new CameraListController(*this);
     ReleaseCameras = [this] { cameraList_->ReleaseCameras(); };
     new tools::ToolsController(*this);
+    tracking::BuildTracking(*this).SetSelectedVideo(saveout::VideoTrackSubject(*videoReview_));
     new cameraui::CameraInfoController(*this);
     new prefs::PrefsController(*this);
     LiveViewCrossHair = [this](bool on, const QColor &c) {

@@ -11,6 +11,7 @@
 #include "remote/RemoteControl.h"
 #include "saveout/Save.h"
 #include "state/Settings.h"
+#include "tracking/TrackEntryPoints.h"
 #include "window/WindowPlacement.h"
 
 namespace shell {
@@ -50,6 +51,7 @@ std::unique_ptr<ProgramWindows> StartProgram() {
     windows->FullScreenForm = std::make_unique<playback::TFullScreenForm>();
     windows->MasterForm->FullScreenWindow = windows->FullScreenForm.get();
     windows->MasterForm->FullScreenImage = windows->FullScreenForm->Fullscreen;
+    tracking::AttachFullScreen(*windows->MasterForm);
     windows->SvForm = std::make_unique<saveout::TSvForm>(windows->MasterForm.get());
     windows->MasterForm->Remote().Start();
     return windows;

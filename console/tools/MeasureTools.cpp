@@ -201,6 +201,10 @@ GridSettings MeasureTools::Grid() const {
     return g;
 }
 
+QPoint MeasureTools::GridCentreFor(QSize picture) const {
+    return gridCentre_.isNull() ? QPoint(picture.width() / 2, picture.height() / 2) : gridCentre_;
+}
+
 QPoint MeasureTools::gridCentre() const {
     if (!gridCentre_.isNull())
         return gridCentre_;

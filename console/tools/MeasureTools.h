@@ -43,6 +43,8 @@ class MeasureTools {
     // spacing field and the calibration, the centre set (the picture's
     // centre when none was).
     GridSettings Grid() const;
+    // The grid centre chosen, else the centre of a picture of that size.
+    QPoint GridCentreFor(QSize picture) const;
     void SetGridShown(bool shown);
     // The grid centre goes back to the picture centre (the picture size
     // changed).

@@ -198,7 +198,8 @@ void buildGrid(window::MainWindowParts &form) {
     l->addWidget(form.GRColour);
 }
 
-// Under the grid, in the Tools page's second column.
+// Under measure, in the Tools page's first column (the second holds the
+// grid and the track points' group).
 void buildCrossHair(window::MainWindowParts &form) {
     form.CrossHairGB = group("CrossHairGB", QStringLiteral("Image Cross Hair"));
     auto *l = new QVBoxLayout(form.CrossHairGB);
@@ -208,7 +209,7 @@ void buildCrossHair(window::MainWindowParts &form) {
                           form.CrossHairColor.isValid() ? form.CrossHairColor : QColor(Qt::yellow));
     l->addWidget(form.SpeedButton1);
     l->addWidget(form.CRColour);
-    window::AddToColumn(form.Measure, 1, form.CrossHairGB);
+    window::AddToColumn(form.Measure, 0, form.CrossHairGB);
 }
 
 // Under calibrate and measure, in the Tools page's first column.

@@ -52,6 +52,12 @@ GridSettings BurnInGrid(const window::MainWindowParts &form) {
     return t ? t->Measuring().Grid() : GridSettings{};
 }
 
+QPoint GridCentreFor(const window::MainWindowParts &form, QSize picture) {
+    ToolsController *t = ToolsOf(form);
+    return t ? t->Measuring().GridCentreFor(picture)
+             : QPoint(picture.width() / 2, picture.height() / 2);
+}
+
 void SetGridShown(window::MainWindowParts &form, bool shown) {
     if (ToolsController *t = ToolsOf(form)) {
         t->Measuring().SetGridShown(shown);

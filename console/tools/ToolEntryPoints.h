@@ -46,6 +46,9 @@ void RecomputeGridCentre(window::MainWindowParts &form);
 // rotation), and its switch, which a save clears while it lets window
 // events run so a repaint of the main image draws no grid.
 GridSettings BurnInGrid(const window::MainWindowParts &form);
+// The grid centre chosen on the Tools page, else the centre of a picture of
+// that size (the origin of calibrated positions).
+QPoint GridCentreFor(const window::MainWindowParts &form, QSize picture);
 void SetGridShown(window::MainWindowParts &form, bool shown);
 // Whether "Burn Onto Images" is ticked, the reticle colour, and the marks of
 // a frame (x and y both non-zero) in camera bitmap pixels.

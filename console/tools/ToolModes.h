@@ -14,11 +14,14 @@ struct ToolModes {
     bool RowColumnPick = false;
     bool Measure = false;    // drag a line
     bool Calibrate = false;  // two clicks
+    // Clicks place track points and drags move them; the motion analysis
+    // serves it, alone: it ends the other modes and they end it.
+    bool TrackPoint = false;
 
     // Whether the pointer is a cross over the image.
     bool WantsCross() const {
         return Reticle || Measure || Calibrate || WhiteBalancePick || GridCentre || RowColumnPick ||
-               IntensityOverTimePick || AverageOverTimePick;
+               IntensityOverTimePick || AverageOverTimePick || TrackPoint;
     }
 };
 

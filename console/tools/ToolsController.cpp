@@ -81,6 +81,10 @@ camera::TSonOfLumoCam *ToolsController::SelectedCamera() const {
 }
 
 void ToolsController::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint view) {
+    // The track points' mode takes the clicks alone (the motion analysis
+    // serves it).
+    if (modes_.TrackPoint)
+        return;
     const ViewGeometry g = GeometryOf(*form_.Image1);
     const QPointF image = ViewToImage(view, g);
     const QPoint pixel = PixelPoint(image);
@@ -214,7 +218,18 @@ void ToolsController::Image1Paint(QPainter &p) {
     marks_.Paint(p, g, picture.cacheKey(), picture.size());
 }
 
+bool ToolsController::OtherModeOn() const {
+    ToolModes others = modes_;
+    others.TrackPoint = false;
+    return others.WantsCross() || others.AoiSelect;
+}
+
 void ToolsController::UpdateCursor() {
+    const bool otherOn = OtherModeOn();
+    const bool started = otherOn && !otherModeWasOn_;
+    otherModeWasOn_ = otherOn;
+    if (started && modes_.TrackPoint)
+        emit OtherModeStarted();
     QWidget *surface = form_.Image1->viewport();
     const Qt::CursorShape shape = modes_.WantsCross() ? Qt::CrossCursor : Qt::ArrowCursor;
     if (surface->cursor().shape() != shape)

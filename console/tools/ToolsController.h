@@ -69,10 +69,18 @@ class ToolsController : public QObject {
     void SetWhiteBalancePick(bool on);
     void EndWhiteBalancePick();
 
+    // Every mode but the track points', when one of them turns on: the
+    // track points' mode ends then, as it ends them when it starts.
+    bool OtherModeOn() const;
+
     // The selected row is an opened video rather than a camera.
     bool VideoSelected() const;
     // The selected camera, or null when its slot is empty.
     camera::TSonOfLumoCam *SelectedCamera() const;
+
+  signals:
+    // A mode other than the track points' turned on while theirs was on.
+    void OtherModeStarted();
 
   private:
     bool pickWhiteBalance(QPoint pixel);
@@ -81,6 +89,7 @@ class ToolsController : public QObject {
 
     window::MainWindowParts &form_;
     ToolModes modes_;
+    bool otherModeWasOn_ = false;
     ImageMarks marks_;
     QPoint bandStart_;  // view positions of the rubber band
     PixelRect aoiSelection_;

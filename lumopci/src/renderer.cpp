@@ -125,16 +125,16 @@ class RowDebayer {
         uint8_t *o = out ? out : out_.data();
         const int n = x1_ - x0_;
         if (!src_.bayer) {
-            const uint8_t *s = src_.pixels + static_cast<size_t>(y) * src_.width + x0_;
+            const uint8_t *s = src_.row(y) + x0_;
             greyRow(s, o, n);
             return o;
         }
         // Interior columns read the source rows in place; the two edge
         // columns (if inside the area) go through reflected copies.
         const int w = src_.width;
-        const uint8_t *su = src_.pixels + static_cast<size_t>(reflect(y - 1, src_.height)) * w;
-        const uint8_t *sm = src_.pixels + static_cast<size_t>(y) * w;
-        const uint8_t *sd = src_.pixels + static_cast<size_t>(reflect(y + 1, src_.height)) * w;
+        const uint8_t *su = src_.row(reflect(y - 1, src_.height));
+        const uint8_t *sm = src_.row(y);
+        const uint8_t *sd = src_.row(reflect(y + 1, src_.height));
         const bool redRow = (y & 1) == 0;
         const int first = x0_ == 0 ? 1 : 0, last = x1_ == w ? n - 1 : n;
         const Rows in{su + x0_, sm + x0_, sd + x0_};
@@ -196,7 +196,7 @@ class RowDebayer {
 
     // Columns x0 - 1 .. x1 of row y, reflected at the frame edges.
     void load(std::vector<uint8_t> &buf, int y) {
-        const uint8_t *s = src_.pixels + static_cast<size_t>(y) * src_.width;
+        const uint8_t *s = src_.row(y);
         buf[0] = s[reflect(x0_ - 1, src_.width)];
         std::copy(s + x0_, s + x1_, buf.begin() + 1);
         buf[x1_ - x0_ + 1] = s[reflect(x1_, src_.width)];

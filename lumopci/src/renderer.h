@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace lumopci {
@@ -19,9 +20,14 @@ struct Balance {
 };
 
 struct SourceFrame {
-    const uint8_t *pixels;
-    int width, height;
-    bool bayer;  // R G / G B starting at the frame's top-left pixel
+    const uint8_t *pixels;  // frame row firstRow, then the rows after it
+    int width, height;      // of the whole frame
+    bool bayer;             // R G / G B starting at the frame's top-left pixel
+    int firstRow = 0;       // a band of a frame holds rows firstRow on
+
+    const uint8_t *row(int y) const {
+        return pixels + static_cast<std::size_t>(y - firstRow) * static_cast<std::size_t>(width);
+    }
 };
 
 struct Area {
@@ -42,7 +48,9 @@ using ChannelTables = std::array<std::array<uint8_t, 256>, 3>;
 ChannelTables balanceTables(const Balance &b);
 
 // Draws the area of src into the part of rect that lies inside dst; the
-// rest of dst is left as it was. With a pool the rows are shared with its
+// rest of dst is left as it was. A band of a frame must hold the area's
+// rows and the row above and below each (inside the frame), which the
+// debayering reads. With a pool the rows are shared with its
 // helpers.
 void render(const SourceFrame &src, const Area &area, const ChannelTables &tables,
             const TargetImage &dst, const Rect &rect, WorkerPool *pool = nullptr);

@@ -17,6 +17,12 @@ namespace {
 constexpr uint64_t kMiB = 1024 * 1024;
 // Playback steps up to this many buffers a tick are followed ahead.
 constexpr int kReadAheadStep = 64;
+
+// An area of at most a quarter of the frame's rows (with the rows the
+// debayering reads beside it): a look at part of a picture, not a playback.
+bool fewRows(const Area &area, int height) {
+    return (area.bottom - area.top + 2) * 4 <= height;
+}
 }  // namespace
 
 std::unique_ptr<Simulation> Simulation::open(const SimConfig &config, int mask, long memoryMiB,
@@ -339,11 +345,26 @@ int Simulation::render(int mask, int buffer, Area area, const TargetImage &targe
         colour = content.shot ? content.shot->colour : b->head.config().colour;
         boardIndex = b->index;
         ++b->rendersServed;
-        // A playback steps by the same amount tick after tick.
-        const int step = buffer - b->lastRendered;
-        b->lastRendered = buffer;
-        if (step != 0 && std::abs(step) <= kReadAheadStep)
-            readAheadTo(*b, buffer + step);
+        // A playback steps by the same amount tick after tick; a few rows
+        // of a frame are no playback.
+        if (!fewRows(area, height)) {
+            const int step = buffer - b->lastRendered;
+            b->lastRendered = buffer;
+            if (step != 0 && std::abs(step) <= kReadAheadStep)
+                readAheadTo(*b, buffer + step);
+        }
+    }
+    // A few rows of a frame not held are made alone, with the row above and
+    // below them that the debayering reads, as a board reads only the rows
+    // of the area from its memory: the rest of the frame is not made.
+    if (content.shot && !content.raw && fewRows(area, height) &&
+        !cache_.holds(boardIndex, *content.shot)) {
+        const int first = std::max(0, area.top - 1), end = std::min(height, area.bottom + 1);
+        std::vector<uint8_t> band(static_cast<size_t>(width) * (end - first));
+        generateBand(*content.shot, band.data(), first, end);
+        lumopci::render(SourceFrame{band.data(), width, height, colour, first}, area, tables,
+                        target, rect, &pool_);
+        return 0;
     }
     const FrameBytes pixels = pixelsOf(content, boardIndex, width, height, cache_);
     lumopci::render(SourceFrame{pixels->data(), width, height, colour}, area, tables, target, rect,

@@ -5,6 +5,7 @@
 // straightforward single-threaded code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -252,6 +253,33 @@ TEST(RenderPixels, FanThroughAWholeTurn) {
                 hashes.push_back(static_cast<uint8_t>(h >> (8 * byte)));
         }
     EXPECT_EQ(fnv1a(hashes), 0x0a070df9eec8dd55ULL) << std::hex << fnv1a(hashes);
+}
+
+// An area rendered from a band of its frame (its rows and the row above
+// and below each, inside the frame) gives the bytes of the area rendered
+// from the whole frame: at the top and bottom edges, on odd and even rows,
+// one row high, in colour and grey.
+TEST(RenderPixels, AreaFromABandOfItsFrame) {
+    const lumopci::ChannelTables tables = lumopci::balanceTables({});
+    const lumopci::Area areas[] = {{0, 0, 93, 93},      {500, 401, 593, 494}, {17, 930, 110, 1024},
+                                   {1187, 6, 1280, 41}, {640, 512, 641, 513}, {3, 1023, 97, 1024}};
+    for (bool colour : {true, false}) {
+        const lumopci::FrameShot s = shot(HeadModel::M1280, colour, 1280, 1024, 0, 0, 1.0, 0.41, 5);
+        const std::vector<uint8_t> frame = generated(s);
+        for (const lumopci::Area &a : areas) {
+            const int w = a.right - a.left, h = a.bottom - a.top;
+            std::vector<uint8_t> whole(3 * static_cast<size_t>(w) * h, 0x5A), fromBand = whole;
+            lumopci::render({frame.data(), 1280, 1024, colour}, a, tables,
+                            {whole.data(), w, h, 3 * w}, {0, 0, w, h});
+            const int first = std::max(0, a.top - 1), end = std::min(1024, a.bottom + 1);
+            std::vector<uint8_t> band(1280 * static_cast<size_t>(end - first));
+            lumopci::generateBand(s, band.data(), first, end);
+            lumopci::render({band.data(), 1280, 1024, colour, first}, a, tables,
+                            {fromBand.data(), w, h, 3 * w}, {0, 0, w, h});
+            EXPECT_EQ(fromBand, whole)
+                << (colour ? "colour" : "grey") << ", area at " << a.left << "," << a.top;
+        }
+    }
 }
 
 // Frames and areas a few pixels wide, where every column is an edge column:

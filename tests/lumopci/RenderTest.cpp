@@ -129,6 +129,33 @@ TEST(Render, StampSurvivesBalanceGammaAndHalfSize) {
     EXPECT_EQ(lumotest::stampOf(half, 640, 4), 3u);
 }
 
+// A small area of a captured frame is rendered from the rows it needs when
+// the frame has not been made yet, and from the made frame afterwards: the
+// pixels are the same either way.
+TEST(Render, SmallAreaOfACapturedFrameBeforeAndAfterTheWholeFrame) {
+    OpenLibrary lib;
+    ASSERT_EQ(lib.result, 0);
+    ASSERT_EQ(pxd_goSnap(1, 2), 0);
+    const int w = 1280, h = 1024;
+    const int left = 301, top = 517, aw = 93, ah = 95;
+    std::vector<uint8_t> before(3 * aw * ah, 7), after(3 * aw * ah, 9);
+    pxd_dib small{before.data(), aw, ah, 3 * aw};
+    ASSERT_EQ(
+        pxd_renderStretchDIBits(1, 2, left, top, left + aw, top + ah, 0, &small, 0, 0, aw, ah, 0),
+        0);
+    const auto whole = lumotest::renderBuffer(1, 2, w, h);
+    small.bits = after.data();
+    ASSERT_EQ(
+        pxd_renderStretchDIBits(1, 2, left, top, left + aw, top + ah, 0, &small, 0, 0, aw, ah, 0),
+        0);
+    EXPECT_EQ(before, after);
+    for (int y = 0; y < ah; ++y)
+        for (int x = 0; x < aw; ++x)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(before[(y * aw + x) * 3 + c], whole[((top + y) * w + left + x) * 3 + c])
+                    << x << "," << y;
+}
+
 TEST(Render, RefusesBadArguments) {
     OpenLibrary lib;
     std::vector<uint8_t> img(3 * 10 * 10);

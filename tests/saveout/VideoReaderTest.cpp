@@ -208,6 +208,23 @@ TEST(InfoTextFrames, TakeTheFirstCamerasRangeWhenItFitsTheFrames) {
         EXPECT_EQ(saveout::InfoTextStartFrame(QByteArray(c.text), c.count), c.start) << c.text;
 }
 
+TEST(InfoTextFrames, FrameRateOfTheFirstFrameRateLine) {
+    const struct {
+        const char *text;
+        std::optional<std::int32_t> rate;
+    } cases[] = {
+        {"Cam Model            : 1280\r\nFrame Rate           : 500\r\nShutter : 1/1000\r\n", 500},
+        {"Frame Rate : 2250\nFrame Rate : 500\n", 2250},
+        {"Frame Rate : 0\n", std::nullopt},
+        {"Frame Rate : 1000001\n", std::nullopt},
+        {"Frame Rate : fast\n", std::nullopt},
+        {"Frame Rates : 500\n", std::nullopt},
+        {"Shutter : 1/1000\n", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(saveout::InfoTextFrameRate(QByteArray(c.text)), c.rate) << c.text;
+}
+
 TEST_F(VideoFiles, SequentialReadingDoesNotSeek) {
     const QString file = path("seq.avi");
     ASSERT_TRUE(testsupport::writeStampedAvi(file, platform::MakeFourCC("MJPG"), 20));

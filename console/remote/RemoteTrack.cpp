@@ -108,7 +108,7 @@ TrackReport exportTracks(window::MainWindowParts &form, tracking::TrackControlle
         QDir(QString::fromStdString(state::Lumoreg().SavePath)).absoluteFilePath(args.path);
     if (!QFileInfo(path).dir().exists())
         return refused(QStringLiteral("the folder %1 does not exist").arg(QFileInfo(path).path()));
-    switch (saveout::MayWriteSaveFile(path, &form)) {
+    switch (saveout::MayWriteSaveFiles({path}, &form)) {
         case saveout::ReplaceAnswer::Free:
             break;
         case saveout::ReplaceAnswer::Declined:

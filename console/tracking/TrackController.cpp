@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "CameraPictures.h"
+#include "Motion.h"
 #include "TemplateMatch.h"
 #include "TrackProgress.h"
 #include "camera/TarvoClass.h"

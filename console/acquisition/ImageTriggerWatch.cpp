@@ -32,11 +32,12 @@ double threadCpuSeconds() {
 }  // namespace
 
 ImageTriggerWatch::ImageTriggerWatch(const WatchedRing &ring, const WatchedRegion &region,
-                                     int holdBack, int stallMs)
+                                     int holdBack, int stallMs, int stallForMs)
     : ring_(ring),
       region_(region),
       holdBack_(std::max(0, holdBack)),
       stallMs_(std::max(0, stallMs)),
+      stallForMs_(std::max(0, stallForMs)),
       n_(std::max(1, ring.last - ring.first + 1)) {}
 
 ImageTriggerWatch::~ImageTriggerWatch() {
@@ -91,6 +92,13 @@ void ImageTriggerWatch::restFrames(double frames) const {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+void ImageTriggerWatch::stall() const {
+    // In short rests, so that an Abort ends it at once.
+    for (const auto end = Clock::now() + std::chrono::milliseconds(stallMs_);
+         !aborted() && Clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 void ImageTriggerWatch::run() {
     const double cpuAtStart = threadCpuSeconds();
     struct CpuOnExit {
@@ -134,10 +142,8 @@ void ImageTriggerWatch::run() {
         skipped_ += static_cast<std::uint64_t>(std::max(0.0, lost - 1));
         compared = newest == first ? last : newest - 1;
     };
-    // The test stall, in short rests so that an Abort ends it at once.
-    for (const auto stallEnd = Clock::now() + std::chrono::milliseconds(stallMs_);
-         !aborted() && Clock::now() < stallEnd;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto started = Clock::now();
+    stall();
 
     while (!aborted() && phase_.load() == Phase::Watching) {
         const int newest = pxd_capturedBuffer(ring_.unit);
@@ -160,7 +166,10 @@ void ImageTriggerWatch::run() {
                 setPhase(Phase::Gone);
                 return;
             }
-            restFrames(holdBack_ - behind + 0.5);
+            if (Clock::now() - started < std::chrono::milliseconds(stallForMs_))
+                stall();
+            else
+                restFrames(holdBack_ - behind + 0.5);
             continue;
         }
         const int next = compared == last ? first : compared + 1;

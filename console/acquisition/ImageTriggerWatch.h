@@ -82,10 +82,12 @@ class ImageTriggerWatch {
     // holdBack: buffers the watch stays behind the newest one before it
     // compares (0: as soon as they are captured); stallMs: how long the
     // watch rests after its first look, as a thread the system does not run
-    // for a while. Tests and measurements use them to make detection late
-    // on purpose.
+    // for a while; stallForMs: for that long from its start it rests as long
+    // again whenever it has compared every buffer captured, as a thread a
+    // loaded machine runs only now and then. Tests and measurements use
+    // them to make detection late on purpose.
     ImageTriggerWatch(const WatchedRing &ring, const WatchedRegion &region, int holdBack = 0,
-                      int stallMs = 0);
+                      int stallMs = 0, int stallForMs = 0);
     ~ImageTriggerWatch();
     ImageTriggerWatch(const ImageTriggerWatch &) = delete;
     ImageTriggerWatch &operator=(const ImageTriggerWatch &) = delete;
@@ -111,6 +113,7 @@ class ImageTriggerWatch {
   private:
     using Clock = std::chrono::steady_clock;
     void run();
+    void stall() const;
     void endCapture(int detected, int newest);
     bool readRegion(int buffer, std::uint8_t *into) const;
     bool aborted() const { return abort_.load(); }
@@ -122,6 +125,7 @@ class ImageTriggerWatch {
     const WatchedRegion region_;
     const int holdBack_;
     const int stallMs_;
+    const int stallForMs_;
     const int n_;
     std::thread thread_;
     std::atomic<Phase> phase_{Phase::Watching};

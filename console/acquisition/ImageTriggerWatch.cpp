@@ -4,10 +4,12 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ArmArithmetic.h"
 #include "ChangeDetector.h"
+#include "ChangeFinder.h"
 
 namespace acquisition {
 
@@ -20,6 +22,8 @@ constexpr int kRingMargin = 2;
 // off ends soon and a rest never spans a whole small ring.
 constexpr double kLongestRestSeconds = 0.002;
 constexpr double kShortestRestSeconds = 0.0001;
+// The ring's time a catch-up leaves before the oldest buffer it keeps.
+constexpr double kCatchUpSlackSeconds = 0.01;
 // Frames before the stop that the watch follows without resting.
 constexpr int kSpinFrames = 3;
 
@@ -30,6 +34,13 @@ double threadCpuSeconds() {
 }
 
 }  // namespace
+
+int KeptAtCatchUp(int ringBuffers, double frameRate) {
+    const int reachable = ringBuffers - 1 - kRingMargin;
+    const int slack = std::clamp(static_cast<int>(std::lround(frameRate * kCatchUpSlackSeconds)),
+                                 kRingMargin, std::max(kRingMargin, reachable / 2));
+    return std::max(0, reachable - slack);
+}
 
 ImageTriggerWatch::ImageTriggerWatch(const WatchedRing &ring, const WatchedRegion &region,
                                      int holdBack, int stallMs, int stallForMs)
@@ -113,36 +124,95 @@ void ImageTriggerWatch::run() {
     const auto pixels =
         static_cast<size_t>(std::max(0, a.Right - a.Left)) * std::max(0, a.Bottom - a.Top);
     const ChangeDetector detector(pixels, region_.level, region_.areaPercent);
-    std::vector<std::uint8_t> previous(pixels), current(pixels);
+    const int kept = KeptAtCatchUp(n_, ring_.frameRate);
+    ChangeFinder finder(detector, kept);
+    std::vector<std::uint8_t> previous(pixels), current(pixels), newestPixels(pixels);
     const int first = ring_.first, last = ring_.last;
     auto inRing = [&](int b) { return b >= first && b <= last; };
+    auto back = [&](int b, int count) { return first + ((b - first - count) % n_ + n_) % n_; };
     auto setPhase = [&](Phase to) {
         Phase p = Phase::Watching;
         phase_.compare_exchange_strong(p, to);
     };
 
-    // The buffer captured now is the first one the next is compared with.
+    // The buffer captured now is the first one the next is compared with;
+    // the pre-trigger part of the ring before it shows whether the region
+    // was still until then.
     int compared = pxd_capturedBuffer(ring_.unit);
     if (pixels == 0 || !inRing(compared) || !readRegion(compared, previous.data())) {
         setPhase(inRing(compared) || pixels == 0 ? Phase::Failed : Phase::Gone);
         return;
     }
-    auto lastLook = Clock::now();
+    const int history = std::min(kept, n_ - ring_.framesAfter - 1);
+    const bool earlierRead = history > 0 && readRegion(back(compared, history), current.data());
+    finder.Begin(previous.data(), earlierRead ? current.data() : previous.data());
+    const auto started = Clock::now();
+    auto lastLook = started;
     // Frames the ring may have moved on since the last look, by the clock: a
     // look that came a whole ring later cannot tell from the buffer number.
     auto framesByClock = [&](Clock::time_point now) {
         return std::chrono::duration<double>(now - lastLook).count() * ring_.frameRate;
     };
-    // Gives up the buffers that may have been written over and goes on with
-    // the newest one, compared with the last buffer compared: a change that
-    // began among the lost buffers and still shows is found at the newest,
-    // rather than taken as the picture to compare with.
-    auto fallBehind = [&](int newest, double lost) {
-        fellBehind_ = true;
-        skipped_ += static_cast<std::uint64_t>(std::max(0.0, lost - 1));
-        compared = newest == first ? last : newest - 1;
+    // The buffer a change is found at; for a change whose start was lost,
+    // the oldest of those that show it that the ring still holds. Its age
+    // is counted through the latest of them, which was just read: less than
+    // a ring from either end.
+    const int readable = n_ - 1 - kRingMargin;
+    auto foundAt = [&](const ChangeFinder::Finding &f, int newest) {
+        const int latestAge = BuffersAdvanced(f.latest, newest, first, last);
+        if (!f.lost || BuffersAdvanced(f.buffer, f.latest, first, last) + latestAge <= readable)
+            return f.buffer;
+        return latestAge <= readable ? back(newest, readable) : f.latest;
     };
-    const auto started = Clock::now();
+    // The ring wrote over buffers after the last one compared (or may have:
+    // the watch was not run for as long as it takes to go round). The watch
+    // reads the oldest buffer the ring keeps a while yet and the newest, lets
+    // the finder judge the gap, and goes on from the oldest kept one. False
+    // when the watch is done (a change found, the capture gone).
+    auto catchUp = [&](double lost) {
+        fellBehind_ = true;
+        for (int keep = kept;; keep /= 2) {
+            if (aborted())
+                return false;
+            const int newest = pxd_capturedBuffer(ring_.unit);
+            const auto looked = Clock::now();
+            const int oldest = back(newest, keep);
+            if (!inRing(newest) || !readRegion(oldest, current.data())) {
+                setPhase(inRing(newest) ? Phase::Failed : Phase::Gone);
+                return false;
+            }
+            const int after = pxd_capturedBuffer(ring_.unit);
+            lastLook = Clock::now();
+            if (!inRing(after)) {
+                setPhase(Phase::Gone);
+                return false;
+            }
+            // The ring may have reached the oldest while it was read: a
+            // younger one then (a watch this slow goes on from the newest).
+            const double readFrames =
+                std::chrono::duration<double>(lastLook - looked).count() * ring_.frameRate;
+            if (keep > 0 && (BuffersAdvanced(oldest, after, first, last) >= n_ - kRingMargin ||
+                             keep + readFrames >= n_ - kRingMargin))
+                continue;
+            if (!readRegion(newest, newestPixels.data())) {
+                setPhase(Phase::Failed);
+                return false;
+            }
+            skipped_ += static_cast<std::uint64_t>(std::max(0.0, lost - keep - 1));
+            const int span = BuffersAdvanced(oldest, newest, first, last);
+            const auto found = finder.AcrossGap(previous.data(), current.data(), oldest,
+                                                newestPixels.data(), newest, span);
+            compared = oldest;
+            previous.swap(current);
+            if (found) {
+                const int captured = pxd_capturedBuffer(ring_.unit);
+                const int now = inRing(captured) ? captured : after;
+                endCapture(foundAt(*found, now), now);
+                return false;
+            }
+            return true;
+        }
+    };
     stall();
 
     while (!aborted() && phase_.load() == Phase::Watching) {
@@ -157,7 +227,8 @@ void ImageTriggerWatch::run() {
         const double byClock = framesByClock(now);
         lastLook = now;
         if (behind >= n_ - kRingMargin || byClock >= n_ - kRingMargin) {
-            fallBehind(newest, std::max<double>(behind, byClock));
+            if (!catchUp(std::max<double>(behind, byClock)))
+                return;
             continue;
         }
         if (behind <= holdBack_) {
@@ -183,18 +254,21 @@ void ImageTriggerWatch::run() {
         const int behindAfter = BuffersAdvanced(compared, after, first, last);
         if (!inRing(after) || behindAfter >= n_ - kRingMargin ||
             framesByClock(afterTime) >= n_ - kRingMargin) {
-            lastLook = afterTime;
             if (!inRing(after)) {
                 setPhase(Phase::Gone);
                 return;
             }
-            fallBehind(after, behindAfter);
+            const double lost = std::max<double>(behindAfter, framesByClock(afterTime));
+            lastLook = afterTime;
+            if (!catchUp(lost))
+                return;
             continue;
         }
+        const int before = compared;
         compared = next;
         ++compared_;
-        if (detector.Differs(previous.data(), current.data())) {
-            endCapture(next, after);
+        if (const auto found = finder.Next(previous.data(), current.data(), next, before)) {
+            endCapture(foundAt(*found, after), after);
             return;
         }
         previous.swap(current);

@@ -22,15 +22,21 @@
 // the recording from the frames the ring actually moved on after b
 // (FramesAfter), so frame 0 stays on b in every case.
 //
-// Keeping up. Every buffer is compared, however far detection falls behind,
-// as long as the ring has not written over it: a buffer that may have been
-// written over before it was read (the watch fell nearly a whole ring
-// behind, or was not run for as long as the ring takes to go round) cannot
-// be compared. The watch then compares the newest buffer with the last one
-// it compared, so a change that began among the lost buffers and lasts is
-// found at the newest buffer (as near to its start as can still be seen)
-// rather than taken for the picture to compare with, and reports that it
-// fell behind (FellBehind), once, so the window can say so.
+// Keeping up. Every buffer is compared with the one before it, however far
+// detection falls behind, as long as the ring has not written over it. A
+// watch that fell nearly a whole ring behind (or was not run for as long as
+// the ring takes to go round) cannot compare the buffers after the last one
+// it compared: it catches up. It reads the oldest buffer the ring keeps for
+// a while yet (KeptAtCatchUp buffers before the newest) and the newest, and
+// ChangeFinder judges the gap: a change found across it counts only as a
+// lasting change whose start was lost (the region still before the gap and
+// still again from the oldest kept buffer to the newest, frame 0 on the
+// oldest kept buffer); a scene that was or goes on changing slowly does not
+// count. Either way the comparisons go on from the oldest kept buffer, each
+// with the one before it, so a change that starts among the buffers still
+// in the ring is found frame-exact; the newest becomes the reference once
+// they are compared. The watch reports that it fell behind (FellBehind),
+// once, so the window can say so.
 //
 // The watch touches nothing but the grabber and its own atomics; the window
 // reads its phase and figures while it runs.
@@ -58,6 +64,11 @@ struct WatchedRegion {
     int level = 32;
     int areaPercent = 5;
 };
+
+// Buffers a catch-up keeps from a ring of ringBuffers: those it can still
+// read before the ring reaches them, less about 10 ms of frames, so that
+// the comparisons from the oldest of them are not overtaken again at once.
+int KeptAtCatchUp(int ringBuffers, double frameRate);
 
 class ImageTriggerWatch {
   public:

@@ -11,15 +11,28 @@ bool ChangeFinder::differs(const std::vector<std::uint8_t> &a, const std::uint8_
     return detector_.Differs(a.data(), b);
 }
 
+void ChangeFinder::age(int frames, const std::uint8_t *now) {
+    anchorAge_ += frames;
+    freshAge_ += frames;
+    if (freshAge_ >= stretch_) {
+        anchor_.swap(fresh_);
+        anchorAge_ = freshAge_;
+        fresh_.assign(now, now + detector_.Pixels());
+        freshAge_ = 0;
+    }
+}
+
 void ChangeFinder::restartStretch(const std::uint8_t *from) {
     anchor_.assign(from, from + detector_.Pixels());
     fresh_ = anchor_;
-    freshAge_ = 0;
+    anchorAge_ = freshAge_ = 0;
 }
 
 void ChangeFinder::Begin(const std::uint8_t *reference, const std::uint8_t *earlier) {
     waiting_ = false;
+    // The history the ring holds is all there is: it counts as a stretch.
     anchor_.assign(earlier, earlier + detector_.Pixels());
+    anchorAge_ = stretch_;
     fresh_.assign(reference, reference + detector_.Pixels());
     freshAge_ = 0;
 }
@@ -34,47 +47,54 @@ std::optional<ChangeFinder::Finding> ChangeFinder::Next(const std::uint8_t *befo
             return Finding{lostBuffer_, true, previousBuffer};
         return Finding{buffer, false, buffer};
     }
-    if (waiting_ && --toNewest_ <= 0)
-        waiting_ = false;  // no step up to the newest: the ring was changing slowly
-    if (++freshAge_ >= stretch_) {
-        anchor_.swap(fresh_);
-        fresh_.assign(after, after + detector_.Pixels());
-        freshAge_ = 0;
+    age(1, after);
+    if (waiting_ && ++seen_ >= std::max(untilNewest_, stretch_)) {
+        // Watched up to the newest buffer of its catch-up and for a stretch.
+        waiting_ = false;
+        if (!differs(lost_, after))
+            return Finding{lostBuffer_, true, buffer};
     }
     return std::nullopt;
 }
 
-std::optional<ChangeFinder::Finding> ChangeFinder::AcrossGap(const std::uint8_t *last,
-                                                             const std::uint8_t *oldest,
-                                                             int oldestBuffer,
-                                                             const std::uint8_t *newest,
-                                                             int newestBuffer, int span) {
+std::optional<ChangeFinder::Finding> ChangeFinder::wait(const std::uint8_t *oldest,
+                                                        int oldestBuffer,
+                                                        const std::uint8_t *newest,
+                                                        int newestBuffer, int span) {
+    lostBuffer_ = oldestBuffer;
+    untilNewest_ = seen_ + span;
+    if (untilNewest_ >= stretch_ && !differs(lost_, newest))
+        return Finding{oldestBuffer, true, newestBuffer};
+    waiting_ = true;
+    restartStretch(oldest);
+    return std::nullopt;
+}
+
+std::optional<ChangeFinder::Finding> ChangeFinder::AcrossGap(
+    const std::uint8_t *last, int lostFrames, const std::uint8_t *oldest, int oldestBuffer,
+    const std::uint8_t *newest, int newestBuffer, int span) {
+    lostFrames = std::max(1, lostFrames);
     if (waiting_) {
         // A change waiting from an earlier gap goes on waiting if the region
         // showed it up to the last buffer compared and still shows it at the
         // oldest kept one; the older buffers that showed it are gone.
         waiting_ = false;
         if (!differs(lost_, last) && !differs(lost_, oldest)) {
-            restartStretch(oldest);
-            if (!differs(lost_, newest))
-                return Finding{oldestBuffer, true, newestBuffer};
-            waiting_ = true;
-            lostBuffer_ = oldestBuffer;
-            toNewest_ = span;
-            return std::nullopt;
+            seen_ += lostFrames;
+            return wait(oldest, oldestBuffer, newest, newestBuffer, span);
         }
     }
-    const bool stillBefore = !differs(anchor_, last);
+    if (!detector_.Differs(last, oldest)) {
+        age(lostFrames, oldest);  // nothing changed across the gap
+        return std::nullopt;
+    }
+    const bool stillBefore = anchorAge_ >= stretch_ && !differs(anchor_, last);
     restartStretch(oldest);
-    if (!detector_.Differs(last, oldest) || !stillBefore)
-        return std::nullopt;  // nothing changed across the gap, or only slowly
-    if (!detector_.Differs(oldest, newest))
-        return Finding{oldestBuffer, true, newestBuffer};
-    waiting_ = true;
+    if (!stillBefore)
+        return std::nullopt;  // the region was changing: slowly, as it seems
     lost_.assign(oldest, oldest + detector_.Pixels());
-    lostBuffer_ = oldestBuffer;
-    toNewest_ = span;
-    return std::nullopt;
+    seen_ = 0;
+    return wait(oldest, oldestBuffer, newest, newestBuffer, span);
 }
 
 }  // namespace acquisition

@@ -4,26 +4,21 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "ArmArithmetic.h"
 #include "ChangeDetector.h"
 #include "ChangeFinder.h"
+#include "ImageTriggerRing.h"
 
 namespace acquisition {
 
 namespace {
 
-// A buffer this close to being written over is not read: the grabber may be
-// writing it while it is copied.
-constexpr int kRingMargin = 2;
 // The longest rest between two looks at the ring, so a watch that is taken
 // off ends soon and a rest never spans a whole small ring.
 constexpr double kLongestRestSeconds = 0.002;
 constexpr double kShortestRestSeconds = 0.0001;
-// The ring's time a catch-up leaves before the oldest buffer it keeps.
-constexpr double kCatchUpSlackSeconds = 0.01;
 // Frames before the stop that the watch follows without resting.
 constexpr int kSpinFrames = 3;
 
@@ -34,13 +29,6 @@ double threadCpuSeconds() {
 }
 
 }  // namespace
-
-int KeptAtCatchUp(int ringBuffers, double frameRate) {
-    const int reachable = ringBuffers - 1 - kRingMargin;
-    const int slack = std::clamp(static_cast<int>(std::lround(frameRate * kCatchUpSlackSeconds)),
-                                 kRingMargin, std::max(kRingMargin, reachable / 2));
-    return std::max(0, reachable - slack);
-}
 
 ImageTriggerWatch::ImageTriggerWatch(const WatchedRing &ring, const WatchedRegion &region,
                                      int holdBack, int stallMs, int stallForMs)
@@ -126,88 +114,87 @@ void ImageTriggerWatch::run() {
     const ChangeDetector detector(pixels, region_.level, region_.areaPercent);
     const int kept = KeptAtCatchUp(n_, ring_.frameRate);
     ChangeFinder finder(detector, kept);
+    RingFollower ring(ring_.first, ring_.last, ring_.frameRate);
     std::vector<std::uint8_t> previous(pixels), current(pixels), newestPixels(pixels);
-    const int first = ring_.first, last = ring_.last;
-    auto inRing = [&](int b) { return b >= first && b <= last; };
-    auto back = [&](int b, int count) { return first + ((b - first - count) % n_ + n_) % n_; };
+    auto inRing = [&](int b) { return b >= ring_.first && b <= ring_.last; };
     auto setPhase = [&](Phase to) {
         Phase p = Phase::Watching;
         phase_.compare_exchange_strong(p, to);
+    };
+    const auto started = Clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+    // A look at the ring; false when the capture is gone.
+    auto look = [&] {
+        const int newest = pxd_capturedBuffer(ring_.unit);
+        if (!inRing(newest)) {
+            setPhase(Phase::Gone);
+            return false;
+        }
+        ring.Look(newest, seconds());
+        return true;
     };
 
     // The buffer captured now is the first one the next is compared with;
     // the pre-trigger part of the ring before it shows whether the region
     // was still until then.
     int compared = pxd_capturedBuffer(ring_.unit);
+    ring.Start(compared, seconds());
     if (pixels == 0 || !inRing(compared) || !readRegion(compared, previous.data())) {
         setPhase(inRing(compared) || pixels == 0 ? Phase::Failed : Phase::Gone);
         return;
     }
     const int history = std::min(kept, n_ - ring_.framesAfter - 1);
-    const bool earlierRead = history > 0 && readRegion(back(compared, history), current.data());
+    const bool earlierRead =
+        history > 0 && readRegion(ring.Back(compared, history), current.data());
     finder.Begin(previous.data(), earlierRead ? current.data() : previous.data());
-    const auto started = Clock::now();
-    auto lastLook = started;
-    // Frames the ring may have moved on since the last look, by the clock: a
-    // look that came a whole ring later cannot tell from the buffer number.
-    auto framesByClock = [&](Clock::time_point now) {
-        return std::chrono::duration<double>(now - lastLook).count() * ring_.frameRate;
-    };
+
     // The buffer a change is found at; for a change whose start was lost,
     // the oldest of those that show it that the ring still holds. Its age
     // is counted through the latest of them, which was just read: less than
     // a ring from either end.
-    const int readable = n_ - 1 - kRingMargin;
-    auto foundAt = [&](const ChangeFinder::Finding &f, int newest) {
-        const int latestAge = BuffersAdvanced(f.latest, newest, first, last);
-        if (!f.lost || BuffersAdvanced(f.buffer, f.latest, first, last) + latestAge <= readable)
+    auto foundAt = [&](const ChangeFinder::Finding &f) {
+        const int latestAge = ring.Advanced(f.latest, ring.Newest());
+        if (!f.lost || ring.Advanced(f.buffer, f.latest) + latestAge <= ring.Readable())
             return f.buffer;
-        return latestAge <= readable ? back(newest, readable) : f.latest;
+        return latestAge <= ring.Readable() ? ring.Back(ring.Newest(), ring.Readable()) : f.latest;
     };
     // The ring wrote over buffers after the last one compared (or may have:
     // the watch was not run for as long as it takes to go round). The watch
     // reads the oldest buffer the ring keeps a while yet and the newest, lets
     // the finder judge the gap, and goes on from the oldest kept one. False
     // when the watch is done (a change found, the capture gone).
-    auto catchUp = [&](double lost) {
+    auto catchUp = [&]() {
         fellBehind_ = true;
         for (int keep = kept;; keep /= 2) {
-            if (aborted())
+            if (aborted() || !look())
                 return false;
-            const int newest = pxd_capturedBuffer(ring_.unit);
-            const auto looked = Clock::now();
-            const int oldest = back(newest, keep);
-            if (!inRing(newest) || !readRegion(oldest, current.data())) {
-                setPhase(inRing(newest) ? Phase::Failed : Phase::Gone);
-                return false;
-            }
-            const int after = pxd_capturedBuffer(ring_.unit);
-            lastLook = Clock::now();
-            if (!inRing(after)) {
-                setPhase(Phase::Gone);
+            const int newest = ring.Newest(), lostFrames = std::max(1, ring.Age() - keep);
+            const int ageBefore = ring.Age();
+            const int oldest = ring.Back(newest, keep);
+            if (!readRegion(oldest, current.data())) {
+                setPhase(Phase::Failed);
                 return false;
             }
+            if (!look())
+                return false;
             // The ring may have reached the oldest while it was read: a
             // younger one then (a watch this slow goes on from the newest).
-            const double readFrames =
-                std::chrono::duration<double>(lastLook - looked).count() * ring_.frameRate;
-            if (keep > 0 && (BuffersAdvanced(oldest, after, first, last) >= n_ - kRingMargin ||
-                             keep + readFrames >= n_ - kRingMargin))
+            const int oldestAge = keep + ring.Age() - ageBefore;
+            if (keep > 0 && ring.Overtaken(oldestAge))
                 continue;
             if (!readRegion(newest, newestPixels.data())) {
                 setPhase(Phase::Failed);
                 return false;
             }
-            skipped_ += static_cast<std::uint64_t>(std::max(0.0, lost - keep - 1));
-            const int span = BuffersAdvanced(oldest, newest, first, last);
-            const auto found = finder.AcrossGap(previous.data(), current.data(), oldest,
-                                                newestPixels.data(), newest, span);
+            skipped_ += static_cast<std::uint64_t>(lostFrames - 1);
+            const auto found =
+                finder.AcrossGap(previous.data(), lostFrames, current.data(), oldest,
+                                 newestPixels.data(), newest, ring.Advanced(oldest, newest));
             compared = oldest;
+            ring.Rebase(oldestAge);
             previous.swap(current);
             if (found) {
-                const int captured = pxd_capturedBuffer(ring_.unit);
-                const int now = inRing(captured) ? captured : after;
-                endCapture(foundAt(*found, now), now);
+                endCapture(foundAt(*found), ring.Newest());
                 return false;
             }
             return true;
@@ -216,22 +203,16 @@ void ImageTriggerWatch::run() {
     stall();
 
     while (!aborted() && phase_.load() == Phase::Watching) {
-        const int newest = pxd_capturedBuffer(ring_.unit);
-        const auto now = Clock::now();
-        if (!inRing(newest)) {
-            setPhase(Phase::Gone);
+        if (!look())
             return;
-        }
-        const int behind = BuffersAdvanced(compared, newest, first, last);
-        maxBehind_ = std::max(maxBehind_.load(), behind);
-        const double byClock = framesByClock(now);
-        lastLook = now;
-        if (behind >= n_ - kRingMargin || byClock >= n_ - kRingMargin) {
-            if (!catchUp(std::max<double>(behind, byClock)))
+        maxBehind_ = std::max(maxBehind_.load(), std::min(ring.Age(), n_));
+        // The next buffer is ring.Age() - 1 behind.
+        if (ring.Overtaken(ring.Age() - 1)) {
+            if (!catchUp())
                 return;
             continue;
         }
-        if (behind <= holdBack_) {
+        if (ring.Age() <= holdBack_) {
             // Nothing new: a ring that stopped was ended by someone else.
             if (pxd_goneLive(ring_.unit, 0) <= 0) {
                 setPhase(Phase::Gone);
@@ -240,35 +221,28 @@ void ImageTriggerWatch::run() {
             if (Clock::now() - started < std::chrono::milliseconds(stallForMs_))
                 stall();
             else
-                restFrames(holdBack_ - behind + 0.5);
+                restFrames(holdBack_ - ring.Age() + 0.5);
             continue;
         }
-        const int next = compared == last ? first : compared + 1;
+        const int next = compared == ring_.last ? ring_.first : compared + 1;
         if (!readRegion(next, current.data())) {
             setPhase(Phase::Failed);
             return;
         }
         // The copy counts only if the ring did not reach the buffer meanwhile.
-        const int after = pxd_capturedBuffer(ring_.unit);
-        const auto afterTime = Clock::now();
-        const int behindAfter = BuffersAdvanced(compared, after, first, last);
-        if (!inRing(after) || behindAfter >= n_ - kRingMargin ||
-            framesByClock(afterTime) >= n_ - kRingMargin) {
-            if (!inRing(after)) {
-                setPhase(Phase::Gone);
-                return;
-            }
-            const double lost = std::max<double>(behindAfter, framesByClock(afterTime));
-            lastLook = afterTime;
-            if (!catchUp(lost))
+        if (!look())
+            return;
+        if (ring.Overtaken(ring.Age() - 1)) {
+            if (!catchUp())
                 return;
             continue;
         }
         const int before = compared;
         compared = next;
+        ring.Compared();
         ++compared_;
         if (const auto found = finder.Next(previous.data(), current.data(), next, before)) {
-            endCapture(foundAt(*found, after), after);
+            endCapture(foundAt(*found), ring.Newest());
             return;
         }
         previous.swap(current);

@@ -23,20 +23,24 @@
 // (FramesAfter), so frame 0 stays on b in every case.
 //
 // Keeping up. Every buffer is compared with the one before it, however far
-// detection falls behind, as long as the ring has not written over it. A
-// watch that fell nearly a whole ring behind (or was not run for as long as
-// the ring takes to go round) cannot compare the buffers after the last one
-// it compared: it catches up. It reads the oldest buffer the ring keeps for
-// a while yet (KeptAtCatchUp buffers before the newest) and the newest, and
-// ChangeFinder judges the gap: a change found across it counts only as a
-// lasting change whose start was lost (the region still before the gap and
-// still again from the oldest kept buffer to the newest, frame 0 on the
-// oldest kept buffer); a scene that was or goes on changing slowly does not
-// count. Either way the comparisons go on from the oldest kept buffer, each
-// with the one before it, so a change that starts among the buffers still
-// in the ring is found frame-exact; the newest becomes the reference once
-// they are compared. The watch reports that it fell behind (FellBehind),
-// once, so the window can say so.
+// detection falls behind, as long as the ring has not written over it; how
+// far the ring is ahead of the buffer being read is followed from one look
+// at the ring to the next (RingFollower), as the buffer number alone cannot
+// tell a ring that went round. A watch that fell nearly a whole ring behind
+// (or was not run for as long as the ring takes to go round) cannot compare
+// the buffers after the last one it compared: it catches up. It reads the
+// oldest buffer the ring keeps for a while yet (KeptAtCatchUp buffers
+// before the newest) and the newest, and ChangeFinder judges the gap: a
+// change found across it counts only as a lasting change whose start was
+// lost (the region still for a stretch before the gap and again for a
+// stretch from the oldest kept buffer on; frame 0 on the oldest kept
+// buffer, or the oldest the ring still holds that shows it); a scene that
+// was or goes on changing slowly does not count. Either way the
+// comparisons go on from the oldest kept buffer, each with the one before
+// it, so a change that starts among the buffers still in the ring is found
+// frame-exact; the newest becomes the reference once they are compared.
+// The watch reports that it fell behind (FellBehind), once, so the window
+// can say so.
 //
 // The watch touches nothing but the grabber and its own atomics; the window
 // reads its phase and figures while it runs.
@@ -47,6 +51,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "ImageTriggerRing.h"
 #include "tools/RubberBand.h"
 
 namespace acquisition {
@@ -64,11 +69,6 @@ struct WatchedRegion {
     int level = 32;
     int areaPercent = 5;
 };
-
-// Buffers a catch-up keeps from a ring of ringBuffers: those it can still
-// read before the ring reaches them, less about 10 ms of frames, so that
-// the comparisons from the oldest of them are not overtaken again at once.
-int KeptAtCatchUp(int ringBuffers, double frameRate);
 
 class ImageTriggerWatch {
   public:

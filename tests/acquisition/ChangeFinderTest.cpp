@@ -67,8 +67,8 @@ std::optional<ChangeFinder::Finding> follow(const Case &c) {
         if (gap < c.gaps.size() && c.gaps[gap].after == t) {
             const Gap &g = c.gaps[gap++];
             const Frame oldest = c.scene.at(g.oldest), newest = c.scene.at(g.newest);
-            if (auto f = finder.AcrossGap(reference.data(), oldest.data(), g.oldest, newest.data(),
-                                          g.newest, g.newest - g.oldest))
+            if (auto f = finder.AcrossGap(reference.data(), g.oldest - g.after, oldest.data(),
+                                          g.oldest, newest.data(), g.newest, g.newest - g.oldest))
                 return f;
             reference = oldest;
             t = g.oldest;
@@ -107,8 +107,7 @@ Scene with(Scene s, int glint) {
     s.glint = glint;
     return s;
 }
-Scene litWithBall(int from) {
-    Scene s = ball(-5);
+Scene litAnd(Scene s, int from) {
     s.litFrom = from;
     return s;
 }
@@ -157,13 +156,34 @@ INSTANTIATE_TEST_SUITE_P(
              with(lit(50), 80),
              {{40, 60, 80}, {70, 90, 110}},
              lost(90, 110)},
+        // The ring kept fewer buffers than a stretch: the change waits
+        // until the comparisons have covered one.
+        Case{"StepWhoseStartWasLostTheRingKeptFew", lit(50), {{40, 75, 80}}, lost(75, 95)},
+        Case{"ObjectCameTheRingKeptOne", ball(-50), {{40, 80, 80}}, std::nullopt},
+        // After a gap that showed a change, the region must be seen still
+        // for a stretch again before another gap can count.
+        Case{"ObjectLeftSoonAfterAnEarlierGap",
+             ball(40),
+             {{20, 30, 32}, {32, 70, 90}},
+             std::nullopt},
+        Case{"TwoCatchUpsCloseTogetherWhileAnObjectMoves",
+             ball(-50),
+             {{40, 60, 80}, {62, 90, 90}},
+             std::nullopt},
+        // A gap that showed no change counts to the stretch: the ball left
+        // during the first gap (not counted, the region was changing), a
+        // quiet gap follows, then the light's start is lost.
+        Case{"StepWhoseStartWasLostAfterAQuietGap",
+             litAnd(ball(60), 90),
+             {{20, 45, 47}, {50, 80, 82}, {85, 100, 120}},
+             lost(100, 120)},
         // A change that starts among the buffers still in the ring: exact.
         Case{"StepAfterTheGap", lit(65), {{40, 60, 80}}, at(65)},
-        Case{"StepAfterTheGapWhileTheSceneMoves", litWithBall(65), {{40, 60, 80}}, at(65)},
+        Case{"StepAfterTheGapWhileTheSceneMoves", litAnd(ball(-5), 65), {{40, 60, 80}}, at(65)},
         // Lost while the scene changes slowly in the region: cannot be told
         // from that change; a later step is found.
         Case{"StepWhoseStartWasLostWhileTheSceneMoves",
-             litWithBall(50),
+             litAnd(ball(-5), 50),
              {{40, 60, 80}},
              std::nullopt},
         Case{"SlowChangeAcrossAGapThenAStep", with(ball(-5), 100), {{30, 60, 80}}, at(100)}),

@@ -48,7 +48,8 @@
 // too slowly to show within a stretch cannot be told from a light switched
 // on while the watch was not looking, and a light switched on while the
 // watch was not looking and the region was changing slowly cannot be told
-// from that change (it is not found; a change after the gap is).
+// from that change (it is not found; a change after the gap is, its end
+// among them when that, too, falls in a gap).
 #pragma once
 
 #include <cstdint>

@@ -351,17 +351,18 @@ TEST(ImageTrigger, AWatchThatLostTheStartOfAFlashFindsItWhileItLasts) {
         << "found nearer the newest buffer than the oldest kept one";
 }
 
-// The ball flies through a region right of the fan: from one buffer to the
-// next it changes at most 640 of the region's 106,400 pixels, below 1 %, but
-// across a gap of many buffers thousands. A watch that a loaded machine runs
-// only now and then falls a whole ring behind again and again while the
-// ball crosses; it must not take the ball's flight across its gaps for a
-// change. Once the load has passed, a flash in the region triggers, frame 0
-// on its first capture.
+// The ball flies through a band right of the fan: from one buffer to the
+// next it changes at most 233 of the band's 11,200 pixels, below 3 %, but
+// across a gap of many buffers thousands. (A band of few rows: the
+// simulation makes a region's rows at a cost the sanitizers' build keeps
+// pace with.) A watch that a loaded machine runs only now and then falls a
+// whole ring behind again and again while the ball crosses; it must not
+// take the ball's flight across its gaps for a change. Once the load has
+// passed, a flash in the region triggers, frame 0 on its first capture.
 TEST(ImageTrigger, AWatchThatFellBehindDoesNotTriggerOnTheSceneChangingSlowly) {
     ArmedWindow s(1, 500, 60);  // a ring of 120 ms
     shell::TMasterForm &form = s.form;
-    ASSERT_FALSE(imageTrigger(form).Apply(on(860, 180, 1140, 560, 32, 1)));
+    ASSERT_FALSE(imageTrigger(form).Apply(on(860, 400, 1140, 440, 32, 3)));
     // Rests of 150 ms (75 captures) for 1.7 s: the ball's flight takes 1.5 s.
     imageTrigger(form).SetStall(150, 1700);
     form.TRiggerCombo->setCurrentIndex(1);
@@ -371,7 +372,7 @@ TEST(ImageTrigger, AWatchThatFellBehindDoesNotTriggerOnTheSceneChangingSlowly) {
     s.fx.whenArmed(form, [&] {
         QTimer::singleShot(2000, &form, [&] {
             notice = imageTrigger(form).Notice();
-            flashed = flash({"1", "930", "300", "128", "128"});
+            flashed = flash({"1", "930", "400", "128", "40"});
             s.endIfNotTriggered();
         });
     });

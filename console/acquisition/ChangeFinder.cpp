@@ -60,20 +60,28 @@ std::optional<ChangeFinder::Finding> ChangeFinder::Next(const std::uint8_t *befo
 std::optional<ChangeFinder::Finding> ChangeFinder::wait(const std::uint8_t *oldest,
                                                         int oldestBuffer,
                                                         const std::uint8_t *newest,
-                                                        int newestBuffer, int span) {
+                                                        int newestBuffer, int span,
+                                                        bool fromNewest) {
     lostBuffer_ = oldestBuffer;
     untilNewest_ = seen_ + span;
     if (untilNewest_ >= stretch_ && !differs(lost_, newest))
         return Finding{oldestBuffer, true, newestBuffer};
     waiting_ = true;
     restartStretch(oldest);
+    if (fromNewest) {
+        seen_ += span;  // the buffers up to the newest are not compared
+        age(span, newest);
+    }
     return std::nullopt;
 }
 
-std::optional<ChangeFinder::Finding> ChangeFinder::AcrossGap(
-    const std::uint8_t *last, int lostFrames, const std::uint8_t *oldest, int oldestBuffer,
-    const std::uint8_t *newest, int newestBuffer, int span) {
+ChangeFinder::AfterGap ChangeFinder::AcrossGap(const std::uint8_t *last, int lostFrames,
+                                               const std::uint8_t *oldest, int oldestBuffer,
+                                               const std::uint8_t *newest, int newestBuffer,
+                                               int span) {
     lostFrames = std::max(1, lostFrames);
+    AfterGap after;
+    after.fromNewest = !detector_.Differs(oldest, newest);
     if (waiting_) {
         // A change waiting from an earlier gap goes on waiting if the region
         // showed it up to the last buffer compared and still shows it at the
@@ -81,20 +89,26 @@ std::optional<ChangeFinder::Finding> ChangeFinder::AcrossGap(
         waiting_ = false;
         if (!differs(lost_, last) && !differs(lost_, oldest)) {
             seen_ += lostFrames;
-            return wait(oldest, oldestBuffer, newest, newestBuffer, span);
+            after.found = wait(oldest, oldestBuffer, newest, newestBuffer, span, after.fromNewest);
+            return after;
         }
     }
     if (!detector_.Differs(last, oldest)) {
         age(lostFrames, oldest);  // nothing changed across the gap
-        return std::nullopt;
+    } else {
+        const bool stillBefore = anchorAge_ >= stretch_ && !differs(anchor_, last);
+        restartStretch(oldest);
+        if (stillBefore) {
+            lost_.assign(oldest, oldest + detector_.Pixels());
+            seen_ = 0;
+            after.found = wait(oldest, oldestBuffer, newest, newestBuffer, span, after.fromNewest);
+            return after;
+        }
+        // Otherwise the region was changing: slowly, as it seems.
     }
-    const bool stillBefore = anchorAge_ >= stretch_ && !differs(anchor_, last);
-    restartStretch(oldest);
-    if (!stillBefore)
-        return std::nullopt;  // the region was changing: slowly, as it seems
-    lost_.assign(oldest, oldest + detector_.Pixels());
-    seen_ = 0;
-    return wait(oldest, oldestBuffer, newest, newestBuffer, span);
+    if (after.fromNewest)
+        age(span, newest);
+    return after;
 }
 
 }  // namespace acquisition

@@ -22,10 +22,14 @@
 //    stretch before the gap (the buffer a stretch back differs from the
 //    reference), or that goes on changing after it (the oldest kept buffer
 //    differs from the one a stretch later). Not counted.
-// Whatever the gap showed, the comparison then goes on from the oldest kept
-// buffer, each with the one before it, so a change that starts among the
-// buffers still in the ring is found there, frame-exact; the newest becomes
-// the reference once they are compared.
+// Whatever the gap showed, when the oldest kept buffer and the newest
+// differ, the comparison goes on from the oldest kept buffer, each with the
+// one before it, so a change that starts among the buffers still in the
+// ring is found there, frame-exact; the newest becomes the reference once
+// they are compared. When they match, the ring held still: the newest
+// becomes the reference at once, so a watch that is only just fast enough
+// is not kept near the ring's end (a change that came and went between
+// them, shorter than the ring, is not seen).
 //
 // A stretch is counted in frames, gaps included, and must be whole on both
 // sides: after a gap that showed a change the region must be seen still for
@@ -86,11 +90,15 @@ class ChangeFinder {
 
     // A gap: `last` the last buffer compared, `lostFrames` frames before the
     // oldest kept buffer (`oldestBuffer`, pixels `oldest`); the ring keeps
-    // `span` buffers after it, up to `newestBuffer` (`newest`). The
-    // comparisons go on from the oldest kept buffer.
-    std::optional<Finding> AcrossGap(const std::uint8_t *last, int lostFrames,
-                                     const std::uint8_t *oldest, int oldestBuffer,
-                                     const std::uint8_t *newest, int newestBuffer, int span);
+    // `span` buffers after it, up to `newestBuffer` (`newest`).
+    struct AfterGap {
+        std::optional<Finding> found;
+        // The comparisons go on from the newest buffer, else from the oldest
+        // kept one.
+        bool fromNewest = false;
+    };
+    AfterGap AcrossGap(const std::uint8_t *last, int lostFrames, const std::uint8_t *oldest,
+                       int oldestBuffer, const std::uint8_t *newest, int newestBuffer, int span);
 
   private:
     bool differs(const std::vector<std::uint8_t> &a, const std::uint8_t *b) const;
@@ -98,7 +106,8 @@ class ChangeFinder {
     void age(int frames, const std::uint8_t *now);
     void restartStretch(const std::uint8_t *from);
     std::optional<Finding> wait(const std::uint8_t *oldest, int oldestBuffer,
-                                const std::uint8_t *newest, int newestBuffer, int span);
+                                const std::uint8_t *newest, int newestBuffer, int span,
+                                bool fromNewest);
 
     const ChangeDetector &detector_;
     const int stretch_;

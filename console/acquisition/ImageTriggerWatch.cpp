@@ -161,8 +161,8 @@ void ImageTriggerWatch::run() {
     // The ring wrote over buffers after the last one compared (or may have:
     // the watch was not run for as long as it takes to go round). The watch
     // reads the oldest buffer the ring keeps a while yet and the newest, lets
-    // the finder judge the gap, and goes on from the oldest kept one. False
-    // when the watch is done (a change found, the capture gone).
+    // the finder judge the gap, and goes on from the one it says. False when
+    // the watch is done (a change found, the capture gone).
     auto catchUp = [&]() {
         fellBehind_ = true;
         for (int keep = kept;; keep /= 2) {
@@ -187,14 +187,20 @@ void ImageTriggerWatch::run() {
                 return false;
             }
             skipped_ += static_cast<std::uint64_t>(lostFrames - 1);
-            const auto found =
+            const auto judged =
                 finder.AcrossGap(previous.data(), lostFrames, current.data(), oldest,
                                  newestPixels.data(), newest, ring.Advanced(oldest, newest));
-            compared = oldest;
-            ring.Rebase(oldestAge);
-            previous.swap(current);
-            if (found) {
-                endCapture(foundAt(*found), ring.Newest());
+            if (judged.fromNewest) {
+                compared = newest;
+                ring.Rebase(ring.Age() - ageBefore);
+                previous.swap(newestPixels);
+            } else {
+                compared = oldest;
+                ring.Rebase(oldestAge);
+                previous.swap(current);
+            }
+            if (judged.found) {
+                endCapture(foundAt(*judged.found), ring.Newest());
                 return false;
             }
             return true;

@@ -35,10 +35,11 @@
 // lost (the region still for a stretch before the gap and again for a
 // stretch from the oldest kept buffer on; frame 0 on the oldest kept
 // buffer, or the oldest the ring still holds that shows it); a scene that
-// was or goes on changing slowly does not count. Either way the
-// comparisons go on from the oldest kept buffer, each with the one before
-// it, so a change that starts among the buffers still in the ring is found
-// frame-exact; the newest becomes the reference once they are compared.
+// was or goes on changing slowly does not count. When the ring shows a
+// change from the oldest kept buffer to the newest, the comparisons go on
+// from the oldest kept one, each with the one before it, so a change that
+// starts among the buffers still in the ring is found frame-exact; when it
+// held still, the newest becomes the reference at once.
 // The watch reports that it fell behind (FellBehind), once, so the window
 // can say so.
 //

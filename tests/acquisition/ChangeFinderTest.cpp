@@ -67,11 +67,13 @@ std::optional<ChangeFinder::Finding> follow(const Case &c) {
         if (gap < c.gaps.size() && c.gaps[gap].after == t) {
             const Gap &g = c.gaps[gap++];
             const Frame oldest = c.scene.at(g.oldest), newest = c.scene.at(g.newest);
-            if (auto f = finder.AcrossGap(reference.data(), g.oldest - g.after, oldest.data(),
-                                          g.oldest, newest.data(), g.newest, g.newest - g.oldest))
-                return f;
-            reference = oldest;
-            t = g.oldest;
+            const auto judged =
+                finder.AcrossGap(reference.data(), g.oldest - g.after, oldest.data(), g.oldest,
+                                 newest.data(), g.newest, g.newest - g.oldest);
+            if (judged.found)
+                return judged.found;
+            reference = judged.fromNewest ? newest : oldest;
+            t = judged.fromNewest ? g.newest : g.oldest;
             continue;
         }
         const Frame next = c.scene.at(t + 1);
@@ -177,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
              litAnd(ball(60), 90),
              {{20, 45, 47}, {50, 80, 82}, {85, 100, 120}},
              lost(100, 120)},
+        // A ring that held still from the oldest kept buffer to the newest
+        // goes on from the newest: what came and went between them is not
+        // seen.
+        Case{"FlashThatCameAndWentAmongTheKeptBuffers", lit(65, 70), {{40, 60, 80}}, std::nullopt},
         // A change that starts among the buffers still in the ring: exact.
         Case{"StepAfterTheGap", lit(65), {{40, 60, 80}}, at(65)},
         Case{"StepAfterTheGapWhileTheSceneMoves", litAnd(ball(-5), 65), {{40, 60, 80}}, at(65)},

@@ -157,7 +157,7 @@ void ImageTriggerController::startWatch() {
     region.area = RegionInFrame(s, windowOf(*watched_));
     region.level = s.Level;
     region.areaPercent = s.Area;
-    watch_ = std::make_unique<ImageTriggerWatch>(ring_, region, holdBack_, stallMs_);
+    watch_ = std::make_unique<ImageTriggerWatch>(ring_, region, holdBack_, stallMs_, stallForMs_);
     watch_->Start();
     log(QStringLiteral("Image trigger watching Cam%1: %2")
             .arg(watched_->Position)

@@ -85,8 +85,13 @@ class ImageTriggerController : public QObject {
     // made late on purpose, for tests and measurements.
     void SetHoldBack(int buffers) { holdBack_ = buffers; }
     // How long the watch rests after its first look, as a thread the system
-    // does not run for a while: for tests and measurements.
-    void SetStall(int ms) { stallMs_ = ms; }
+    // does not run for a while, and for how long from its start it rests as
+    // long again whenever it has caught up, as a thread a loaded machine
+    // runs only now and then: for tests and measurements.
+    void SetStall(int ms, int forMs = 0) {
+        stallMs_ = ms;
+        stallForMs_ = forMs;
+    }
 
     static const QString kFellBehindText;
 
@@ -105,6 +110,7 @@ class ImageTriggerController : public QObject {
     bool behindSaid_ = false;
     int holdBack_ = 0;
     int stallMs_ = 0;
+    int stallForMs_ = 0;
 };
 
 }  // namespace acquisition

@@ -8,14 +8,13 @@
 
 #include "ArmArithmetic.h"
 #include "ChangeDetector.h"
+#include "ChangeFinder.h"
+#include "ImageTriggerRing.h"
 
 namespace acquisition {
 
 namespace {
 
-// A buffer this close to being written over is not read: the grabber may be
-// writing it while it is copied.
-constexpr int kRingMargin = 2;
 // The longest rest between two looks at the ring, so a watch that is taken
 // off ends soon and a rest never spans a whole small ring.
 constexpr double kLongestRestSeconds = 0.002;
@@ -32,11 +31,12 @@ double threadCpuSeconds() {
 }  // namespace
 
 ImageTriggerWatch::ImageTriggerWatch(const WatchedRing &ring, const WatchedRegion &region,
-                                     int holdBack, int stallMs)
+                                     int holdBack, int stallMs, int stallForMs)
     : ring_(ring),
       region_(region),
       holdBack_(std::max(0, holdBack)),
       stallMs_(std::max(0, stallMs)),
+      stallForMs_(std::max(0, stallForMs)),
       n_(std::max(1, ring.last - ring.first + 1)) {}
 
 ImageTriggerWatch::~ImageTriggerWatch() {
@@ -91,6 +91,13 @@ void ImageTriggerWatch::restFrames(double frames) const {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+void ImageTriggerWatch::stall() const {
+    // In short rests, so that an Abort ends it at once.
+    for (const auto end = Clock::now() + std::chrono::milliseconds(stallMs_);
+         !aborted() && Clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 void ImageTriggerWatch::run() {
     const double cpuAtStart = threadCpuSeconds();
     struct CpuOnExit {
@@ -105,87 +112,143 @@ void ImageTriggerWatch::run() {
     const auto pixels =
         static_cast<size_t>(std::max(0, a.Right - a.Left)) * std::max(0, a.Bottom - a.Top);
     const ChangeDetector detector(pixels, region_.level, region_.areaPercent);
-    std::vector<std::uint8_t> previous(pixels), current(pixels);
-    const int first = ring_.first, last = ring_.last;
-    auto inRing = [&](int b) { return b >= first && b <= last; };
+    const int kept = KeptAtCatchUp(n_, ring_.frameRate);
+    ChangeFinder finder(detector, kept);
+    RingFollower ring(ring_.first, ring_.last, ring_.frameRate);
+    std::vector<std::uint8_t> previous(pixels), current(pixels), newestPixels(pixels);
+    auto inRing = [&](int b) { return b >= ring_.first && b <= ring_.last; };
     auto setPhase = [&](Phase to) {
         Phase p = Phase::Watching;
         phase_.compare_exchange_strong(p, to);
     };
+    const auto started = Clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+    // A look at the ring; false when the capture is gone.
+    auto look = [&] {
+        const int newest = pxd_capturedBuffer(ring_.unit);
+        if (!inRing(newest)) {
+            setPhase(Phase::Gone);
+            return false;
+        }
+        ring.Look(newest, seconds());
+        return true;
+    };
 
-    // The buffer captured now is the first one the next is compared with.
+    // The buffer captured now is the first one the next is compared with;
+    // the pre-trigger part of the ring before it shows whether the region
+    // was still until then.
     int compared = pxd_capturedBuffer(ring_.unit);
+    ring.Start(compared, seconds());
     if (pixels == 0 || !inRing(compared) || !readRegion(compared, previous.data())) {
         setPhase(inRing(compared) || pixels == 0 ? Phase::Failed : Phase::Gone);
         return;
     }
-    auto lastLook = Clock::now();
-    // Frames the ring may have moved on since the last look, by the clock: a
-    // look that came a whole ring later cannot tell from the buffer number.
-    auto framesByClock = [&](Clock::time_point now) {
-        return std::chrono::duration<double>(now - lastLook).count() * ring_.frameRate;
+    const int history = std::min(kept, n_ - ring_.framesAfter - 1);
+    const bool earlierRead =
+        history > 0 && readRegion(ring.Back(compared, history), current.data());
+    finder.Begin(previous.data(), earlierRead ? current.data() : previous.data());
+
+    // The buffer a change is found at; for a change whose start was lost,
+    // the oldest of those that show it that the ring still holds. Its age
+    // is counted through the latest of them, which was just read: less than
+    // a ring from either end.
+    auto foundAt = [&](const ChangeFinder::Finding &f) {
+        const int latestAge = ring.Advanced(f.latest, ring.Newest());
+        if (!f.lost || ring.Advanced(f.buffer, f.latest) + latestAge <= ring.Readable())
+            return f.buffer;
+        return latestAge <= ring.Readable() ? ring.Back(ring.Newest(), ring.Readable()) : f.latest;
     };
-    // Gives up the buffers that may have been written over and goes on with
-    // the newest one, compared with the last buffer compared: a change that
-    // began among the lost buffers and still shows is found at the newest,
-    // rather than taken as the picture to compare with.
-    auto fallBehind = [&](int newest, double lost) {
+    // The ring wrote over buffers after the last one compared (or may have:
+    // the watch was not run for as long as it takes to go round). The watch
+    // reads the oldest buffer the ring keeps a while yet and the newest, lets
+    // the finder judge the gap, and goes on from the one it says. False when
+    // the watch is done (a change found, the capture gone).
+    auto catchUp = [&]() {
         fellBehind_ = true;
-        skipped_ += static_cast<std::uint64_t>(std::max(0.0, lost - 1));
-        compared = newest == first ? last : newest - 1;
+        for (int keep = kept;; keep /= 2) {
+            if (aborted() || !look())
+                return false;
+            const int newest = ring.Newest(), lostFrames = std::max(1, ring.Age() - keep);
+            const int ageBefore = ring.Age();
+            const int oldest = ring.Back(newest, keep);
+            if (!readRegion(oldest, current.data())) {
+                setPhase(Phase::Failed);
+                return false;
+            }
+            if (!look())
+                return false;
+            // The ring may have reached the oldest while it was read: a
+            // younger one then (a watch this slow goes on from the newest).
+            const int oldestAge = keep + ring.Age() - ageBefore;
+            if (keep > 0 && ring.Overtaken(oldestAge))
+                continue;
+            if (!readRegion(newest, newestPixels.data())) {
+                setPhase(Phase::Failed);
+                return false;
+            }
+            skipped_ += static_cast<std::uint64_t>(lostFrames - 1);
+            const auto judged =
+                finder.AcrossGap(previous.data(), lostFrames, current.data(), oldest,
+                                 newestPixels.data(), newest, ring.Advanced(oldest, newest));
+            if (judged.fromNewest) {
+                compared = newest;
+                ring.Rebase(ring.Age() - ageBefore);
+                previous.swap(newestPixels);
+            } else {
+                compared = oldest;
+                ring.Rebase(oldestAge);
+                previous.swap(current);
+            }
+            if (judged.found) {
+                endCapture(foundAt(*judged.found), ring.Newest());
+                return false;
+            }
+            return true;
+        }
     };
-    // The test stall, in short rests so that an Abort ends it at once.
-    for (const auto stallEnd = Clock::now() + std::chrono::milliseconds(stallMs_);
-         !aborted() && Clock::now() < stallEnd;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    stall();
 
     while (!aborted() && phase_.load() == Phase::Watching) {
-        const int newest = pxd_capturedBuffer(ring_.unit);
-        const auto now = Clock::now();
-        if (!inRing(newest)) {
-            setPhase(Phase::Gone);
+        if (!look())
             return;
-        }
-        const int behind = BuffersAdvanced(compared, newest, first, last);
-        maxBehind_ = std::max(maxBehind_.load(), behind);
-        const double byClock = framesByClock(now);
-        lastLook = now;
-        if (behind >= n_ - kRingMargin || byClock >= n_ - kRingMargin) {
-            fallBehind(newest, std::max<double>(behind, byClock));
+        maxBehind_ = std::max(maxBehind_.load(), std::min(ring.Age(), n_));
+        // The next buffer is ring.Age() - 1 behind.
+        if (ring.Overtaken(ring.Age() - 1)) {
+            if (!catchUp())
+                return;
             continue;
         }
-        if (behind <= holdBack_) {
+        if (ring.Age() <= holdBack_) {
             // Nothing new: a ring that stopped was ended by someone else.
             if (pxd_goneLive(ring_.unit, 0) <= 0) {
                 setPhase(Phase::Gone);
                 return;
             }
-            restFrames(holdBack_ - behind + 0.5);
+            if (Clock::now() - started < std::chrono::milliseconds(stallForMs_))
+                stall();
+            else
+                restFrames(holdBack_ - ring.Age() + 0.5);
             continue;
         }
-        const int next = compared == last ? first : compared + 1;
+        const int next = compared == ring_.last ? ring_.first : compared + 1;
         if (!readRegion(next, current.data())) {
             setPhase(Phase::Failed);
             return;
         }
         // The copy counts only if the ring did not reach the buffer meanwhile.
-        const int after = pxd_capturedBuffer(ring_.unit);
-        const auto afterTime = Clock::now();
-        const int behindAfter = BuffersAdvanced(compared, after, first, last);
-        if (!inRing(after) || behindAfter >= n_ - kRingMargin ||
-            framesByClock(afterTime) >= n_ - kRingMargin) {
-            lastLook = afterTime;
-            if (!inRing(after)) {
-                setPhase(Phase::Gone);
+        if (!look())
+            return;
+        if (ring.Overtaken(ring.Age() - 1)) {
+            if (!catchUp())
                 return;
-            }
-            fallBehind(after, behindAfter);
             continue;
         }
+        const int before = compared;
         compared = next;
+        ring.Compared();
         ++compared_;
-        if (detector.Differs(previous.data(), current.data())) {
-            endCapture(next, after);
+        if (const auto found = finder.Next(previous.data(), current.data(), next, before)) {
+            endCapture(foundAt(*found), ring.Newest());
             return;
         }
         previous.swap(current);

@@ -22,15 +22,26 @@
 // the recording from the frames the ring actually moved on after b
 // (FramesAfter), so frame 0 stays on b in every case.
 //
-// Keeping up. Every buffer is compared, however far detection falls behind,
-// as long as the ring has not written over it: a buffer that may have been
-// written over before it was read (the watch fell nearly a whole ring
-// behind, or was not run for as long as the ring takes to go round) cannot
-// be compared. The watch then compares the newest buffer with the last one
-// it compared, so a change that began among the lost buffers and lasts is
-// found at the newest buffer (as near to its start as can still be seen)
-// rather than taken for the picture to compare with, and reports that it
-// fell behind (FellBehind), once, so the window can say so.
+// Keeping up. Every buffer is compared with the one before it, however far
+// detection falls behind, as long as the ring has not written over it; how
+// far the ring is ahead of the buffer being read is followed from one look
+// at the ring to the next (RingFollower), as the buffer number alone cannot
+// tell a ring that went round. A watch that fell nearly a whole ring behind
+// (or was not run for as long as the ring takes to go round) cannot compare
+// the buffers after the last one it compared: it catches up. It reads the
+// oldest buffer the ring keeps for a while yet (KeptAtCatchUp buffers
+// before the newest) and the newest, and ChangeFinder judges the gap: a
+// change found across it counts only as a lasting change whose start was
+// lost (the region still for a stretch before the gap and again for a
+// stretch from the oldest kept buffer on; frame 0 on the oldest kept
+// buffer, or the oldest the ring still holds that shows it); a scene that
+// was or goes on changing slowly does not count. When the ring shows a
+// change from the oldest kept buffer to the newest, the comparisons go on
+// from the oldest kept one, each with the one before it, so a change that
+// starts among the buffers still in the ring is found frame-exact; when it
+// held still, the newest becomes the reference at once.
+// The watch reports that it fell behind (FellBehind), once, so the window
+// can say so.
 //
 // The watch touches nothing but the grabber and its own atomics; the window
 // reads its phase and figures while it runs.
@@ -41,6 +52,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "ImageTriggerRing.h"
 #include "tools/RubberBand.h"
 
 namespace acquisition {
@@ -82,10 +94,12 @@ class ImageTriggerWatch {
     // holdBack: buffers the watch stays behind the newest one before it
     // compares (0: as soon as they are captured); stallMs: how long the
     // watch rests after its first look, as a thread the system does not run
-    // for a while. Tests and measurements use them to make detection late
-    // on purpose.
+    // for a while; stallForMs: for that long from its start it rests as long
+    // again whenever it has compared every buffer captured, as a thread a
+    // loaded machine runs only now and then. Tests and measurements use
+    // them to make detection late on purpose.
     ImageTriggerWatch(const WatchedRing &ring, const WatchedRegion &region, int holdBack = 0,
-                      int stallMs = 0);
+                      int stallMs = 0, int stallForMs = 0);
     ~ImageTriggerWatch();
     ImageTriggerWatch(const ImageTriggerWatch &) = delete;
     ImageTriggerWatch &operator=(const ImageTriggerWatch &) = delete;
@@ -111,6 +125,7 @@ class ImageTriggerWatch {
   private:
     using Clock = std::chrono::steady_clock;
     void run();
+    void stall() const;
     void endCapture(int detected, int newest);
     bool readRegion(int buffer, std::uint8_t *into) const;
     bool aborted() const { return abort_.load(); }
@@ -122,6 +137,7 @@ class ImageTriggerWatch {
     const WatchedRegion region_;
     const int holdBack_;
     const int stallMs_;
+    const int stallForMs_;
     const int n_;
     std::thread thread_;
     std::atomic<Phase> phase_{Phase::Watching};

@@ -1,10 +1,11 @@
-// The image trigger's comparison of two frames and the checks of its
-// settings, on their own.
+// The image trigger's comparison of two frames, the checks of its settings
+// and its watch's arithmetic on the ring, on their own.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "acquisition/ChangeDetector.h"
+#include "acquisition/ImageTriggerRing.h"
 #include "acquisition/ImageTriggerSettings.h"
 
 namespace {
@@ -137,6 +138,61 @@ TEST(ImageTriggerSettings, RegionInTheFrameIsOffsetByTheWindow) {
     EXPECT_EQ(acquisition::RegionInFrame(region(800, 400, 1100, 620), window),
               (tools::PixelRect{760, 16, 1060, 236}));
     EXPECT_EQ(acquisition::CapturedArea(40, 384, 1200, 256), window);
+}
+
+// A ring of 40 buffers at 500 frames a second: a frame every 2 ms.
+TEST(RingFollower, FollowsTheRingFromLookToLook) {
+    using acquisition::RingFollower;
+    const struct {
+        const char *name;
+        int compared;                               // the buffer compared last, the newest at 0 s
+        std::vector<std::pair<int, double>> looks;  // newest buffer, seconds
+        int compares;                               // buffers compared after the first look
+        int age;
+        bool nextOvertaken;  // the buffer after the one compared last
+    } cases[] = {
+        {"KeepingUp", 10, {{15, 0.010}}, 3, 2, false},
+        {"ThroughTheRingsEnd", 38, {{3, 0.010}}, 0, 5, false},
+        // 33 behind, then 9 more while the next buffer was read: the ring
+        // went round past it, though its number is only 2 ahead.
+        {"OvertakenWhileReading", 21, {{14, 0.066}, {23, 0.084}}, 0, 42, true},
+        {"NearTheEnd", 21, {{14, 0.066}, {16, 0.070}}, 0, 35, false},
+        // Away for 100 frames: the number says 2.
+        {"AwayForMoreThanARing", 10, {{12, 0.200}}, 0, 101, true},
+    };
+    for (const auto &c : cases) {
+        RingFollower ring(1, 40, 500);
+        ring.Start(c.compared, 0);
+        for (const auto &[newest, at] : c.looks)
+            ring.Look(newest, at);
+        for (int i = 0; i < c.compares; ++i)
+            ring.Compared();
+        EXPECT_EQ(ring.Age(), c.age) << c.name;
+        EXPECT_EQ(ring.Overtaken(ring.Age() - 1), c.nextOvertaken) << c.name;
+    }
+}
+
+TEST(RingFollower, BuffersBackAndAheadWrapInTheSegment) {
+    const acquisition::RingFollower ring(41, 80, 500);  // the second segment of 40
+    EXPECT_EQ(ring.Back(43, 5), 78);
+    EXPECT_EQ(ring.Back(60, 5), 55);
+    EXPECT_EQ(ring.Advanced(78, 43), 5);
+    EXPECT_EQ(ring.Advanced(43, 43), 0);
+    EXPECT_EQ(ring.Readable(), 37);
+    EXPECT_FALSE(ring.Overtaken(37));
+    EXPECT_TRUE(ring.Overtaken(38));
+}
+
+// A catch-up keeps what it can still read, less about 10 ms of frames.
+TEST(RingFollower, KeptAtCatchUp) {
+    const struct {
+        int ring;
+        double rate;
+        int kept;
+    } cases[] = {{60, 500, 52}, {40, 500, 32}, {400, 500, 392}, {1000, 2000, 977},
+                 {10, 2000, 4}, {4, 500, 0},   {1, 500, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(acquisition::KeptAtCatchUp(c.ring, c.rate), c.kept) << c.ring << " at " << c.rate;
 }
 
 }  // namespace

@@ -314,11 +314,14 @@ TEST(ImageTrigger, FallingBehindIsSaidOnce) {
 // A watch the system does not run while the ring goes round loses the
 // start of a flash; the flash still showing when it looks again is found
 // there (frame 0 a flashed capture, as near to its start as the ring still
-// held), not taken for the picture to compare with and triggered on at its
-// end. The fall behind is said.
+// held: the oldest buffer it keeps at the catch-up), not taken for the
+// picture to compare with and triggered on at its end. The fall behind is
+// said.
 TEST(ImageTrigger, AWatchThatLostTheStartOfAFlashFindsItWhileItLasts) {
     ArmedWindow s(1, 500, 60);  // a ring of 120 ms
     shell::TMasterForm &form = s.form;
+    state::Lumoreg().dbon = true;
+    state::Lumoreg().dbpath = s.fx.dir.path().toStdString();
     ASSERT_FALSE(imageTrigger(form).Apply(on(800, 700, 1100, 950)));
     imageTrigger(form).SetStall(700);
     form.TRiggerCombo->setCurrentIndex(1);
@@ -338,6 +341,49 @@ TEST(ImageTrigger, AWatchThatLostTheStartOfAFlashFindsItWhileItLasts) {
     EXPECT_GT(zero, flashed) << "the start of the flash was seen: the watch did not stall";
     EXPECT_LT(zero, flashed + 1000) << "triggered on the end of the flash";
     EXPECT_EQ(imageTrigger(form).Notice(), acquisition::ImageTriggerController::kFellBehindText);
+    // "Image trigger at buffer B, seen N buffers after it was captured"
+    QFile log(s.fx.dir.filePath("Tarvo.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const auto seen = QRegularExpression(QStringLiteral("seen (\\d+) buffers after"))
+                          .match(QString::fromLocal8Bit(log.readAll()));
+    ASSERT_TRUE(seen.hasMatch());
+    EXPECT_GE(seen.captured(1).toInt(), acquisition::KeptAtCatchUp(60, 500))
+        << "found nearer the newest buffer than the oldest kept one";
+}
+
+// The ball flies through a band right of the fan: from one buffer to the
+// next it changes at most 233 of the band's 11,200 pixels, below 3 %, but
+// across a gap of many buffers thousands. (A band of few rows: the
+// simulation makes a region's rows at a cost the sanitizers' build keeps
+// pace with.) A watch that a loaded machine runs only now and then falls a
+// whole ring behind again and again while the ball crosses; it must not
+// take the ball's flight across its gaps for a change. Once the load has
+// passed, a flash in the region triggers, frame 0 on its first capture.
+TEST(ImageTrigger, AWatchThatFellBehindDoesNotTriggerOnTheSceneChangingSlowly) {
+    ArmedWindow s(1, 500, 60);  // a ring of 120 ms
+    shell::TMasterForm &form = s.form;
+    ASSERT_FALSE(imageTrigger(form).Apply(on(860, 400, 1140, 440, 32, 3)));
+    // Rests of 150 ms (75 captures) for 1.7 s: the ball's flight takes 1.5 s.
+    imageTrigger(form).SetStall(150, 1700);
+    form.TRiggerCombo->setCurrentIndex(1);
+    form.VABut->click();
+    quint32 flashed = 0;
+    QString notice;
+    s.fx.whenArmed(form, [&] {
+        QTimer::singleShot(2000, &form, [&] {
+            notice = imageTrigger(form).Notice();
+            flashed = flash({"1", "930", "400", "128", "40"});
+            s.endIfNotTriggered();
+        });
+    });
+    form.VABut->click();
+    ASSERT_EQ(s.fx.statuses(form), QStringList{"RECORDED"});
+    ASSERT_GT(flashed, 0u) << "triggered before the flash, at capture "
+                           << s.fx.shownStamp(form, 0, 0);
+    EXPECT_EQ(notice, acquisition::ImageTriggerController::kFellBehindText) << "never fell behind";
+    EXPECT_EQ(testsupport::boardStatus(1, "last trigger capture"), 0) << "the input changed";
+    EXPECT_EQ(s.fx.shownStamp(form, 0, 0), flashed);
+    EXPECT_EQ(s.fx.shownStamp(form, 0, -1), flashed - 1);
 }
 
 // Switched on while the cameras are armed, the image trigger watches from

@@ -39,12 +39,17 @@ int say(const QString &error, int status) {
 const char *kUsage =
     "usage: tarvo-remote [--socket PATH] [--timeout SECONDS] COMMAND [ARGS...]\n"
     "  status | view | arm | trigger | stop | connect | recover | quit\n"
-    "  select POSITION | frame N | wait STATE [SECONDS]\n"
-    "  set framerate N | set shutter N | set segment N | set comment TEXT\n"
+    "  select POSITION | frame N | wait STATE [SECONDS] | segments --camera POSITION\n"
+    "  set framerate N | set shutter N | set segment N | set segments 1|2|4|8|16\n"
+    "  set trigger start|center|end|custom [--after N]\n"
+    "  set calibration --scale UNITS_PER_PIXEL --unit Pixels|mm|cm|m|in|ft\n"
+    "  set origin X Y | set comment TEXT\n"
     "  set image-trigger on|off [--region LEFT,TOP,RIGHT,BOTTOM] [--level N] [--area P]\n"
     "  save --camera POSITION --type avi|bmp|tif|jpg|bin|tiff-stack\n"
     "       [--codec uncompressed|mjpeg|ffv1|mpeg4|h264] [--from F] [--to T] PATH\n"
-    "  --yes answers the console's questions Yes\n";
+    "  --yes answers the console's questions Yes\n"
+    "Every request is answered: done, refused with the reason, or an error once\n"
+    "its time limit has passed. Exit status 0 done, 1 refused, 2 no console.\n";
 
 // A save's PATH made absolute here: the console has its own folder.
 QStringList withAbsolutePath(const QString &command, const QStringList &args) {

@@ -5,18 +5,21 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
 namespace remote {
 
 namespace {
 
-constexpr int kLongestPath = 4096;
+// The longest path the system takes, in bytes.
+constexpr qsizetype kLongestPathBytes = 4095;
 
-const std::array<std::pair<const char *, Command>, 13> kCommands = {{
+const std::array<std::pair<const char *, Command>, 14> kCommands = {{
     {"status", Command::Status},
     {"view", Command::View},
     {"arm", Command::Arm},
@@ -29,6 +32,7 @@ const std::array<std::pair<const char *, Command>, 13> kCommands = {{
     {"wait", Command::Wait},
     {"set", Command::Set},
     {"save", Command::Save},
+    {"segments", Command::Segments},
     {"quit", Command::Quit},
 }};
 
@@ -47,6 +51,13 @@ const std::array<std::pair<const char *, Codec>, 5> kCodecs = {{
     {"ffv1", Codec::Ffv1},
     {"mpeg4", Codec::Mpeg4},
     {"h264", Codec::H264},
+}};
+
+const std::array<std::pair<const char *, TriggerPosition>, 4> kTriggerPositions = {{
+    {"start", TriggerPosition::Start},
+    {"center", TriggerPosition::Center},
+    {"end", TriggerPosition::End},
+    {"custom", TriggerPosition::Custom},
 }};
 
 template <typename Table>
@@ -71,9 +82,11 @@ ParsedRequest failed(const QString &error) {
     return out;
 }
 
-// A whole decimal number within 32 bits; no blanks, no other notations.
+// A whole decimal number within 32 bits: digits with an optional sign and
+// nothing else (no blanks, no newline, no other notations).
 std::optional<std::int32_t> integerOf(const QString &text) {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,10}$"));
+    static const QRegularExpression decimal(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,10}")));
     if (!decimal.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -84,12 +97,41 @@ std::optional<std::int32_t> integerOf(const QString &text) {
     return static_cast<std::int32_t>(value);
 }
 
+// Why a text cannot stand in a request (empty when it can): any valid
+// Unicode, letters outside ASCII and emoji too, but no control characters.
+QString textProblem(const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;  // a character beyond the first plane, such as an emoji
+            continue;
+        }
+        if (c.isSurrogate())
+            return QStringLiteral("holds a broken character (a lone UTF-16 surrogate)");
+        if (c == u'\n' || c == u'\r')
+            return QStringLiteral("holds a line break");
+        if (c.category() == QChar::Other_Control || c.unicode() == 0)
+            return QStringLiteral("holds the control character U+%1")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    }
+    return {};
+}
+
 bool printable(const QString &text) {
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-            c.isSurrogate() || c.unicode() == 0)
-            return false;
-    return true;
+    return textProblem(text).isEmpty();
+}
+
+// A decimal number above 0: digits with at most one point.
+std::optional<double> positiveDecimalOf(const QString &text) {
+    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9]{1,12}(\\.[0-9]{0,12})?|\\.[0-9]{1,12}")));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || !(value > 0))
+        return std::nullopt;
+    return value;
 }
 
 QString noArguments(const QString &command) {
@@ -132,7 +174,8 @@ bool parseWait(const QStringList &args, Request &r, QString &error) {
         return false;
     }
     if (args.size() == 2) {
-        static const QRegularExpression seconds(QStringLiteral("^[0-9]{1,6}(\\.[0-9]{1,6})?$"));
+        static const QRegularExpression seconds(
+            QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,6}(\\.[0-9]{1,6})?")));
         bool ok = false;
         const double s = seconds.match(args[1]).hasMatch() ? args[1].toDouble(&ok) : 0;
         if (!ok || !(s > 0) || s > kLongestWaitSeconds) {
@@ -224,10 +267,124 @@ bool parseImageTrigger(const QStringList &args, ImageTriggerArguments &t, QStrin
     return true;
 }
 
-bool parseSet(const QStringList &args, Request &r, QString &error) {
+// Options "--name VALUE" or "--name=VALUE" among the arguments, each at
+// most once, in any order; the rest are the plain arguments, in order.
+// False with the reason in error for an option not among names, one without
+// its value or one given twice.
+bool readOptions(const QStringList &args, const QStringList &names,
+                 std::map<QString, QString> &values, QStringList &plain, const QString &usage,
+                 QString &error) {
+    for (int i = 0; i < args.size(); ++i) {
+        QString option = args[i];
+        if (!option.startsWith(QStringLiteral("--"))) {
+            plain << option;
+            continue;
+        }
+        QString value;
+        if (const int eq = option.indexOf(u'='); eq > 2) {
+            value = option.mid(eq + 1);
+            option = option.left(eq);
+        } else if (names.contains(option)) {
+            if (i + 1 >= args.size()) {
+                error = QStringLiteral("%1 needs a value; ").arg(option) + usage;
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!names.contains(option)) {
+            error = QStringLiteral("unknown option \"%1\"; ").arg(option.left(64)) + usage;
+            return false;
+        }
+        if (values.count(option) != 0) {
+            error = QStringLiteral("%1 is given twice").arg(option);
+            return false;
+        }
+        values[option] = value;
+    }
+    return true;
+}
+
+const QString &setUsage() {
     static const QString usage = QStringLiteral(
-        "usage: set framerate N | set shutter N | set segment N | set comment TEXT | "
+        "usage: set framerate N | set shutter N | set segment N | set segments N | "
+        "set trigger start|center|end|custom [--after N] | "
+        "set calibration --scale UNITS_PER_PIXEL --unit NAME | set origin X Y | "
+        "set comment TEXT | "
         "set image-trigger on|off [--region LEFT,TOP,RIGHT,BOTTOM] [--level N] [--area P]");
+    return usage;
+}
+
+bool parseTrigger(const QStringList &args, TriggerArguments &t, QString &error) {
+    static const QString usage =
+        QStringLiteral("usage: set trigger start|center|end|custom [--after N]");
+    std::map<QString, QString> options;
+    QStringList plain;
+    if (!readOptions(args, {QStringLiteral("--after")}, options, plain, usage, error))
+        return false;
+    const auto position = plain.size() == 1 ? lookUp<decltype(kTriggerPositions), TriggerPosition>(
+                                                  kTriggerPositions, plain[0])
+                                            : std::nullopt;
+    if (!position) {
+        error = usage;
+        return false;
+    }
+    t.position = *position;
+    const bool custom = t.position == TriggerPosition::Custom;
+    if (options.count(QStringLiteral("--after")) == 0) {
+        if (custom)
+            error = QStringLiteral(
+                "set trigger custom needs --after N, the frames recorded after "
+                "the trigger");
+        return !custom;
+    }
+    if (!custom) {
+        error = QStringLiteral("--after applies to set trigger custom only");
+        return false;
+    }
+    t.after = numberArgument(options[QStringLiteral("--after")], QStringLiteral("--after"), 0,
+                             std::numeric_limits<std::int32_t>::max(), error);
+    return t.after.has_value();
+}
+
+bool parseCalibration(const QStringList &args, CalibrationArguments &c, QString &error) {
+    static const QString usage =
+        QStringLiteral("usage: set calibration --scale UNITS_PER_PIXEL --unit NAME");
+    std::map<QString, QString> options;
+    QStringList plain;
+    if (!readOptions(args, {QStringLiteral("--scale"), QStringLiteral("--unit")}, options, plain,
+                     usage, error))
+        return false;
+    if (!plain.isEmpty()) {
+        error = QStringLiteral("unknown argument \"%1\"; ").arg(plain[0].left(64)) + usage;
+        return false;
+    }
+    for (const char *needed : {"--scale", "--unit"}) {
+        if (options.count(QString::fromLatin1(needed)) == 0) {
+            error = QStringLiteral("%1 is missing; ").arg(QLatin1String(needed)) + usage;
+            return false;
+        }
+    }
+    const QString scale = options[QStringLiteral("--scale")];
+    const std::optional<double> s = positiveDecimalOf(scale);
+    if (!s) {
+        error = QStringLiteral(
+                    "--scale must be a number above 0, in digits with at most one point (units "
+                    "per image pixel), not \"%1\"")
+                    .arg(scale.left(64));
+        return false;
+    }
+    c.scale = *s;
+    c.unit = options[QStringLiteral("--unit")];
+    if (c.unit.isEmpty() || c.unit.size() > 32 || !printable(c.unit)) {
+        error =
+            QStringLiteral("--unit must be the name of a unit, not \"%1\"").arg(c.unit.left(64));
+        return false;
+    }
+    return true;
+}
+
+bool parseSet(const QStringList &args, Request &r, QString &error) {
+    const QString &usage = setUsage();
     if (args.size() < 2) {
         error = args.value(0) == QStringLiteral("image-trigger") ? imageTriggerUsage() : usage;
         return false;
@@ -249,6 +406,30 @@ bool parseSet(const QStringList &args, Request &r, QString &error) {
         }
         return true;
     }
+    if (what == QStringLiteral("trigger")) {
+        r.setting = Setting::Trigger;
+        return parseTrigger(args.mid(1), r.trigger, error);
+    }
+    if (what == QStringLiteral("calibration")) {
+        r.setting = Setting::Calibration;
+        return parseCalibration(args.mid(1), r.calibration, error);
+    }
+    if (what == QStringLiteral("origin")) {
+        r.setting = Setting::Origin;
+        if (args.size() != 3) {
+            error = QStringLiteral("usage: set origin X Y (image pixels)");
+            return false;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const auto n =
+                numberArgument(args[1 + i], i == 0 ? QStringLiteral("X") : QStringLiteral("Y"), 0,
+                               std::numeric_limits<std::int32_t>::max(), error);
+            if (!n)
+                return false;
+            r.origin[static_cast<size_t>(i)] = *n;
+        }
+        return true;
+    }
     if (args.size() != 2) {
         error = usage;
         return false;
@@ -264,14 +445,55 @@ bool parseSet(const QStringList &args, Request &r, QString &error) {
     } else if (what == QStringLiteral("segment")) {
         r.setting = Setting::Segment;
         n = numberArgument(args[1], QStringLiteral("the memory segment"), 1, most, error);
+    } else if (what == QStringLiteral("segments")) {
+        r.setting = Setting::Segments;
+        n = integerOf(args[1]);
+        if (!n ||
+            std::find(kSegmentCounts.begin(), kSegmentCounts.end(), *n) == kSegmentCounts.end()) {
+            QStringList counts;
+            for (const int c : kSegmentCounts)
+                counts << QString::number(c);
+            error = QStringLiteral("the number of memory segments must be one of %1, not \"%2\"")
+                        .arg(counts.join(QStringLiteral(", ")), args[1].left(64));
+            return false;
+        }
     } else {
-        error = QStringLiteral("cannot set \"%1\"; ").arg(what) + usage;
+        error = QStringLiteral("cannot set \"%1\"; ").arg(what.left(64)) + usage;
         return false;
     }
     if (!n)
         return false;
     r.number = *n;
     return true;
+}
+
+bool parseSegments(const QStringList &args, Request &r, QString &error) {
+    static const QString usage = QStringLiteral("usage: segments --camera POSITION");
+    std::map<QString, QString> options;
+    QStringList plain;
+    if (!readOptions(args, {QStringLiteral("--camera")}, options, plain, usage, error))
+        return false;
+    if (!plain.isEmpty() || options.count(QStringLiteral("--camera")) == 0) {
+        error = usage;
+        return false;
+    }
+    const auto n = numberArgument(options[QStringLiteral("--camera")], QStringLiteral("--camera"),
+                                  1, 4, error);
+    r.number = n.value_or(0);
+    return n.has_value();
+}
+
+// Why PATH cannot name a file, in the words of its cause; empty when it can.
+QString pathProblem(const QString &path) {
+    if (path.isEmpty())
+        return QStringLiteral("PATH is empty");
+    if (const QString problem = textProblem(path); !problem.isEmpty())
+        return QStringLiteral("PATH %1, which a file name cannot hold").arg(problem);
+    if (const qsizetype bytes = path.toUtf8().size(); bytes > kLongestPathBytes)
+        return QStringLiteral("PATH is %1 bytes long; a path may have at most %2")
+            .arg(bytes)
+            .arg(kLongestPathBytes);
+    return {};
 }
 
 bool parseSave(const QStringList &args, Request &r, QString &error) {
@@ -366,9 +588,8 @@ bool parseSave(const QStringList &args, Request &r, QString &error) {
         return false;
     }
     s.path = paths.front();
-    if (s.path.isEmpty() || s.path.size() > kLongestPath || !printable(s.path)) {
-        error =
-            QStringLiteral("PATH must be a file name of at most %1 characters").arg(kLongestPath);
+    if (const QString problem = pathProblem(s.path); !problem.isEmpty()) {
+        error = problem;
         return false;
     }
     if (s.type == SaveType::Bin && (s.from || s.to)) {
@@ -400,6 +621,13 @@ QString CommandWord(Command command) {
 QString SaveTypeWord(SaveType type) {
     for (const auto &[word, value] : kTypes)
         if (value == type)
+            return QString::fromLatin1(word);
+    return {};
+}
+
+QString TriggerPositionWord(TriggerPosition position) {
+    for (const auto &[word, value] : kTriggerPositions)
+        if (value == position)
             return QString::fromLatin1(word);
     return {};
 }
@@ -478,6 +706,9 @@ ParsedRequest ParseCommand(const QString &command, const QStringList &given) {
             break;
         case Command::Save:
             ok = parseSave(args, r, error);
+            break;
+        case Command::Segments:
+            ok = parseSegments(args, r, error);
             break;
     }
     if (!ok)

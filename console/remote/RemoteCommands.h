@@ -45,6 +45,7 @@
 #include "RemoteReply.h"
 #include "RemoteRequest.h"
 #include "RemoteServer.h"
+#include "RemoteSettings.h"
 #include "RequestLimits.h"
 
 class QTreeWidgetItem;
@@ -101,12 +102,7 @@ class RemoteCommands : public QObject {
   private:
     struct Running;
     using RunningPtr = std::shared_ptr<Running>;
-    // What a handler came to: the reply's fields, or why it did not do
-    // what was asked.
-    struct Outcome {
-        QJsonObject result;
-        QString failure;
-    };
+    using Outcome = CommandOutcome;
 
     void dispatch(const RunningPtr &r);
     void runHandler(const RunningPtr &r);
@@ -132,13 +128,7 @@ class RemoteCommands : public QObject {
     Outcome select(int position);
     Outcome frame(std::int32_t n);
     Outcome set(Running &r);
-    Outcome setSegments(int count);
-    Outcome setTrigger(Running &r);
-    Outcome setCalibration(const CalibrationArguments &given);
-    Outcome setOrigin(std::int32_t x, std::int32_t y);
-    Outcome setImageTrigger(const ImageTriggerArguments &given);
     Outcome quit();
-    QJsonObject segments(int position) const;
 
     // Rows the state checks look at: every camera row (ticked ones only when
     // asked), but one that reads a fault unless that fault is asked for.

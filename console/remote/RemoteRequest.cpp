@@ -1,5 +1,7 @@
 #include "RemoteRequest.h"
 
+#include "RequestArguments.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,9 +17,6 @@
 namespace remote {
 
 namespace {
-
-// The longest path the system takes, in bytes.
-constexpr qsizetype kLongestPathBytes = 4095;
 
 const std::array<std::pair<const char *, Command>, 14> kCommands = {{
     {"status", Command::Status},
@@ -82,85 +81,8 @@ ParsedRequest failed(const QString &error) {
     return out;
 }
 
-// A whole decimal number within 32 bits: digits with an optional sign and
-// nothing else (no blanks, no newline, no other notations).
-std::optional<std::int32_t> integerOf(const QString &text) {
-    static const QRegularExpression decimal(
-        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,10}")));
-    if (!decimal.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-// Why a text cannot stand in a request (empty when it can): any valid
-// Unicode, letters outside ASCII and emoji too, but no control characters.
-QString textProblem(const QString &text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;  // a character beyond the first plane, such as an emoji
-            continue;
-        }
-        if (c.isSurrogate())
-            return QStringLiteral("holds a broken character (a lone UTF-16 surrogate)");
-        if (c == u'\n' || c == u'\r')
-            return QStringLiteral("holds a line break");
-        if (c.category() == QChar::Other_Control || c.unicode() == 0)
-            return QStringLiteral("holds the control character U+%1")
-                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
-    }
-    return {};
-}
-
-bool printable(const QString &text) {
-    return textProblem(text).isEmpty();
-}
-
-// A decimal number above 0: digits with at most one point.
-std::optional<double> positiveDecimalOf(const QString &text) {
-    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(
-        QStringLiteral("[0-9]{1,12}(\\.[0-9]{0,12})?|\\.[0-9]{1,12}")));
-    if (!decimal.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || !(value > 0))
-        return std::nullopt;
-    return value;
-}
-
 QString noArguments(const QString &command) {
     return QStringLiteral("\"%1\" takes no arguments").arg(command);
-}
-
-// A number argument: "what" names it in the error.
-std::optional<std::int32_t> numberArgument(const QString &text, const QString &what,
-                                           std::int32_t minimum, std::int32_t maximum,
-                                           QString &error) {
-    const std::optional<std::int32_t> n = integerOf(text);
-    if (!n || *n < minimum || *n > maximum) {
-        if (minimum == std::numeric_limits<std::int32_t>::min() &&
-            maximum == std::numeric_limits<std::int32_t>::max())
-            error = QStringLiteral("%1 must be a whole number, not \"%2\"").arg(what, text);
-        else if (maximum == std::numeric_limits<std::int32_t>::max())
-            error = QStringLiteral("%1 must be a whole number of at least %2, not \"%3\"")
-                        .arg(what)
-                        .arg(minimum)
-                        .arg(text);
-        else
-            error = QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
-                        .arg(what)
-                        .arg(minimum)
-                        .arg(maximum)
-                        .arg(text);
-        return std::nullopt;
-    }
-    return n;
 }
 
 bool parseWait(const QStringList &args, Request &r, QString &error) {
@@ -169,7 +91,7 @@ bool parseWait(const QStringList &args, Request &r, QString &error) {
         return false;
     }
     r.text = args[0].trimmed();
-    if (r.text.isEmpty() || r.text.size() > 40 || !printable(r.text)) {
+    if (r.text.isEmpty() || r.text.size() > 40 || !TextProblem(r.text).isEmpty()) {
         error = QStringLiteral("wait needs the state to wait for, as the Status column shows it");
         return false;
     }
@@ -202,7 +124,7 @@ std::optional<std::array<std::int32_t, 4>> regionOf(const QString &text, QString
     std::array<std::int32_t, 4> region{};
     bool ok = parts.size() == 4;
     for (int i = 0; ok && i < 4; ++i) {
-        const std::optional<std::int32_t> n = integerOf(parts[i]);
+        const std::optional<std::int32_t> n = IntegerOf(parts[i]);
         ok = n && *n >= 0;
         region[i] = n.value_or(0);
     }
@@ -249,13 +171,13 @@ bool parseImageTrigger(const QStringList &args, ImageTriggerArguments &t, QStrin
         } else if (option == QStringLiteral("--level")) {
             if (!once(t.level.has_value()))
                 return false;
-            t.level = numberArgument(value, QStringLiteral("--level"), 1, 255, error);
+            t.level = NumberArgument(value, QStringLiteral("--level"), 1, 255, error);
             if (!t.level)
                 return false;
         } else if (option == QStringLiteral("--area")) {
             if (!once(t.area.has_value()))
                 return false;
-            t.area = numberArgument(value, QStringLiteral("--area (percent)"), 1, 100, error);
+            t.area = NumberArgument(value, QStringLiteral("--area (percent)"), 1, 100, error);
             if (!t.area)
                 return false;
         } else {
@@ -263,43 +185,6 @@ bool parseImageTrigger(const QStringList &args, ImageTriggerArguments &t, QStrin
                     imageTriggerUsage();
             return false;
         }
-    }
-    return true;
-}
-
-// Options "--name VALUE" or "--name=VALUE" among the arguments, each at
-// most once, in any order; the rest are the plain arguments, in order.
-// False with the reason in error for an option not among names, one without
-// its value or one given twice.
-bool readOptions(const QStringList &args, const QStringList &names,
-                 std::map<QString, QString> &values, QStringList &plain, const QString &usage,
-                 QString &error) {
-    for (int i = 0; i < args.size(); ++i) {
-        QString option = args[i];
-        if (!option.startsWith(QStringLiteral("--"))) {
-            plain << option;
-            continue;
-        }
-        QString value;
-        if (const int eq = option.indexOf(u'='); eq > 2) {
-            value = option.mid(eq + 1);
-            option = option.left(eq);
-        } else if (names.contains(option)) {
-            if (i + 1 >= args.size()) {
-                error = QStringLiteral("%1 needs a value; ").arg(option) + usage;
-                return false;
-            }
-            value = args[++i];
-        }
-        if (!names.contains(option)) {
-            error = QStringLiteral("unknown option \"%1\"; ").arg(option.left(64)) + usage;
-            return false;
-        }
-        if (values.count(option) != 0) {
-            error = QStringLiteral("%1 is given twice").arg(option);
-            return false;
-        }
-        values[option] = value;
     }
     return true;
 }
@@ -319,7 +204,7 @@ bool parseTrigger(const QStringList &args, TriggerArguments &t, QString &error) 
         QStringLiteral("usage: set trigger start|center|end|custom [--after N]");
     std::map<QString, QString> options;
     QStringList plain;
-    if (!readOptions(args, {QStringLiteral("--after")}, options, plain, usage, error))
+    if (!ReadOptions(args, {QStringLiteral("--after")}, options, plain, usage, error))
         return false;
     const auto position = plain.size() == 1 ? lookUp<decltype(kTriggerPositions), TriggerPosition>(
                                                   kTriggerPositions, plain[0])
@@ -341,7 +226,7 @@ bool parseTrigger(const QStringList &args, TriggerArguments &t, QString &error) 
         error = QStringLiteral("--after applies to set trigger custom only");
         return false;
     }
-    t.after = numberArgument(options[QStringLiteral("--after")], QStringLiteral("--after"), 0,
+    t.after = NumberArgument(options[QStringLiteral("--after")], QStringLiteral("--after"), 0,
                              std::numeric_limits<std::int32_t>::max(), error);
     return t.after.has_value();
 }
@@ -351,7 +236,7 @@ bool parseCalibration(const QStringList &args, CalibrationArguments &c, QString 
         QStringLiteral("usage: set calibration --scale UNITS_PER_PIXEL --unit NAME");
     std::map<QString, QString> options;
     QStringList plain;
-    if (!readOptions(args, {QStringLiteral("--scale"), QStringLiteral("--unit")}, options, plain,
+    if (!ReadOptions(args, {QStringLiteral("--scale"), QStringLiteral("--unit")}, options, plain,
                      usage, error))
         return false;
     if (!plain.isEmpty()) {
@@ -365,7 +250,7 @@ bool parseCalibration(const QStringList &args, CalibrationArguments &c, QString 
         }
     }
     const QString scale = options[QStringLiteral("--scale")];
-    const std::optional<double> s = positiveDecimalOf(scale);
+    const std::optional<double> s = PositiveDecimalOf(scale);
     if (!s) {
         error = QStringLiteral(
                     "--scale must be a number above 0, in digits with at most one point (units "
@@ -375,7 +260,7 @@ bool parseCalibration(const QStringList &args, CalibrationArguments &c, QString 
     }
     c.scale = *s;
     c.unit = options[QStringLiteral("--unit")];
-    if (c.unit.isEmpty() || c.unit.size() > 32 || !printable(c.unit)) {
+    if (c.unit.isEmpty() || c.unit.size() > 32 || !TextProblem(c.unit).isEmpty()) {
         error =
             QStringLiteral("--unit must be the name of a unit, not \"%1\"").arg(c.unit.left(64));
         return false;
@@ -397,7 +282,7 @@ bool parseSet(const QStringList &args, Request &r, QString &error) {
     if (what == QStringLiteral("comment")) {
         r.setting = Setting::Comment;
         r.text = args.mid(1).join(u' ');
-        if (r.text.size() > kLongestComment || !printable(r.text)) {
+        if (r.text.size() > kLongestComment || !TextProblem(r.text).isEmpty()) {
             error = QStringLiteral(
                         "the comment must be one line of at most %1 characters without "
                         "control characters")
@@ -422,7 +307,7 @@ bool parseSet(const QStringList &args, Request &r, QString &error) {
         }
         for (int i = 0; i < 2; ++i) {
             const auto n =
-                numberArgument(args[1 + i], i == 0 ? QStringLiteral("X") : QStringLiteral("Y"), 0,
+                NumberArgument(args[1 + i], i == 0 ? QStringLiteral("X") : QStringLiteral("Y"), 0,
                                std::numeric_limits<std::int32_t>::max(), error);
             if (!n)
                 return false;
@@ -438,16 +323,16 @@ bool parseSet(const QStringList &args, Request &r, QString &error) {
     const auto most = std::numeric_limits<std::int32_t>::max();
     if (what == QStringLiteral("framerate")) {
         r.setting = Setting::FrameRate;
-        n = numberArgument(args[1], QStringLiteral("the frame rate"), 1, most, error);
+        n = NumberArgument(args[1], QStringLiteral("the frame rate"), 1, most, error);
     } else if (what == QStringLiteral("shutter")) {
         r.setting = Setting::Shutter;
-        n = numberArgument(args[1], QStringLiteral("the shutter (1/N s)"), 1, most, error);
+        n = NumberArgument(args[1], QStringLiteral("the shutter (1/N s)"), 1, most, error);
     } else if (what == QStringLiteral("segment")) {
         r.setting = Setting::Segment;
-        n = numberArgument(args[1], QStringLiteral("the memory segment"), 1, most, error);
+        n = NumberArgument(args[1], QStringLiteral("the memory segment"), 1, most, error);
     } else if (what == QStringLiteral("segments")) {
         r.setting = Setting::Segments;
-        n = integerOf(args[1]);
+        n = IntegerOf(args[1]);
         if (!n ||
             std::find(kSegmentCounts.begin(), kSegmentCounts.end(), *n) == kSegmentCounts.end()) {
             QStringList counts;
@@ -471,29 +356,16 @@ bool parseSegments(const QStringList &args, Request &r, QString &error) {
     static const QString usage = QStringLiteral("usage: segments --camera POSITION");
     std::map<QString, QString> options;
     QStringList plain;
-    if (!readOptions(args, {QStringLiteral("--camera")}, options, plain, usage, error))
+    if (!ReadOptions(args, {QStringLiteral("--camera")}, options, plain, usage, error))
         return false;
     if (!plain.isEmpty() || options.count(QStringLiteral("--camera")) == 0) {
         error = usage;
         return false;
     }
-    const auto n = numberArgument(options[QStringLiteral("--camera")], QStringLiteral("--camera"),
+    const auto n = NumberArgument(options[QStringLiteral("--camera")], QStringLiteral("--camera"),
                                   1, 4, error);
     r.number = n.value_or(0);
     return n.has_value();
-}
-
-// Why PATH cannot name a file, in the words of its cause; empty when it can.
-QString pathProblem(const QString &path) {
-    if (path.isEmpty())
-        return QStringLiteral("PATH is empty");
-    if (const QString problem = textProblem(path); !problem.isEmpty())
-        return QStringLiteral("PATH %1, which a file name cannot hold").arg(problem);
-    if (const qsizetype bytes = path.toUtf8().size(); bytes > kLongestPathBytes)
-        return QStringLiteral("PATH is %1 bytes long; a path may have at most %2")
-            .arg(bytes)
-            .arg(kLongestPathBytes);
-    return {};
 }
 
 bool parseSave(const QStringList &args, Request &r, QString &error) {
@@ -542,7 +414,7 @@ bool parseSave(const QStringList &args, Request &r, QString &error) {
         if (arg == QStringLiteral("--camera")) {
             if (!once(camera))
                 return false;
-            const auto n = numberArgument(value, QStringLiteral("--camera"), 1, 4, error);
+            const auto n = NumberArgument(value, QStringLiteral("--camera"), 1, 4, error);
             if (!n)
                 return false;
             s.camera = *n;
@@ -571,7 +443,7 @@ bool parseSave(const QStringList &args, Request &r, QString &error) {
             std::optional<std::int32_t> &frame = arg == QStringLiteral("--from") ? s.from : s.to;
             if (!once(frame.has_value()))
                 return false;
-            frame = numberArgument(value, arg, std::numeric_limits<std::int32_t>::min(),
+            frame = NumberArgument(value, arg, std::numeric_limits<std::int32_t>::min(),
                                    std::numeric_limits<std::int32_t>::max(), error);
             if (!frame)
                 return false;
@@ -588,7 +460,7 @@ bool parseSave(const QStringList &args, Request &r, QString &error) {
         return false;
     }
     s.path = paths.front();
-    if (const QString problem = pathProblem(s.path); !problem.isEmpty()) {
+    if (const QString problem = PathProblem(s.path); !problem.isEmpty()) {
         error = problem;
         return false;
     }
@@ -680,7 +552,7 @@ ParsedRequest ParseCommand(const QString &command, const QStringList &given) {
                 ok = false;
                 break;
             }
-            const auto n = numberArgument(args[0], QStringLiteral("POSITION"), 1, 4, error);
+            const auto n = NumberArgument(args[0], QStringLiteral("POSITION"), 1, 4, error);
             ok = n.has_value();
             r.number = n.value_or(0);
             break;
@@ -691,7 +563,7 @@ ParsedRequest ParseCommand(const QString &command, const QStringList &given) {
                 ok = false;
                 break;
             }
-            const auto n = numberArgument(args[0], QStringLiteral("N"),
+            const auto n = NumberArgument(args[0], QStringLiteral("N"),
                                           std::numeric_limits<std::int32_t>::min(),
                                           std::numeric_limits<std::int32_t>::max(), error);
             ok = n.has_value();

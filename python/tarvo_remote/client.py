@@ -52,9 +52,11 @@ def default_socket_path() -> str:
     return os.path.join(tempfile.gettempdir(), "tarvo-%d" % os.getuid(), "tarvo.sock")
 
 
-def _number(value: float) -> str:
-    """A decimal number in digits and one point, as the console reads it."""
-    text = format(Decimal(repr(float(value))), "f")
+def _number(value: float, places: int) -> str:
+    """A decimal number in digits and at most one point, rounded to places
+    decimals, as the console reads it (no exponent)."""
+    rounded = Decimal(repr(float(value))).quantize(Decimal(1).scaleb(-places))
+    text = format(rounded, "f")
     return text.rstrip("0").rstrip(".") if "." in text else text
 
 
@@ -162,7 +164,7 @@ class Console:
         "Ready", ...), at most timeout seconds; raises TarvoError on timeout
         or when the console shows a message meanwhile. Cameras reading "Not
         Responding" are passed over unless that is the state."""
-        return self.request("wait", state, _number(timeout), timeout=timeout + _WAIT_MARGIN)
+        return self.request("wait", state, _number(timeout, 3), timeout=timeout + _WAIT_MARGIN)
 
     def segments(self, camera: int) -> Reply:
         """The memory segments of the camera at that position: for each its
@@ -198,7 +200,7 @@ class Console:
     def set_calibration(self, *, scale: float, unit: str) -> Reply:
         """The tools' calibration: scale units per image pixel, unit one of
         Pixels, mm, cm, m, in, ft (saved TIFF stacks carry it)."""
-        return self.request("set", "calibration", "--scale", _number(scale), "--unit", unit)
+        return self.request("set", "calibration", "--scale", _number(scale, 12), "--unit", unit)
 
     def set_origin(self, x: int, y: int) -> Reply:
         """The tools' grid centre, in image pixels."""

@@ -18,6 +18,7 @@ class Experiment(unittest.TestCase):
     def setUpClass(cls) -> None:
         cls.installed = InstalledConsole(ONE_BOARD)
         cls.tarvo = cls.installed.start()
+        cls.connected = cls.tarvo.connect()
         cls.out = os.path.join(cls.installed.folder, "out")
         os.makedirs(cls.out)
 
@@ -27,8 +28,7 @@ class Experiment(unittest.TestCase):
 
     def test_records_triggers_and_saves_what_it_recorded(self) -> None:
         tarvo = self.tarvo
-        connected = tarvo.connect()
-        self.assertEqual(connected["cameras"][0]["state"], "Ready")
+        self.assertEqual(self.connected["cameras"][0]["state"], "Ready")
         tarvo.set_framerate(1000)
         divided = tarvo.set_segments(2)
         self.assertEqual(divided["segments"], 2)
@@ -74,6 +74,15 @@ class Experiment(unittest.TestCase):
         with self.assertRaises(TarvoError) as bad:
             self.tarvo.set_segments(3)
         self.assertIn("must be one of 1, 2, 4, 8, 16", str(bad.exception))
+
+    def test_numbers_go_as_the_console_reads_them(self) -> None:
+        # A third has more decimals than the console takes; a wait's seconds
+        # are sent to the millisecond.
+        scale = self.tarvo.set_calibration(scale=1 / 3, unit="cm")["calibration"]["scale"]
+        self.assertAlmostEqual(scale, 1 / 3, places=6)
+        with self.assertRaises(TarvoError) as waited:
+            self.tarvo.wait("SAVING", timeout=0.1234567)
+        self.assertIn("Timed out after 0.123 s", str(waited.exception))
 
 
 class Unreachable(unittest.TestCase):

@@ -145,12 +145,17 @@ int main(int argc, char **argv) {
             QStringLiteral("the socket %1 is served by another user's program").arg(socketPath),
             kUnreachable);
     socket.write(request);
-    if (!socket.waitForBytesWritten(5000))
-        return say(QStringLiteral("cannot send to the console at %1: %2")
-                       .arg(socketPath, socket.errorString()),
-                   kUnreachable);
-
     QByteArray received;
+    if (!socket.waitForBytesWritten(5000)) {
+        // A console that refuses the connection (too many) says why and
+        // closes it before the request is taken: its reply is still there.
+        received = socket.readAll();
+        if (!received.contains('\n'))
+            return say(QStringLiteral("cannot send to the console at %1: %2")
+                           .arg(socketPath, socket.errorString()),
+                       kUnreachable);
+    }
+
     QElapsedTimer waited;
     waited.start();
     while (!received.contains('\n')) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 
@@ -172,11 +173,17 @@ void RemoteServer::acceptConnections() {
                           .arg(kMostConnections)
                           .arg(idleLimitMs_ / 1000.0);
         if (!refusal.isEmpty()) {
+            // The refusal is written and the connection held open a moment,
+            // what comes in thrown away: a client that sends its request
+            // right after connecting can still send it and read why.
             socket->write(ReplyLine(ErrorObject(refusal), {}));
-            socket->disconnectFromServer();
+            socket->flush();
+            connect(socket, &QLocalSocket::readyRead, socket, [socket] { socket->readAll(); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (socket->state() == QLocalSocket::UnconnectedState)
+            QTimer::singleShot(kRefusalGraceMs, socket, [socket] {
+                socket->abort();
                 socket->deleteLater();
+            });
             continue;
         }
         new RemoteConnection(socket, handler_, idleLimitMs_, this);

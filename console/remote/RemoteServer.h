@@ -99,6 +99,8 @@ class RemoteServer : public QObject {
     // Request bytes that may wait unhandled on one connection, at most.
     static constexpr qint64 kMostQueuedBytes = 1024 * 1024;
     static constexpr int kDefaultIdleLimitMs = 30000;
+    // How long a refused connection is held open for its client to read why.
+    static constexpr int kRefusalGraceMs = 1000;
 
   private:
     void acceptConnections();

@@ -24,6 +24,7 @@
 #include "DiskSpace.h"
 #include "IndicatorPictures.h"
 #include "UnsavedRecording.h"
+#include "camera/ArmingNotes.h"
 #include "camera/FrameNumbering.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/CameraSettingsView.h"
@@ -115,6 +116,9 @@ AcquisitionController::AcquisitionController(window::MainWindowParts &form)
     connect(form.Arm1, &QAction::triggered, this, [this] { Arm1Click(); });
     connect(form.Trigger1, &QAction::triggered, this, [this] { Trigger1Click(); });
     connect(form.DelayForArm, &QTimer::timeout, this, [this] { DelayForArmTimer(); });
+    viewWatch_ = new QTimer(this);
+    viewWatch_->setInterval(static_cast<int>(CameraWatch::kLookMs));
+    connect(viewWatch_, &QTimer::timeout, this, [this] { watchViewing(); });
     form.TriggerBut->setEnabled(true);
 }
 
@@ -211,6 +215,8 @@ void AcquisitionController::enterView() {
 
     ++session_;
     form_.StopFlag = false;
+    programInFull(*takingPart);
+    bool recordingOverwritten = false;
     for (QTreeWidgetItem *row : window::CameraRows(grid)) {
         TSonOfLumoCam *cam = connectedCamera(row);
         if (!cam)
@@ -220,8 +226,10 @@ void AcquisitionController::enterView() {
         if (row == focused) {
             log(QStringLiteral("Setting View Mode"));
             camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
-            if (seg)
+            if (seg && seg->Recorded != 0) {
                 seg->Recorded = 0;  // the live view snaps into its first buffer
+                recordingOverwritten = true;
+            }
             form_.SidePC->setCurrentIndex(0);
             form_.Image1->setPicture(cam->BitmapCopy());
             form_.CaptureMode = CaptureModes::View;
@@ -237,8 +245,12 @@ void AcquisitionController::enterView() {
         window::SetRowStatus(row, QStringLiteral("VIEW"));
     }
     // The live view snaps into the segment: its recording is no longer on
-    // offer.
+    // offer, nor to a console started again after a crash.
     cameraui::WithdrawDeletedRecording(form_);
+    if (recordingOverwritten)
+        cameraui::SaveSegmentTable(form_, false);
+    watch_.Begin(*takingPart, {}, false, platform::MonotonicMs());
+    viewWatch_->start();
     grid->setFocus();
     setPlaybackButtons(false);
     form_.RecGroupBox->setEnabled(true);
@@ -282,6 +294,8 @@ void AcquisitionController::arm() {
     form_.AOIGroup->setEnabled(false);
     std::optional<platform::BusyCursor> busy(std::in_place);
     live_.Stop();
+    viewWatch_->stop();
+    watch_.Clear();
     log(QStringLiteral("Capture Thread terminated"));
     playback::SetToolPanels(form_, false, false);
     form_.CaptureMode = CaptureModes::Arm;
@@ -329,14 +343,12 @@ void AcquisitionController::arm() {
     if (!armedCamera(armed_.master))
         armed_.master = listed.front();
     for (TSonOfLumoCam *cam : listed) {
-        if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam)) {
-            seg->TriggerBuffer = -999;
-            seg->Recorded = 0;  // the ring capture overwrites it from here on
-        }
+        // The ring capture overwrites the segment from here on.
+        if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam))
+            camera::NoteArming(*seg);
         cam->LowLight = false;
-        cam->ApplyBalance();
-        cameraui::NoteDeviceOutcome(form_, *cam, camera::DeviceOperation::Control,
-                                    cam->ProgramTiming() == 0);
+        // In full: a head reset that nobody saw must not record at its defaults.
+        programInFull({cam});
         log(QStringLiteral("Cam%1 Buffer Count : %2").arg(cam->Position).arg(cam->SegmentLength()));
     }
     for (const char *line : {"Setup sync settings", "Exit Low Light Mode", "Setting Arm Mode",
@@ -364,16 +376,33 @@ void AcquisitionController::arm() {
     TSonOfLumoCam *watched = camera::CameraInSlot(camera::CurrentCamera());
     if (!armedCamera(watched))
         watched = armed_.master;
+    armed_.watched = watched;
     imageTrigger_.PrepareArming(
         *watched, WatchedRing{watched->UnitMask(), armed_.allMask, masterSeg->FirstBuffer,
                               masterSeg->LastBuffer, armed_.d, double(armed_.master->FrameRate)});
+    // A console that dies from here on knows the segments are being
+    // recorded over.
+    cameraui::SaveSegmentTable(form_, false);
 
     // 9. and 10.
     if (!goLive(session))
         return;
+    std::vector<int> rings;
+    for (TSonOfLumoCam *cam : armed_.cams) {
+        camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
+        camera::NoteCaptureRunning(*seg);
+        // The ring capture starts at the segment's first buffer.
+        const int captured = pxd_capturedBuffer(cam->UnitMask());
+        const bool inRing = captured >= seg->FirstBuffer && captured <= seg->LastBuffer;
+        armed_.filling.push_back({cam, captured, inRing ? captured - seg->FirstBuffer + 1 : 0});
+        rings.push_back(camera::SegmentBuffers(*seg));
+    }
+    cameraui::SaveSegmentTable(form_, false);
+    watch_.Begin(armed_.cams, rings, true, platform::MonotonicMs());
     preTriggerTime_ = PreTriggerTimeMs(armed_.n, armed_.d, armed_.master->FrameRate);
     if (!waitForArmDelay(session))
         return;
+    armed_.ready = true;
 
     // 11. to 14.
     imageTrigger_.StartWatching();
@@ -472,7 +501,7 @@ bool AcquisitionController::waitForArmDelay(int session) {
     form_.DelayForArm->start();
     while (!armWaitDone_) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        if (!sessionAlive(session)) {
+        if (!sessionAlive(session) || !watchArmed(session)) {
             form_.DelayForArm->stop();
             return false;
         }
@@ -510,17 +539,19 @@ void AcquisitionController::DelayForArmTimer() {
 // ---- Trigger and the end of capture --------------------------------------
 
 void AcquisitionController::triggered(int session) {
+    // The trigger input is the one of the master the cameras were armed with;
+    // the capture is followed on the master of the cameras still armed.
     const int u = armed_.master->UnitMask();
     const int firstLevel = pxd_getGPIn(u, 0);
     int live = 1;
     do {
         processEventsAndRest();
-        if (!sessionAlive(session))
+        if (!sessionAlive(session) || !watchArmed(session))
             return;  // Stop (or closing) has restored the window already
         const bool imageChanged = imageTrigger_.Poll();
         if (!triggerShown_ && (imageChanged || pxd_getGPIn(u, 0) != firstLevel))
             showTriggeredState();
-        live = pxd_goneLive(u, 0);
+        live = pxd_goneLive(armed_.master->UnitMask(), 0);
     } while (live > 0);
     if (live < 0) {
         // The master's board went away: nothing was recorded.
@@ -544,6 +575,7 @@ void AcquisitionController::showTriggeredState() {
 
 void AcquisitionController::finishRecording() {
     state::TLumoregistry &reg = state::Lumoreg();
+    watch_.Clear();
     form_.Warned = false;
     form_.MemoryKept = false;  // the kept memory is recorded over from here on
     showTriggeredState();
@@ -729,7 +761,9 @@ void AcquisitionController::jumpToTriggerFrame() {
         TSonOfLumoCam *cam = connectedCamera(row);
         if (!cam)
             return;
-        if (playback::SelectedSegmentRecorded(form_, *cam))
+        // A ring that was never triggered has no frame 0: it stays where it is.
+        const camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
+        if (seg && seg->Recorded != 0 && !seg->NotTriggered)
             cam->CurrentFrame = 0;
     }
     // The slider moves to the selected camera's frame; its frame change shows
@@ -750,6 +784,9 @@ void AcquisitionController::StopButClick() {
     live_.Stop();
     ++session_;
     form_.DelayForArm->stop();
+    viewWatch_->stop();
+    watch_.Clear();
+    endArmingNotes();
     for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
         // A row without its camera is passed over: Stop always ends in Ready.
         TSonOfLumoCam *cam = connectedCamera(row);
@@ -799,6 +836,160 @@ void AcquisitionController::stopAndRestore() {
 
 void AcquisitionController::StopCaptureThread() {
     live_.Stop();
+}
+
+// ---- Watching the cameras ------------------------------------------------
+
+void AcquisitionController::programInFull(const std::vector<TSonOfLumoCam *> &cams) {
+    for (TSonOfLumoCam *cam : cams) {
+        const bool sent = cam->SendSettings();
+        cameraui::NoteDeviceOutcome(form_, *cam, camera::DeviceOperation::Control, sent);
+        log(QStringLiteral("Cam%1 settings sent in full").arg(cam->Position));
+    }
+}
+
+bool AcquisitionController::watchArmed(int session) {
+    if (!watch_.Watching())
+        return sessionAlive(session);
+    const CameraWatch::Findings found = watch_.Look(platform::MonotonicMs());
+    for (TSonOfLumoCam *cam : found.answering) {
+        // Its arming ended with the loss: programmed anew, it waits for the
+        // operator to arm it again.
+        watch_.Forget(cam);
+        cameraui::CheckHeadBeforeUse(form_, *cam, true);
+        log(QStringLiteral("Cam%1 answers again; it records once armed again").arg(cam->Position));
+    }
+    for (TSonOfLumoCam *cam : found.lost)
+        if (!loseArmedCamera(cam, session))
+            return false;
+    noteRingsFilling();
+    return sessionAlive(session);
+}
+
+void AcquisitionController::noteRingsFilling() {
+    if (armed_.ringsFullNoted || armed_.filling.empty())
+        return;
+    const std::int64_t now = platform::MonotonicMs();
+    if (now - armed_.fillingLookedMs < kFillingLookMs)
+        return;
+    armed_.fillingLookedMs = now;
+    bool allFull = true;
+    for (Armed::Filling &f : armed_.filling) {
+        if (!armedCamera(f.cam))
+            continue;
+        const camera::SegmentRecord *seg = playback::SelectedSegment(form_, *f.cam);
+        if (!seg)
+            return;
+        // Polls further apart than a turn of the ring count too few: the
+        // table then says less than is there, never more.
+        const int captured = pxd_capturedBuffer(f.cam->UnitMask());
+        if (captured >= seg->FirstBuffer && captured <= seg->LastBuffer) {
+            f.filled += BuffersAdvanced(f.previous, captured, seg->FirstBuffer, seg->LastBuffer);
+            f.previous = captured;
+        }
+        if (f.filled < camera::SegmentBuffers(*seg))
+            allFull = false;
+    }
+    if (!allFull)
+        return;
+    armed_.ringsFullNoted = true;
+    for (const Armed::Filling &f : armed_.filling)
+        if (armedCamera(f.cam))
+            camera::NoteBuffersFilled(*playback::SelectedSegment(form_, *f.cam), f.filled);
+    cameraui::SaveSegmentTable(form_, false);
+}
+
+bool AcquisitionController::loseArmedCamera(TSonOfLumoCam *cam, int session) {
+    pxd_goUnLive(cam->UnitMask());
+    std::erase(armed_.cams, cam);
+    if (camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam))
+        camera::NoteArmingEnded(*seg);
+    log(QStringLiteral("Cam%1 stopped delivering frames or answering while armed; its arming ended")
+            .arg(cam->Position));
+    // Its row says what is wrong, and the one message follows, once the
+    // window shows what goes on without it.
+    if (armed_.cams.empty()) {
+        stopAndRestore();
+        cameraui::NoteDeviceOutcome(form_, *cam, camera::DeviceOperation::Video, false, false);
+        platform::ShowError(cameraui::DeviceFaultText(*cam), &form_);
+        return false;
+    }
+    cameraui::NoteDeviceOutcome(form_, *cam, camera::DeviceOperation::Video, false, false);
+    std::vector<int> positions;
+    for (const TSonOfLumoCam *armed : armed_.cams)
+        positions.push_back(armed->Position);
+    armed_.allMask = AllCamerasUnitMask(positions);
+    if (armed_.master == cam)
+        chooseMaster();
+    TSonOfLumoCam *selected = camera::CameraInSlot(camera::CurrentCamera());
+    if (selected == cam) {
+        // The picture follows a camera still armed.
+        TSonOfLumoCam *shown = armed_.master;
+        camera::CurrentCamera() = shown->Position - 1;
+        if (QTreeWidgetItem *row = window::CameraRowAt(form_.InputGrid, shown->Position)) {
+            const QSignalBlocker quiet(form_.InputGrid);
+            form_.InputGrid->setCurrentItem(row);
+        }
+        live_.PointAt(shown->Position, shown->ImageWidth, shown->ImageHeight);
+    }
+    if (armed_.watched == cam) {
+        // The image trigger goes on with a camera still armed.
+        TSonOfLumoCam *watched = armed_.master;
+        const camera::SegmentRecord *seg = playback::SelectedSegment(form_, *watched);
+        armed_.watched = watched;
+        if (seg &&
+            imageTrigger_.PrepareArming(
+                *watched, WatchedRing{watched->UnitMask(), armed_.allMask, seg->FirstBuffer,
+                                      seg->LastBuffer, armed_.d, double(watched->FrameRate)}) &&
+            armed_.ready)
+            imageTrigger_.StartWatching();
+    }
+    cameraui::SaveSegmentTable(form_, false);
+    platform::ShowError(cameraui::DeviceFaultText(*cam), &form_);
+    return sessionAlive(session);
+}
+
+void AcquisitionController::chooseMaster() {
+    std::vector<CameraRole> roles;
+    for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid))
+        if (armedCamera(connectedCamera(row)))
+            roles.push_back({window::RowSlot(row), row->text(window::SetupColumn)});
+    TSonOfLumoCam *master = camera::CameraInSlot(MasterSlot(roles));
+    armed_.master = armedCamera(master) ? master : armed_.cams.front();
+    log(QStringLiteral("Cam%1 follows the capture now").arg(armed_.master->Position));
+}
+
+void AcquisitionController::watchViewing() {
+    if (form_.CaptureMode != CaptureModes::View) {
+        viewWatch_->stop();
+        return;
+    }
+    const CameraWatch::Findings found = watch_.Look(platform::MonotonicMs());
+    for (TSonOfLumoCam *cam : found.lost)
+        cameraui::NoteDeviceOutcome(form_, *cam, camera::DeviceOperation::Control, false);
+    for (TSonOfLumoCam *cam : found.answering) {
+        // Programmed anew before it is shown again.
+        if (cameraui::CheckHeadBeforeUse(form_, *cam, true) &&
+            form_.CaptureMode == CaptureModes::View)
+            if (QTreeWidgetItem *row = window::CameraRowAt(form_.InputGrid, cam->Position))
+                window::SetRowStatus(row, QStringLiteral("VIEW"));
+    }
+}
+
+void AcquisitionController::endArmingNotes() {
+    bool changed = false;
+    for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
+        TSonOfLumoCam *cam = connectedCamera(row);
+        if (!cam)
+            continue;
+        for (camera::SegmentRecord &seg : cam->Segments())
+            if (camera::HoldsUntriggeredCapture(seg)) {
+                camera::NoteArmingEnded(seg);
+                changed = true;
+            }
+    }
+    if (changed)
+        cameraui::SaveSegmentTable(form_, false);
 }
 
 // ---- Camera list ---------------------------------------------------------

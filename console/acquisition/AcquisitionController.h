@@ -7,6 +7,13 @@
 // thread that keep processing window events, so Stop, Trigger and closing
 // the window stay usable. Each arming is a session: Stop, closing the window
 // or a newer arming ends the loops of an older one, which then touch nothing.
+//
+// While the cameras are armed or shown live they are watched (CaptureWatch):
+// a camera lost meanwhile is reported at once, and while armed its arming
+// ends while the others go on. Every View/Arm sends each head the console's
+// settings in full, as a head may have been reset without anybody seeing it.
+// The segment table notes each arming, so a console that dies before the
+// trigger finds the ring again (ArmingNotes).
 #pragma once
 
 #include <QObject>
@@ -14,6 +21,7 @@
 #include <vector>
 
 #include "AnsweringCameras.h"
+#include "CaptureWatch.h"
 #include "ImageTriggerController.h"
 #include "IndicatorPictures.h"
 #include "LiveView.h"
@@ -63,6 +71,8 @@ class AcquisitionController : public QObject {
     // a first frame, and tries this often, before arming is given up.
     static constexpr int kGoingLiveAttemptMs = 1000;
     static constexpr int kGoingLiveAttempts = 2;
+    // How often the filling of the rings is counted while armed.
+    static constexpr std::int64_t kFillingLookMs = 10;
 
   private:
     struct Armed {
@@ -78,6 +88,20 @@ class AcquisitionController : public QObject {
         // Frames captured after the software trigger's press, when its own
         // stop ended the capture; frame 0 is then the buffer of the press.
         std::optional<int> framesAfterSoftTrigger;
+        // The camera the image trigger watches.
+        camera::TSonOfLumoCam *watched = nullptr;
+        // The pre-trigger part of the ring is full.
+        bool ready = false;
+        // Buffers each armed camera's ring capture is known to have filled,
+        // counted until the table says every ring is full.
+        struct Filling {
+            camera::TSonOfLumoCam *cam = nullptr;
+            int previous = 0;
+            std::int64_t filled = 0;
+        };
+        std::vector<Filling> filling;
+        std::int64_t fillingLookedMs = 0;
+        bool ringsFullNoted = false;
     };
 
     void enterView();
@@ -97,6 +121,20 @@ class AcquisitionController : public QObject {
     void postDownload();
     void failArming(const std::vector<camera::TSonOfLumoCam *> &silent);
     void stopAndRestore();
+    // Every camera's head gets the console's settings in full.
+    void programInFull(const std::vector<camera::TSonOfLumoCam *> &cams);
+    // While armed: looks for cameras lost and notes the rings' filling. False
+    // when the arming has ended (every camera lost, or Stop meanwhile).
+    bool watchArmed(int session);
+    void noteRingsFilling();
+    // A camera lost while armed: its arming ends, the others go on. False
+    // when the arming has ended.
+    bool loseArmedCamera(camera::TSonOfLumoCam *cam, int session);
+    void chooseMaster();
+    // While viewing: reports cameras lost and programs those back.
+    void watchViewing();
+    // The selected segments that an ended arming leaves empty, in the table.
+    void endArmingNotes();
 
     bool sessionAlive(int session) const;
     bool keepsUnsavedRecording(const std::vector<camera::TSonOfLumoCam *> &cams);
@@ -117,6 +155,8 @@ class AcquisitionController : public QObject {
     AnsweringCameras answering_;
     ImageTriggerController imageTrigger_;
     Armed armed_;
+    CameraWatch watch_;
+    QTimer *viewWatch_ = nullptr;
     int session_ = 0;
     bool closing_ = false;
     bool armWaitDone_ = false;

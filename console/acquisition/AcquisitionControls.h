@@ -17,6 +17,9 @@ void BuildAcquisitionControls(window::MainWindowParts &form);
 // The hint of the trigger picture.
 inline constexpr const char *kTrigImageHint =
     "Red: not ready to be triggered. Green: means ready to be triggered";
+// What the trigger picture shows, as a screen reader says it.
+inline constexpr const char *kTrigImageGood = "Green: ready to be triggered.";
+inline constexpr const char *kTrigImageWait = "Red: not ready to be triggered.";
 // Added to it while the cameras are armed with the image trigger.
 inline constexpr const char *kImageTriggerHint =
     "Image trigger on: a change in its region triggers the recording.";

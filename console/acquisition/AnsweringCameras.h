@@ -1,7 +1,8 @@
 // Which of the listed cameras take part in a View/Arm. Every head is checked
-// first: its settings are read back and sent again when it lost them. A camera
-// whose head does not answer, or whose board is missing, is left out: it is
-// never set live, never recorded, and its row keeps saying what is wrong.
+// first: it must answer, and one that answers again after a loss gets the
+// console's settings in full. A camera whose head does not answer, or whose
+// board is missing, is left out: it is never set live, never recorded, and
+// its row keeps saying what is wrong.
 //
 // Leaving out a camera whose row is ticked takes the operator's consent:
 // one question, naming every such camera, at the start of each road (a

@@ -231,8 +231,13 @@ void ImageTriggerController::MarkIndicator() {
                         form_.CaptureMode == window::CaptureModes::Arm;
     indicator->setPixmap(TrigImagePicture(picture, marked));
     indicator->setProperty("imageTrigger", marked);
-    indicator->setAccessibleDescription(marked ? QString::fromLatin1(kImageTriggerHint)
-                                               : QString());
+    // The picture's meaning is its accessible value: red, green or nothing.
+    QString shown = picture == TrigPicture::Good   ? QString::fromLatin1(kTrigImageGood)
+                    : picture == TrigPicture::Wait ? QString::fromLatin1(kTrigImageWait)
+                                                   : QString();
+    if (marked)
+        shown += u' ' + QString::fromLatin1(kImageTriggerHint);
+    indicator->setAccessibleDescription(shown);
     if (!indicator->toolTip().isEmpty()) {
         QString hint = QString::fromLatin1(kTrigImageHint);
         if (marked)

@@ -6,6 +6,7 @@ namespace camera {
 
 namespace {
 
+constexpr int kHeadControlRegister = 0;
 constexpr int kDeviceWrite = 162;
 constexpr int kDeviceRead = 163;
 constexpr int kI2cOutRegister = 16;
@@ -73,23 +74,11 @@ bool HeadProtocol::WriteRegisterData(int v) {
 }
 
 bool HeadProtocol::SetRegister(int r, int v) {
-    written_[static_cast<std::size_t>(r & 0x3F)] = v & 0x3F;
     return SelectRegister(r) && WriteRegisterData(v);
 }
 
-std::optional<int> HeadProtocol::WrittenValue(int r) const {
-    if (r < 0 || r >= static_cast<int>(written_.size()) ||
-        written_[static_cast<std::size_t>(r)] < 0)
-        return std::nullopt;
-    return written_[static_cast<std::size_t>(r)];
-}
-
-bool HeadProtocol::ReadRegister(int r, int &value) {
-    std::uint8_t reply = 0;
-    if (!SendCommandByte(ReadCommand(r), reply, kReplyTries) || reply > 0x3F)
-        return false;
-    value = reply;
-    return true;
+bool HeadProtocol::Answers() {
+    return SelectRegister(kHeadControlRegister);
 }
 
 bool HeadProtocol::SetRegisterValue(int firstRegister, int count, std::int64_t value) {

@@ -6,18 +6,17 @@
 // 6..1, bit 0 set), answered by its complement, and a data command (bit 7
 // clear, value in bits 6..1, bit 0 set), also answered by its complement.
 // Register 17 is the exception: its select is answered by the register's
-// content. A read command (bit 7 set, register in bits 6..1, bit 0 clear) is
-// answered by the register's 6-bit content. On the registers sit a bit-banged I2C bus (registers 16
-// and 17) to the head's information memory and a three-wire link (register 15) to its DAC chain.
+// content. There is no other command, and so no way to read back what a
+// register holds. On the registers sit a bit-banged I2C bus (registers 16 and
+// 17) to the head's information memory and a three-wire link (register 15) to
+// its DAC chain.
 //
 // Every operation returns success or failure; none of them waits without a
 // bound, so a head that stops answering fails the operation, it never hangs.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace camera {
@@ -43,9 +42,6 @@ class HeadProtocol {
     static std::uint8_t DataCommand(int v) {
         return static_cast<std::uint8_t>(((v & 0x3F) << 1) | 0x01);
     }
-    static std::uint8_t ReadCommand(int r) {
-        return static_cast<std::uint8_t>(((r & 0x3F) << 1) | 0x80);
-    }
 
     // 115200 baud, 8 data bits, no parity, 1 stop bit. True when configured.
     bool ConfigureSerial();
@@ -56,16 +52,12 @@ class HeadProtocol {
     // handed out through content when given.
     bool SelectRegister(int r, std::uint8_t *content = nullptr);
     bool WriteRegisterData(int v);
-    // Selects r and writes v; remembers v as what r should hold (also when
-    // the head did not confirm it, so a read-back shows the difference).
+    // Selects r and writes v.
     bool SetRegister(int r, int v);
-    // The value SetRegister last sent to r; none before the first. A head
-    // reset does not change it: the reset head no longer holds what was
-    // written, and a read-back shows that.
-    std::optional<int> WrittenValue(int r) const;
-    // Reads r's content with the read command; the selection stays as it is.
-    // Fails when the head does not answer or answers more than 6 bits.
-    bool ReadRegister(int r, int &value);
+    // Whether the head answers: one select of the head-control register,
+    // which changes nothing the head does. What a head holds cannot be read
+    // back, so a head that answers again after a loss is programmed anew.
+    bool Answers();
     // A value over count consecutive registers, least significant 6 bits
     // first; stops at the first failing register.
     bool SetRegisterValue(int firstRegister, int count, std::int64_t value);
@@ -98,12 +90,6 @@ class HeadProtocol {
     bool WaitForWriteCycle();
 
     int unitMask_;
-    std::array<int, 64> written_ = kNothingWritten;
-    static constexpr std::array<int, 64> kNothingWritten = [] {
-        std::array<int, 64> a{};
-        a.fill(-1);
-        return a;
-    }();
 };
 
 }  // namespace camera

@@ -1,9 +1,11 @@
 #include "SegmentFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <limits>
 
+#include "ArmingNotes.h"
 #include "BinaryFields.h"
 
 namespace camera {
@@ -79,19 +81,37 @@ QString RecordingMisfit(int number, const SegmentRecord &s) {
     return {};
 }
 
+// A reason about the file, naming it.
+QString AboutFile(const QString &path, const QString &reason) {
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+}
+
 // The whole file; a missing or unreadable file fails with the reason.
 bool ReadWholeFile(const QString &path, QByteArray &data, QString *error) {
     QFile file(path);
     if (!file.exists()) {
-        SetError(error, QStringLiteral("File not found"));
+        SetError(error, AboutFile(path, QStringLiteral("File not found")));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, file.errorString());
+        SetError(error, AboutFile(path, file.errorString()));
         return false;
     }
     data = file.readAll();
     return true;
+}
+
+// Runs a read of the file's bytes; its reason, when it fails, names the file.
+template <typename Read>
+bool ReadNamingTheFile(const QString &path, QString *error, Read read) {
+    QByteArray data;
+    if (!ReadWholeFile(path, data, error))
+        return false;
+    QString why;
+    if (read(data, &why))
+        return true;
+    SetError(error, AboutFile(path, why));
+    return false;
 }
 
 }  // namespace
@@ -106,7 +126,8 @@ QByteArray SegmentTableBytes(const std::vector<CameraSegmentTable> &cameras) {
             AppendInt32(data, s.FirstBuffer);
             AppendInt32(data, s.LastBuffer);
             AppendInt32(data, s.TriggerBuffer);
-            AppendInt32(data, s.TriggerDelay);
+            AppendInt32(data,
+                        s.NotTriggered && s.Recorded != 0 ? kNotTriggeredDelay : s.TriggerDelay);
             AppendByte(data, s.Recorded);
             AppendInt32(data, s.FirstFrame);
             AppendInt32(data, s.LastFrame);
@@ -122,7 +143,7 @@ bool SaveSegmentTable(const QString &path, const std::vector<CameraSegmentTable>
     const QByteArray data = SegmentTableBytes(cameras);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        SetError(error, file.errorString());
+        SetError(error, AboutFile(path, file.errorString()));
         return false;
     }
     return true;
@@ -158,6 +179,7 @@ bool SegmentTableFromBytes(const QByteArray &data, std::vector<CameraSegmentTabl
             s.NewestBuffer = Int32At(data, at + 29);
             s.MarkIn = s.FirstFrame;
             s.MarkOut = s.LastFrame;
+            ReadNotTriggeredMark(s);
             at += kSegmentFileBytesPerSegment;
         }
     }
@@ -166,8 +188,9 @@ bool SegmentTableFromBytes(const QByteArray &data, std::vector<CameraSegmentTabl
 
 bool LoadSegmentTable(const QString &path, std::vector<CameraSegmentTable> &cameras,
                       QString *error) {
-    QByteArray data;
-    return ReadWholeFile(path, data, error) && SegmentTableFromBytes(data, cameras, error);
+    return ReadNamingTheFile(path, error, [&](const QByteArray &data, QString *why) {
+        return SegmentTableFromBytes(data, cameras, why);
+    });
 }
 
 QString SegmentTableMisfit(const CameraSegmentTable &table, const SegmentTableFit &fit) {
@@ -232,9 +255,9 @@ bool CheckedSegmentTableFromBytes(const QByteArray &data, std::vector<CameraSegm
 
 bool LoadCheckedSegmentTable(const QString &path, std::vector<CameraSegmentTable> &cameras,
                              const std::vector<SegmentTableFit> &fits, QString *error) {
-    QByteArray data;
-    return ReadWholeFile(path, data, error) &&
-           CheckedSegmentTableFromBytes(data, cameras, fits, error);
+    return ReadNamingTheFile(path, error, [&](const QByteArray &data, QString *why) {
+        return CheckedSegmentTableFromBytes(data, cameras, fits, why);
+    });
 }
 
 }  // namespace camera

@@ -314,8 +314,8 @@ int TSonOfLumoCam::ProgramTiming() {
     return WriteTimingPlan(head_, plan, state::Lumoreg().dbon);
 }
 
-HeadSettingsCheck TSonOfLumoCam::CheckHeadSettings() {
-    return CheckWrittenSettings(head_);
+bool TSonOfLumoCam::HeadAnswers() {
+    return head_.Answers();
 }
 
 bool TSonOfLumoCam::SendSettings() {

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "DacTable.h"
-#include "HeadCheck.h"
 #include "HeadProtocol.h"
 #include "Segments.h"
 #include "SensorWindow.h"
@@ -87,10 +86,9 @@ class TSonOfLumoCam {
     int MaxRows1280() const;
     // 0 when every register group was written, -1 otherwise.
     int ProgramTiming();
-    // Reads the head's setting registers back and compares them with what
-    // was written (HeadCheck.h).
-    HeadSettingsCheck CheckHeadSettings();
-    // Sends the console's current settings to a head that lost them: timing
+    // Whether the head answers a command (HeadProtocol::Answers).
+    bool HeadAnswers();
+    // Sends the console's current settings to the head in full: timing
     // and window (after a head reset, with master or slave and the 512
     // model's gain register), every DAC channel (the 1280 model's gain is in
     // the DAC table), then white balance and gamma to the grabber. The
@@ -179,6 +177,7 @@ class TSonOfLumoCam {
     std::int32_t SegmentLength() const { return Memory.SegmentLength; }
     std::int32_t SegmentCount() const { return Memory.SegmentCount; }
     std::vector<SegmentRecord> &Segments() { return Memory.Segments; }
+    const std::vector<SegmentRecord> &Segments() const { return Memory.Segments; }
 
   private:
     SensorGeometry geometry() const;

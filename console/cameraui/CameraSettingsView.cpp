@@ -11,6 +11,7 @@
 #include "camera/Segments.h"
 #include "camera/TarvoClass.h"
 #include "platform/MessageBox.h"
+#include "state/DebugLog.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
 #include "window/CameraList.h"
@@ -87,7 +88,7 @@ void ApplySegmentation(window::MainWindowParts &form) {
     ShowRecordTime(form, *shown);
 }
 
-bool SaveSegmentTable(window::MainWindowParts &form) {
+bool SaveSegmentTable(window::MainWindowParts &form, bool tell) {
     std::vector<CameraSegmentTable> tables;
     for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
         TSonOfLumoCam *cam = CameraInSlot(window::RowSlot(row));
@@ -98,7 +99,10 @@ bool SaveSegmentTable(window::MainWindowParts &form) {
     if (camera::SaveSegmentTable(state::State().ProgramDir + QStringLiteral("Segments.bin"), tables,
                                  &why))
         return true;
-    platform::ShowError(why, &form);
+    if (tell)
+        platform::ShowError(why, &form);
+    else
+        state::LogIfOn(why);
     return false;
 }
 

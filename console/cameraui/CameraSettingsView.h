@@ -21,7 +21,9 @@ void ShowRecordTime(window::MainWindowParts &form, const camera::TSonOfLumoCam &
 void ShowImageSize(window::MainWindowParts &form, const camera::TSonOfLumoCam &cam);
 
 // Writes "Segments.bin" for the connected rows of the list, in list order.
-bool SaveSegmentTable(window::MainWindowParts &form);
+// A failure shows its reason; with tell false (the notes of an arming, which
+// are written while the cameras record) it only goes to the diagnostic log.
+bool SaveSegmentTable(window::MainWindowParts &form, bool tell = true);
 
 // The window, frame rate and shutter lists and the menu check marks for a
 // camera's values.

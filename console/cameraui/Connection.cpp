@@ -12,6 +12,10 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <lumopci.h>
+
+#include "camera/ArmingNotes.h"
+#include "camera/FrameNumbering.h"
 #include "camera/InfoMemory.h"
 #include "camera/SegmentFile.h"
 #include "camera/TarvoClass.h"
@@ -131,6 +135,33 @@ void initialiseCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonO
     cam.Connected = true;
 }
 
+// A segment the table says was armed when the console stopped: its ring is
+// offered as a recording that was not triggered, as far as its frames are
+// known to belong to that arming (ArmingNotes.h).
+void takeUntriggeredRings(TSonOfLumoCam &cam) {
+    int number = 0;
+    for (SegmentRecord &s : cam.Segments()) {
+        ++number;
+        if (!HoldsUntriggeredCapture(s))
+            continue;
+        const int newest = pxd_capturedBuffer(cam.UnitMask());
+        if (TakeUntriggeredRing(s, newest))
+            state::LogIfOn(QStringLiteral("cam%1 Segment %2 not triggered: frames 1 to %3 in "
+                                          "capture order, buffers %4 to %5")
+                               .arg(cam.Position)
+                               .arg(number)
+                               .arg(s.LastFrame)
+                               .arg(s.OldestBuffer)
+                               .arg(s.NewestBuffer));
+        else
+            state::LogIfOn(QStringLiteral("cam%1 Segment %2 was armed, but the grabber's last "
+                                          "buffer %3 is not in it; nothing recovered")
+                               .arg(cam.Position)
+                               .arg(number)
+                               .arg(newest));
+    }
+}
+
 // Step 5.1: the recovering connection takes the stored segments back, when
 // they fit every camera's memory; otherwise nothing changes.
 bool recoverSegments(window::MainWindowParts &form) {
@@ -159,6 +190,7 @@ bool recoverSegments(window::MainWindowParts &form) {
         cams[i]->FrameRate = tables[i].FrameRate;
         cams[i]->Shutter = tables[i].Shutter;
         cams[i]->Segments() = tables[i].Segments;
+        takeUntriggeredRings(*cams[i]);
     }
     return true;
 }
@@ -199,7 +231,7 @@ void finishCamera(window::MainWindowParts &form, QTreeWidgetItem *row, TSonOfLum
         ShowImageSize(form, cam);
         form.preCB->clear();
         form.preCB->addItems(cam.PresetSizes());
-        cam.CurrentFrame = cam.StartFrame;
+        cam.CurrentFrame = playback::FirstShownFrame(cam, playback::SelectedSegment(form, cam));
         cam.Recovering = false;
         TakeRecording(form, row, cam);
     } else {

@@ -23,16 +23,15 @@ void markWorking(window::MainWindowParts &form, camera::TSonOfLumoCam &cam) {
         window::SetRowStatus(row, HealthStatus(cam));
 }
 
-void sendSettingsAgain(window::MainWindowParts &form, camera::TSonOfLumoCam &cam,
-                       const QString &why, bool tell) {
-    state::LogIfOn(why);
+// A head that answers again gets the console's settings in full; only then
+// does its row say it works. False when they could not be sent.
+bool programAgain(window::MainWindowParts &form, camera::TSonOfLumoCam &cam, bool tell) {
+    state::LogIfOn(
+        QStringLiteral("Cam%1 answers again after a loss; settings sent again").arg(cam.Position));
     if (!cam.SendSettings())
-        NoteDeviceOutcome(form, cam, DeviceOperation::Control, false, tell);
-}
-
-QString answersAgainText(const camera::TSonOfLumoCam &cam) {
-    return QStringLiteral("Cam%1 answers again after a loss; settings sent again")
-        .arg(cam.Position);
+        return NoteDeviceOutcome(form, cam, DeviceOperation::Control, false, tell);
+    markWorking(form, cam);
+    return true;
 }
 
 }  // namespace
@@ -66,10 +65,8 @@ QString DeviceFaultText(const camera::TSonOfLumoCam &cam) {
 bool NoteDeviceOutcome(window::MainWindowParts &form, camera::TSonOfLumoCam &cam,
                        DeviceOperation operation, bool worked, bool tell) {
     if (worked) {
-        if (cam.Health == DeviceState::NotResponding && cam.HealthCause == operation) {
-            markWorking(form, cam);
-            sendSettingsAgain(form, cam, answersAgainText(cam), tell);
-        }
+        if (cam.Health == DeviceState::NotResponding && cam.HealthCause == operation)
+            programAgain(form, cam, tell);
         return true;
     }
     QTreeWidgetItem *row = window::CameraRowAt(form.InputGrid, cam.Position);
@@ -89,18 +86,13 @@ bool NoteDeviceOutcome(window::MainWindowParts &form, camera::TSonOfLumoCam &cam
 bool CheckHeadBeforeUse(window::MainWindowParts &form, camera::TSonOfLumoCam &cam, bool tell) {
     if (!cam.BoardPresent())
         return NoteDeviceOutcome(form, cam, DeviceOperation::Control, false, tell);
-    const camera::HeadSettingsCheck check = cam.CheckHeadSettings();
-    if (check.State == camera::HeadSettings::NoAnswer)
+    if (!cam.HeadAnswers())
         return NoteDeviceOutcome(form, cam, DeviceOperation::Control, false, tell);
-    if (cam.Health != DeviceState::Working) {
-        // Whatever the loss was, a head that answers again may have lost
-        // power: it gets the settings whether or not its registers differ.
-        markWorking(form, cam);
-        sendSettingsAgain(form, cam, answersAgainText(cam), tell);
-    } else if (check.State == camera::HeadSettings::Lost) {
-        sendSettingsAgain(form, cam, camera::LostSettingsText(cam.Position, check), tell);
-    }
-    return cam.Health == DeviceState::Working;
+    // Whatever the loss was, a head that answers again may have lost power:
+    // it gets the settings in full.
+    if (cam.Health != DeviceState::Working)
+        return programAgain(form, cam, tell);
+    return true;
 }
 
 void TakeConnectHealth(camera::TSonOfLumoCam &cam) {

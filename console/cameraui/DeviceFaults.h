@@ -33,11 +33,11 @@ QString DeviceFaultText(const camera::TSonOfLumoCam &cam);
 bool NoteDeviceOutcome(window::MainWindowParts &form, camera::TSonOfLumoCam &cam,
                        DeviceOperation operation, bool worked, bool tell = true);
 
-// Before a camera is shown live or armed: reads its head's settings back and
-// sends the console's settings again when the head lost them (a head can
-// reset without its board noticing) or answers again after a loss. False
-// when its board is missing or its head does not answer; that is recorded,
-// with a message only when it is new and tell is set.
+// Before a camera is shown live or armed: checks that its head answers, and
+// sends it the console's settings in full when it answers again after a
+// loss (it may have lost power meanwhile; what it holds cannot be read back).
+// False when its board is missing or its head does not answer; that is
+// recorded, with a message only when it is new and tell is set.
 bool CheckHeadBeforeUse(window::MainWindowParts &form, camera::TSonOfLumoCam &cam, bool tell);
 
 // At connect: a camera whose board is not open or whose head never

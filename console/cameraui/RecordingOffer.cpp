@@ -29,6 +29,23 @@ void setPlaybackButtons(window::MainWindowParts &form, bool enabled) {
 
 }  // namespace
 
+QString RecordingStatus(const camera::SegmentRecord &seg) {
+    return seg.NotTriggered ? QStringLiteral("NOT TRIGGERED") : QStringLiteral("RECORDED");
+}
+
+QString RecordingStatusTip(const camera::SegmentRecord &seg) {
+    if (!seg.NotTriggered)
+        return {};
+    return QStringLiteral(
+               "Not triggered: the ring of an arming that ended without a trigger, found in the "
+               "grabber memory. Frames 1 to %1 in capture order; none is a trigger frame.")
+        .arg(seg.LastFrame);
+}
+
+bool IsRecordingStatus(const QString &status) {
+    return status == QStringLiteral("RECORDED") || status == QStringLiteral("NOT TRIGGERED");
+}
+
 void TakeRecording(window::MainWindowParts &form, QTreeWidgetItem *row,
                    camera::TSonOfLumoCam &cam) {
     const camera::SegmentRecord *seg = playback::SelectedSegment(form, cam);
@@ -38,13 +55,13 @@ void TakeRecording(window::MainWindowParts &form, QTreeWidgetItem *row,
     cam.LastFrame = seg->LastFrame;
     cam.MarkIn = seg->MarkIn;
     cam.MarkOut = seg->MarkOut;
-    cam.CurrentFrame = cam.StartFrame;
+    cam.CurrentFrame = playback::FirstShownFrame(cam, seg);
     form.MarkinEdit->setText(QString::number(seg->MarkIn));
     form.Markoutedit->setText(QString::number(seg->MarkOut));
     if (form.LoadSliderFromSegment)
         form.LoadSliderFromSegment(cam.Position - 1);
     if (row)
-        window::SetRowStatus(row, QStringLiteral("RECORDED"));
+        window::SetRowStatus(row, RecordingStatus(*seg), RecordingStatusTip(*seg));
     if (form.DownloadConvertBut)
         form.DownloadConvertBut->setEnabled(true);
 }
@@ -58,7 +75,7 @@ void ShowRecording(window::MainWindowParts &form) {
     // shown once.
     if (form.LoadSliderFromSegment)
         form.LoadSliderFromSegment(slot);
-    cam->CurrentFrame = cam->StartFrame;
+    cam->CurrentFrame = playback::FirstShownFrame(*cam, playback::SelectedSegment(form, *cam));
     playback::ShowFrame(form, slot);
 }
 
@@ -82,7 +99,7 @@ void WithdrawDeletedRecording(window::MainWindowParts &form) {
             continue;
         cam->FirstFrame = cam->LastFrame = cam->MarkIn = cam->MarkOut = 0;
         cam->CurrentFrame = cam->StartFrame;
-        if (window::RowStatus(row) == QStringLiteral("RECORDED"))
+        if (IsRecordingStatus(window::RowStatus(row)))
             window::SetRowStatus(row, HealthStatus(*cam));
     }
     if (form.LoadSliderFromSegment)

@@ -5,6 +5,8 @@
 // change that deleted the recording withdraws all of it.
 #pragma once
 
+#include <QString>
+
 class QTreeWidgetItem;
 
 namespace window {
@@ -12,9 +14,17 @@ class MainWindowParts;
 }
 namespace camera {
 class TSonOfLumoCam;
-}
+struct SegmentRecord;
+}  // namespace camera
 
 namespace cameraui {
+
+// The row status of a camera whose selected segment holds a recording:
+// "RECORDED", or "NOT TRIGGERED" for the ring of an arming that was never
+// triggered; and what the status column's tip says of it.
+QString RecordingStatus(const camera::SegmentRecord &seg);
+QString RecordingStatusTip(const camera::SegmentRecord &seg);
+bool IsRecordingStatus(const QString &status);
 
 // Takes the camera's selected segment as its recording on show: the
 // camera's copies of the frame range and marks (the segment's), the mark

@@ -567,9 +567,15 @@ void PlaybackController::LoadSliderFromSegment(int slot) {
         slider_->SetFrameRange(0, 0);
         slider_->SetSubRange(0, 0);
     }
-    slider_->SetTrigger(form_.TRiggerCombo->currentText() == QStringLiteral("Start") ? 1 : 0);
+    // A ring that was never triggered has no trigger frame: the mark stays
+    // off its frames 1..n.
+    if (recorded && seg->NotTriggered)
+        slider_->SetTrigger(0);
+    else
+        slider_->SetTrigger(form_.TRiggerCombo->currentText() == QStringLiteral("Start") ? 1 : 0);
     slider_->SetFrameRate(cam->FrameRate);
-    slider_->SetCurrentFrame(cam->StartFrame);
+    const std::int32_t start = FirstShownFrame(*cam, seg);
+    slider_->SetCurrentFrame(start);
 
     cam->FirstFrame = slider_->BegFrame();
     cam->LastFrame = slider_->EndFrame();
@@ -579,7 +585,7 @@ void PlaybackController::LoadSliderFromSegment(int slot) {
         seg->MarkIn = cam->MarkIn;
         seg->MarkOut = cam->MarkOut;
     }
-    cam->CurrentFrame = cam->StartFrame;
+    cam->CurrentFrame = start;
     form_.MarkinEdit->setText(recorded ? QString::number(cam->MarkIn) : kNoMarkText);
     form_.Markoutedit->setText(recorded ? QString::number(cam->MarkOut) : kNoMarkText);
     if (recorded)

@@ -1,6 +1,7 @@
 #include "SelectedSegment.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 #include "camera/TarvoClass.h"
 #include "window/MainWindowParts.h"
@@ -24,6 +25,12 @@ int SelectedSegmentFirstBuffer(window::MainWindowParts &form, camera::TSonOfLumo
 bool SelectedSegmentRecorded(window::MainWindowParts &form, camera::TSonOfLumoCam &cam) {
     const camera::SegmentRecord *seg = SelectedSegment(form, cam);
     return seg && seg->Recorded != 0;
+}
+
+std::int32_t FirstShownFrame(const camera::TSonOfLumoCam &cam, const camera::SegmentRecord *seg) {
+    if (!seg || seg->Recorded == 0 || seg->FirstFrame > seg->LastFrame)
+        return cam.StartFrame;
+    return std::clamp<std::int32_t>(cam.StartFrame, seg->FirstFrame, seg->LastFrame);
 }
 
 }  // namespace playback

@@ -2,6 +2,8 @@
 // index is the segment of every camera that the window works on.
 #pragma once
 
+#include <cstdint>
+
 namespace window {
 class MainWindowParts;
 }
@@ -21,5 +23,10 @@ int SelectedSegmentFirstBuffer(window::MainWindowParts &form, camera::TSonOfLumo
 
 // Whether the segment selected in the segment list holds a recording.
 bool SelectedSegmentRecorded(window::MainWindowParts &form, camera::TSonOfLumoCam &cam);
+
+// The frame a recording is shown at first: the camera's start frame (the
+// trigger frame), within the recording's frames (a ring that was never
+// triggered has no frame 0 and starts at its oldest frame).
+std::int32_t FirstShownFrame(const camera::TSonOfLumoCam &cam, const camera::SegmentRecord *seg);
 
 }  // namespace playback

@@ -126,6 +126,7 @@ QStringList RemoteCommands::KnownStates() {
             QStringLiteral("ARMED"),
             QStringLiteral("REC"),
             QStringLiteral("RECORDED"),
+            QStringLiteral("NOT TRIGGERED"),
             QStringLiteral("BUSY"),
             QStringLiteral("SAVING"),
             cameraui::kNoBoardStatus,

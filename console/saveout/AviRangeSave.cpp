@@ -105,8 +105,8 @@ SaveOutcome SaveAviRange(window::MainWindowParts &form, const SaveRequest &reque
         return end == LoopEnd::Cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
     }
     WriteInfoTextBesideSave(InfoTextPathFor(request.name),
-                            SingleSaveInfoLines(CameraInfoOf(cam), request.segment, request.first,
-                                                request.last, cam.Comment),
+                            SingleSaveInfoLines(CameraInfoOf(cam, request.segment), request.segment,
+                                                request.first, request.last, cam.Comment),
                             QStringLiteral("The video"), &form);
     // As an image sequence does, the video says it is done.
     if (!request.quiet)

@@ -95,8 +95,8 @@ LoopEnd writeFrames(window::MainWindowParts &form, const CombinedSaveRequest &r,
     return LoopEnd::AllWritten;
 }
 
-JoinedCamera joinedCamera(const camera::TSonOfLumoCam &cam) {
-    return {CameraInfoOf(cam), cam.MarkIn, cam.MarkOut, cam.Comment};
+JoinedCamera joinedCamera(const camera::TSonOfLumoCam &cam, int segment) {
+    return {CameraInfoOf(cam, segment), cam.MarkIn, cam.MarkOut, cam.Comment};
 }
 
 }  // namespace
@@ -146,10 +146,10 @@ SaveOutcome SaveCombinedAvi(window::MainWindowParts &form, const CombinedSaveReq
     }
     platform::ShowInformation(QStringLiteral("Save Complete"), &form);
     SetSaveProgress(request.progress, 0);
-    WriteInfoTextBesideSave(
-        textPath,
-        CombinedSaveInfoLines(joinedCamera(*request.first), joinedCamera(*request.second)),
-        QStringLiteral("The video"), &form);
+    WriteInfoTextBesideSave(textPath,
+                            CombinedSaveInfoLines(joinedCamera(*request.first, request.segment),
+                                                  joinedCamera(*request.second, request.segment)),
+                            QStringLiteral("The video"), &form);
     return SaveOutcome::Saved;
 }
 

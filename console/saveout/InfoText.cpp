@@ -19,6 +19,16 @@ CameraInfo CameraInfoOf(const camera::TSonOfLumoCam &cam) {
             cam.VersionNumber, cam.FrameRate,  cam.Shutter};
 }
 
+CameraInfo CameraInfoOf(const camera::TSonOfLumoCam &cam, int segmentIndex) {
+    CameraInfo info = CameraInfoOf(cam);
+    const auto &segments = cam.Segments();
+    if (segmentIndex >= 0 && segmentIndex < static_cast<int>(segments.size())) {
+        const camera::SegmentRecord &s = segments[static_cast<std::size_t>(segmentIndex)];
+        info.notTriggered = s.Recorded != 0 && s.NotTriggered;
+    }
+    return info;
+}
+
 QString InfoLabel(const QString &name) {
     return name.leftJustified(kLabelWidth, u' ') + QStringLiteral(": ");
 }
@@ -40,6 +50,8 @@ QStringList CameraInfoLines(const CameraInfo &info, int segmentNumber, std::int3
         lines << InfoLabel("Memory Segment") + QString::number(segmentNumber);
     lines << InfoLabel("Start Frame") + QString::number(startFrame)
           << InfoLabel("End Frame") + QString::number(endFrame);
+    if (info.notTriggered)
+        lines << InfoLabel("Trigger") + QString::fromLatin1(kNotTriggeredInfo);
     return lines;
 }
 

@@ -24,16 +24,25 @@ struct CameraInfo {
     std::int32_t version = 0;
     std::int32_t frameRate = 0;
     std::int32_t shutter = 0;
+    // The frames are the ring of an arming that was never triggered.
+    bool notTriggered = false;
 };
 
 CameraInfo CameraInfoOf(const camera::TSonOfLumoCam &cam);
+// With what the memory segment (0-based index) holds.
+CameraInfo CameraInfoOf(const camera::TSonOfLumoCam &cam, int segmentIndex);
+
+// The "Trigger" line of frames that were not triggered.
+inline constexpr const char *kNotTriggeredInfo =
+    "not triggered: the frames are counted from 1 in capture order, none is a trigger frame";
 
 // A label: the name padded with blanks to 21 characters, then ": ".
 QString InfoLabel(const QString &name);
 
-// The lines about one camera, from "Cam Type" to "End Frame"; with
-// segmentNumber 0 the "Memory Segment" line is left out (as a combined
-// save's second camera has it).
+// The lines about one camera, from "Cam Type" to "End Frame" (and "Trigger"
+// after it for frames that were not triggered); with segmentNumber 0 the
+// "Memory Segment" line is left out (as a combined save's second camera has
+// it).
 QStringList CameraInfoLines(const CameraInfo &info, int segmentNumber, std::int32_t startFrame,
                             std::int32_t endFrame);
 

@@ -146,8 +146,8 @@ SaveOutcome SaveStackRange(window::MainWindowParts &form, const SaveRequest &req
                                 .arg(QFileInfo(tablePath).fileName(), why),
                             &form);
     WriteInfoTextBesideSave(InfoTextPathFor(request.name),
-                            SingleSaveInfoLines(CameraInfoOf(cam), request.segment, request.first,
-                                                request.last, cam.Comment),
+                            SingleSaveInfoLines(CameraInfoOf(cam, request.segment), request.segment,
+                                                request.first, request.last, cam.Comment),
                             QStringLiteral("The TIFF stack"), &form);
     return SaveOutcome::Saved;
 }

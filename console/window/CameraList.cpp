@@ -32,9 +32,11 @@ QString RowStatus(const QTreeWidgetItem *row) {
     return row ? row->text(StatusColumn) : QString();
 }
 
-void SetRowStatus(QTreeWidgetItem *row, const QString &status) {
-    if (row)
-        row->setText(StatusColumn, status);
+void SetRowStatus(QTreeWidgetItem *row, const QString &status, const QString &tip) {
+    if (!row)
+        return;
+    row->setText(StatusColumn, status);
+    row->setToolTip(StatusColumn, tip);
 }
 
 std::vector<QTreeWidgetItem *> CameraRows(const QTreeWidget *grid) {

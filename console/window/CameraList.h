@@ -34,7 +34,8 @@ int RowPosition(const QTreeWidgetItem *row);
 // Camera slot of a camera row (position - 1), -1 when none.
 int RowSlot(const QTreeWidgetItem *row);
 QString RowStatus(const QTreeWidgetItem *row);
-void SetRowStatus(QTreeWidgetItem *row, const QString &status);
+// The status, and the tip of the status cell (none unless given).
+void SetRowStatus(QTreeWidgetItem *row, const QString &status, const QString &tip = {});
 
 // How a box or dialog about one camera names it in its title: the camera's
 // name and its position ("Left (position 1)"), since two rows may share a name.

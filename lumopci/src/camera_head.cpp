@@ -88,12 +88,12 @@ double CameraHead::gain() const {
 std::optional<uint8_t> CameraHead::receive(uint8_t command, Clock::time_point now) {
     if (!plugged_)
         return std::nullopt;
+    ++bytesReceived_;
     if (!(command & 1)) {
-        // A read (bit 7 set, bit 0 clear) is answered by the register's
-        // content and changes nothing; any other such byte is ignored.
-        if (!(command & 0x80) || !config_.answers)
-            return std::nullopt;
-        return readRegister((command >> 1) & 0x3F);
+        // No command has bit 0 clear: the byte changes nothing and gets no
+        // answer.
+        ++protocolErrors_;
+        return std::nullopt;
     }
     const uint8_t complement = static_cast<uint8_t>(~command);
     const int field = (command >> 1) & 0x3F;
@@ -101,7 +101,7 @@ std::optional<uint8_t> CameraHead::receive(uint8_t command, Clock::time_point no
     if (command & 0x80) {
         selected_ = field;
         if (field == kI2cIn)
-            reply = readRegister(kI2cIn);
+            reply = i2cInput();
     } else {
         write(static_cast<uint8_t>(field), now);
     }
@@ -110,10 +110,9 @@ std::optional<uint8_t> CameraHead::receive(uint8_t command, Clock::time_point no
     return reply;
 }
 
-uint8_t CameraHead::readRegister(int r) {
-    if (r == kI2cIn)
-        regs_[kI2cIn] = eeprom_.busSda() ? 1 : 0;
-    return regs_[r];
+uint8_t CameraHead::i2cInput() {
+    regs_[kI2cIn] = eeprom_.busSda() ? 1 : 0;
+    return regs_[kI2cIn];
 }
 
 void CameraHead::write(uint8_t value, Clock::time_point now) {

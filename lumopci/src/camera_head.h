@@ -4,9 +4,10 @@
 //
 // Command bytes: select (bit 7 set, register in bits 6..1, bit 0 set) and
 // write (bit 7 clear, value in bits 6..1, bit 0 set), each answered by its
-// complement (selecting register 17 answers the I2C data line instead); read
-// (bit 7 set, register in bits 6..1, bit 0 clear), answered by the register's
-// 6-bit content, so a console can tell what the head holds after a reset.
+// complement (selecting register 17 answers the I2C data line instead). Those
+// are the only commands: a byte with bit 0 clear means nothing to the head,
+// which does not answer it and counts it as a protocol error, so a console
+// that sends one is seen in the simulation's status.
 #pragma once
 
 #include <chrono>
@@ -38,6 +39,11 @@ class CameraHead {
     const HeadConfig &config() const { return config_; }
     const ModelTraits &traits() const { return traitsOf(config_.model); }
     const RegisterFile &registers() const { return regs_; }
+    // Bytes received that are no command of the protocol, since the head was
+    // made (a replug does not clear them: they are the console's doing).
+    uint64_t protocolErrors() const { return protocolErrors_; }
+    // Every byte received while plugged in, commands or not.
+    uint64_t bytesReceived() const { return bytesReceived_; }
     const DacChain &dacs() const { return dacs_; }
     const I2cEeprom &infoMemory() const { return eeprom_; }
 
@@ -51,7 +57,7 @@ class CameraHead {
     static constexpr int kHeadControl = 0, kDacPort = 15, kI2cOut = 16, kI2cIn = 17, kGain512 = 18;
 
   private:
-    uint8_t readRegister(int r);
+    uint8_t i2cInput();
     void write(uint8_t value, Clock::time_point now);
     void reset();
 
@@ -59,6 +65,8 @@ class CameraHead {
     bool plugged_ = true;
     RegisterFile regs_{};
     int selected_ = 0;
+    uint64_t protocolErrors_ = 0;
+    uint64_t bytesReceived_ = 0;
     I2cEeprom eeprom_;
     DacChain dacs_;
 };

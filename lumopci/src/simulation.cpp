@@ -602,6 +602,8 @@ std::vector<BoardStatus> Simulation::status() {
         s.plugged = b.head.plugged();
         s.answers = b.head.answers();
         s.slave = b.head.slave();
+        s.bytesReceived = b.head.bytesReceived();
+        s.protocolErrors = b.head.protocolErrors();
         s.live = b.run.has_value();
         s.capturedBuffer = b.counters().capturedBuffer;
         s.captureCount = b.captureCount();
@@ -637,6 +639,8 @@ std::string Simulation::statusText() {
               : s.answers ? "answering"
                           : "not answering")
           << ", " << (s.slave ? "slave" : "master") << "\n";
+        o << "  serial bytes received: " << s.bytesReceived << "\n";
+        o << "  protocol errors: " << s.protocolErrors << "\n";
         o << "  live: " << (s.live ? "yes" : "no") << "\n";
         o << "  captured buffer: " << s.capturedBuffer << "\n";
         o << "  capture count: " << s.captureCount << "\n";

@@ -29,6 +29,8 @@ struct BoardStatus {
     bool plugged = true;
     bool answers = true;
     bool slave = false;
+    uint64_t bytesReceived = 0;   // bytes the head got over its serial line
+    uint64_t protocolErrors = 0;  // those that are no command
     bool live = false;
     int capturedBuffer = 0;
     uint32_t captureCount = 0;

@@ -27,13 +27,7 @@ using testsupport::RecordFixture;
 
 namespace {
 
-// Chooses an entry of a list as the operator does.
-void choose(QComboBox *list, const QString &entry) {
-    const int i = list->findText(entry);
-    ASSERT_GE(i, 0) << entry.toStdString();
-    list->setCurrentIndex(i);
-    emit list->activated(i);
-}
+using testsupport::choose;
 
 struct DeletingCase {
     const char *name;

@@ -1,7 +1,8 @@
 // A head that lost power, or reset on its own, is back at its power-up
-// values while its board noticed nothing. The console reads the head's
-// settings back before it shows or arms it, and programs it again: the head
-// then runs with the console's window, rate, exposure and DAC codes.
+// values while its board noticed nothing, and what a head holds cannot be
+// read back. The console sends every head its settings in full whenever it
+// shows or arms it: the head then runs with the console's window, rate,
+// exposure and DAC codes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -73,7 +74,8 @@ TEST_P(HeadThatLostItsSettings, IsProgrammedAgainBeforeItIsShownOrArmed) {
 
     QFile log(fx.dir.filePath("Tarvo.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("Cam1 register ")) << "the new programming is not logged";
+    EXPECT_TRUE(log.readAll().contains("Cam1 settings sent in full"))
+        << "the programming is not logged";
     form.FormClose();
 }
 

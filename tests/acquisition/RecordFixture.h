@@ -78,6 +78,14 @@ inline quint32 stampOf(const QImage &img) {
     return n;
 }
 
+// Chooses an entry of a list as the operator does.
+inline void choose(QComboBox *list, const QString &entry) {
+    const int i = list->findText(entry);
+    ASSERT_GE(i, 0) << entry.toStdString();
+    list->setCurrentIndex(i);
+    emit list->activated(i);
+}
+
 class RecordFixture : public ConnectFixture {
   public:
     // segmentFrames: the custom segment length in frames.

@@ -29,13 +29,7 @@ using window::CaptureModes;
 
 namespace {
 
-// Chooses an entry of a list as the operator does.
-void choose(QComboBox *list, const QString &entry) {
-    const int i = list->findText(entry);
-    ASSERT_GE(i, 0) << entry.toStdString();
-    list->setCurrentIndex(i);
-    emit list->activated(i);
-}
+using testsupport::choose;
 
 double statusNumber(const char *key) {
     return boardStatusText(1, QString::fromLatin1(key)).section(u' ', 0, 0).toDouble();

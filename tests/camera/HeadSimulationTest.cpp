@@ -12,7 +12,6 @@
 
 #include "TestSupport.h"
 #include "camera/DacWriter.h"
-#include "camera/HeadCheck.h"
 #include "camera/HeadProtocol.h"
 #include "camera/ImageAdjustment.h"
 #include "camera/InfoMemory.h"
@@ -345,69 +344,28 @@ TEST_F(SimulationTest, WideValuesGoLeastSignificantSixBitsFirst) {
     EXPECT_TRUE(BoardStatus(1).contains("columns 320-959")) << BoardStatus(1).toStdString();
 }
 
-// What the console wrote is read back from the head; a head back at its
-// power-up values, or reset, shows the difference.
-TEST_F(SimulationTest, ReadBackTellsWhetherTheHeadKeptItsSettings) {
-    Open("");
-    HeadProtocol head(1);
+// Whether a head answers is asked with a select, a command every head
+// knows; a head unplugged, or one that never answers, fails it. The head
+// sees no byte that is no command.
+TEST_F(SimulationTest, AHeadIsAskedWhetherItAnswersWithItsOwnCommands) {
+    Open("[global]\nboards=2\n[board2]\npresent=1\nanswers=0\n", 3);
+    HeadProtocol head(1), mute(2);
     ASSERT_TRUE(head.ConfigureSerial());
-    ASSERT_TRUE(head.SetRegister(0, 4));
-    ASSERT_EQ(camera::WriteTimingPlan(head, PlanFor(camera::kModel1280, 2000, true), false), 0);
-    int value = -1;
-    ASSERT_TRUE(head.ReadRegister(7, value));
-    EXPECT_EQ(value, head.WrittenValue(7));
-    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::Kept);
-
+    mute.ConfigureSerial();
+    EXPECT_TRUE(head.Answers());
+    EXPECT_FALSE(mute.Answers());
     QProcess ctl;
-    for (const char *step : {"unplug", "replug"}) {
+    const auto control = [&](const char *step) {
         ctl.start(QStringLiteral(LUMOPCI_CTL), {QString::fromLatin1(step), QStringLiteral("1")});
-        ASSERT_TRUE(ctl.waitForFinished(10000));
-        ASSERT_EQ(ctl.exitCode(), 0);
-    }
-    const camera::HeadSettingsCheck lost = camera::CheckWrittenSettings(head);
-    EXPECT_EQ(lost.State, camera::HeadSettings::Lost);
-    EXPECT_EQ(lost.Register, 0) << "the slave bit is gone first";
-    EXPECT_EQ(lost.Written, 4);
-    EXPECT_EQ(lost.Read, 0);
-    EXPECT_EQ(camera::LostSettingsText(1, lost),
-              QStringLiteral("Cam1 register 0 reads 0, 4 was written; settings sent again"));
-
-    // Programmed again, the head holds it all.
-    ASSERT_TRUE(head.SetRegister(0, 4));
-    ASSERT_EQ(camera::WriteTimingPlan(head, PlanFor(camera::kModel1280, 2000, true), false), 0);
-    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::Kept);
-}
-
-TEST_F(SimulationTest, AResetIsFoundWhoeverMadeIt) {
-    Open("");
-    HeadProtocol head(1);
-    ASSERT_TRUE(head.ConfigureSerial());
-    ASSERT_EQ(camera::WriteTimingPlan(head, PlanFor(camera::kModel1280, 2000, true), false), 0);
-    // A reset the console never hears of.
-    HeadProtocol glitch(1);
-    ASSERT_TRUE(glitch.SetRegister(0, 1));
-    ASSERT_TRUE(glitch.SetRegister(0, 0));
-    const camera::HeadSettingsCheck check = camera::CheckWrittenSettings(head);
-    EXPECT_EQ(check.State, camera::HeadSettings::Lost);
-    EXPECT_TRUE(check.Register >= 1 && check.Register <= 14) << check.Register;
-    // One the console makes itself leaves the timing it wrote unheld too.
-    ASSERT_EQ(camera::WriteTimingPlan(head, PlanFor(camera::kModel1280, 2000, true), false), 0);
-    ASSERT_TRUE(head.SetRegister(0, 1));
-    ASSERT_TRUE(head.SetRegister(0, 0));
-    EXPECT_EQ(head.WrittenValue(0), 0);
-    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::Lost);
-}
-
-TEST_F(SimulationTest, ReadBackOfAHeadThatNeverAnswers) {
-    Open("[board1]\npresent=1\nanswers=0\n");
-    HeadProtocol head(1);
-    head.ConfigureSerial();
-    int value = -1;
-    EXPECT_FALSE(head.ReadRegister(1, value));
-    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::NoAnswer);
-    head.SetRegister(7, 5);  // written, not confirmed: still compared
-    EXPECT_EQ(head.WrittenValue(7), 5);
-    EXPECT_EQ(camera::CheckWrittenSettings(head).State, camera::HeadSettings::NoAnswer);
+        return ctl.waitForFinished(10000) && ctl.exitCode() == 0;
+    };
+    ASSERT_TRUE(control("unplug"));
+    EXPECT_FALSE(head.Answers());
+    ASSERT_TRUE(control("replug"));
+    EXPECT_TRUE(head.Answers());
+    for (int board : {1, 2})
+        EXPECT_TRUE(BoardStatus(board).contains("  protocol errors: 0\n"))
+            << BoardStatus(board).toStdString();
 }
 
 }  // namespace

@@ -214,10 +214,12 @@ TEST_F(CheckedLoadTest, AMisfitNamesItsCameraAndChangesNoCamera) {
     QString error;
     EXPECT_FALSE(camera::LoadCheckedSegmentTable(path, current,
                                                  {{"Left", 1, 1000}, {"Right", 2, 900}}, &error));
-    EXPECT_EQ(error.toStdString(),
-              "Right (position 2): the stored segment table does not fit this camera, segment 4 "
-              "spans buffers 751 to 1000, outside the camera's buffers 1 to 900. Its recordings "
-              "cannot be recovered.");
+    EXPECT_EQ(
+        error.toStdString(),
+        path.toStdString() +
+            ": Right (position 2): the stored segment table does not fit this camera, segment 4 "
+            "spans buffers 751 to 1000, outside the camera's buffers 1 to 900. Its recordings "
+            "cannot be recovered.");
     for (std::size_t c = 0; c < 2; ++c) {
         EXPECT_EQ(current[c].Position, 7);
         EXPECT_EQ(current[c].Segments, before[c].Segments);
@@ -229,9 +231,9 @@ TEST_F(CheckedLoadTest, MissingAndShortFilesFailAsBefore) {
     const std::vector<SegmentTableFit> fits = {{"Left", 1, 1000}, {"Right", 2, 1000}};
     current[1].Segments.resize(5);
     EXPECT_FALSE(camera::LoadCheckedSegmentTable(path, current, fits, &error));
-    EXPECT_EQ(error, "Read beyond end of file");
+    EXPECT_EQ(error, path + ": Read beyond end of file");
     EXPECT_FALSE(camera::LoadCheckedSegmentTable(dir.filePath("none.bin"), current, fits, &error));
-    EXPECT_EQ(error, "File not found");
+    EXPECT_EQ(error, dir.filePath("none.bin") + ": File not found");
     EXPECT_EQ(current[0].Position, 7);
 }
 

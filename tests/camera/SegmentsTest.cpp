@@ -228,6 +228,7 @@ TEST(SegmentFile, ReadWithTheCurrentSegmentCount) {
     EXPECT_EQ(one[0].Segments[0].LastBuffer, 100);
 }
 
+// Every reason names the file it is about.
 TEST(SegmentFile, MissingOrShortFileIsAnErrorAndChangesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Segments.bin");
@@ -238,11 +239,11 @@ TEST(SegmentFile, MissingOrShortFileIsAnErrorAndChangesNothing) {
     }
     QString error;
     EXPECT_FALSE(camera::LoadSegmentTable(path, tables, &error));
-    EXPECT_EQ(error, "File not found");
+    EXPECT_EQ(error, path + ": File not found");
 
     ASSERT_TRUE(camera::SaveSegmentTable(path, {{1, 500, 1000, TwoSegments(0)}}));
     EXPECT_FALSE(camera::LoadSegmentTable(path, tables, &error));
-    EXPECT_EQ(error, "Read beyond end of file");
+    EXPECT_EQ(error, path + ": Read beyond end of file");
     EXPECT_EQ(tables[0].Position, 9);
     EXPECT_EQ(tables[0].Segments[0], SegmentRecord{});
 }

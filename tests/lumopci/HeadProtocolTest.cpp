@@ -83,49 +83,30 @@ TEST(HeadProtocol, UnpluggedHeadStopsAnsweringAndComesBackReset) {
     EXPECT_EQ(statusOf(1).registers[30], 0) << "registers start afresh after power-up";
 }
 
-// A read command: bit 7 set, the register in bits 6..1, bit 0 clear.
-uint8_t readCommand(int reg) {
-    return static_cast<uint8_t>((reg << 1) | 0x80);
-}
-
-TEST(HeadProtocol, ReadAnswersTheContentAndLeavesTheSelectionAlone) {
+// Only select and write are commands; every byte with bit 0 clear is none:
+// the head does not answer it, changes nothing, and counts it, so a console
+// that sends one shows in the status. A replug keeps the count.
+TEST(HeadProtocol, BytesThatAreNoCommandGetNoAnswerAndAreCounted) {
     OpenLibrary lib;
     HeadDriver head(1);
-    ASSERT_TRUE(head.setWide(7, 2, 300));  // first row 300: 44 and 4
-    uint8_t content = 0xEE;
-    ASSERT_TRUE(head.sendCommand(readCommand(7), content));
-    EXPECT_EQ(content, 44);
-    ASSERT_TRUE(head.sendCommand(readCommand(8), content));
-    EXPECT_EQ(content, 4);
-    // Register 8 is still selected: the next write lands there.
+    ASSERT_TRUE(head.setWide(7, 2, 300));  // first row 300, register 8 selected
+    const auto before = statusOf(1);
+    ASSERT_EQ(before.protocolErrors, 0u);
+    const uint8_t undefined[] = {0x80, 0x8E, 0x90, 0xFE, 0x00, 0x0A, 0x7E};
+    for (uint8_t byte : undefined) {
+        uint8_t reply = 0;
+        EXPECT_FALSE(head.sendCommand(byte, reply)) << "byte " << int(byte);
+    }
+    const auto after = statusOf(1);
+    EXPECT_EQ(after.protocolErrors, std::size(undefined));
+    EXPECT_EQ(after.registers, before.registers) << "no register changed";
+    // Register 8 is still the one selected.
     ASSERT_TRUE(head.writeData(5));
     EXPECT_EQ(statusOf(1).registers[8], 5);
-    EXPECT_EQ(statusOf(1).registers[7], 44);
-}
-
-TEST(HeadProtocol, ReadsShowTheHeadBackAtItsPowerUpValuesAfterAPowerLoss) {
-    OpenLibrary lib;
-    HeadDriver head(1);
-    const auto powerUp = statusOf(1).registers;
-    ASSERT_TRUE(head.setWide(1, 3, 12345));
-    uint8_t content = 0;
-    ASSERT_TRUE(head.sendCommand(readCommand(1), content));
-    ASSERT_EQ(content, 12345 & 0x3F);
+    EXPECT_NE(runControl("status").find("  protocol errors: 7\n"), std::string::npos);
     ASSERT_EQ(runControl("unplug 1"), "ok\n");
-    EXPECT_FALSE(head.sendCommand(readCommand(1), content)) << "an unplugged head reads nothing";
     ASSERT_EQ(runControl("replug 1"), "ok\n");
-    for (int reg = 1; reg <= 3; ++reg) {
-        ASSERT_TRUE(head.sendCommand(readCommand(reg), content));
-        EXPECT_EQ(content, powerUp[size_t(reg)]) << "register " << reg;
-    }
-}
-
-TEST(HeadProtocol, HeadThatDoesNotAnswerReadsNothing) {
-    ConfigFile cfg("[board1]\nanswers=0\n");
-    OpenLibrary lib;
-    HeadDriver head(1);
-    uint8_t content = 0;
-    EXPECT_FALSE(head.sendCommand(readCommand(1), content));
+    EXPECT_EQ(statusOf(1).protocolErrors, 7u);
 }
 
 TEST(HeadProtocol, RealByteTimesStillDeliverEveryReply) {

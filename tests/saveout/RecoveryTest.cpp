@@ -9,13 +9,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "../platform/VideoFileCheck.h"
 #include "SaveFixture.h"
 #include "acquisition/RecordSettingsController.h"
+#include "camera/ArmingNotes.h"
+#include "camera/FrameNumbering.h"
 #include "camera/TarvoClass.h"
 #include "playback/FrameSlider.h"
 #include "playback/FullView.h"
@@ -351,6 +355,132 @@ TEST_F(Recovery, TheAutomaticDownloadSavesTheRecoveredSegment) {
     EXPECT_EQ(boxes.texts(),
               std::vector<QString>{saveout::UnrecordedSegmentsText(
                   {"Left segment 1", "Left segment 3", "Right segment 1", "Right segment 3"})});
+}
+
+// Armed, and the console died before any trigger. The stored table then
+// says the segment was being recorded over; the recovery offers its ring in
+// capture order, numbered 1..n with no trigger frame, and only buffers known
+// to hold frames of that arming. "Died" is a copy of the table taken while
+// armed and put back after the window has gone, with the capture stopped
+// (as a kill stops it) at that moment or a little later.
+struct UntriggeredCase {
+    const char *name;
+    bool ringFull;  // died after the ring had filled once; else right after arming
+};
+
+class UntriggeredArming : public Recovery, public ::testing::WithParamInterface<UntriggeredCase> {};
+
+TEST_P(UntriggeredArming, IsOfferedAsItsRingInCaptureOrder) {
+    const UntriggeredCase &c = GetParam();
+    fx.setInt("dbon", 1);
+    fx.setText("dbpath", fx.dir.path().toStdString());
+    state::ReadSettings();
+    // An earlier recording in the segment: frames of it left in the ring
+    // would break the order of the stamps.
+    recordAndCrash({"Default", 0, -1});  // at 60 frames a second
+    form = std::make_unique<shell::TMasterForm>();
+    fx.start(*form);
+    form->FrameRateCombo->setCurrentIndex(0);
+    form->RecordSettings().FrameRateComboChange(form->FrameRateCombo);
+    form->MemSegCB->setCurrentIndex(kRecordedSegment);
+    form->TRiggerCombo->setCurrentIndex(0);  // Start: armed after one frame
+    const QString table = fx.dir.filePath("Segments.bin");
+    const QString diedTable = fx.dir.filePath("Segments.died");
+    // Looked at from inside the window's wait for the trigger, which must go
+    // on meanwhile: it counts the filling of the rings.
+    bool died = false;
+    QElapsedTimer armedFor;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (died || form->CaptureMode != window::CaptureModes::Arm ||
+            form->TrigImage->property("picture") != QStringLiteral("Good"))
+            return;
+        if (!armedFor.isValid())
+            armedFor.start();
+        const bool full = camera::RingKnownFull(RecordFixture::segment(*form, 0)) &&
+                          camera::RingKnownFull(RecordFixture::segment(*form, 1));
+        if (c.ringFull && !full && armedFor.elapsed() < 10000)
+            return;
+        QFile::remove(diedTable);
+        QFile::copy(table, diedTable);
+        if (!c.ringFull)
+            pxd_goUnLive(3);
+        died = true;
+        form->StopBut->click();
+    });
+    look.start();
+    form->VABut->click();
+    form->VABut->click();  // arms; returns at the Stop above
+    look.stop();
+    ASSERT_TRUE(died);
+    ASSERT_TRUE(QFile::exists(diedTable));
+    form.reset();
+    for (auto &cam : camera::Cameras())
+        cam.reset();
+    state::State() = state::ProgramState{};
+    camera::CurrentCamera() = 0;
+    state::ReadSettings();
+    QFile::remove(table);
+    ASSERT_TRUE(QFile::rename(diedTable, table));
+
+    boxes.boxes.clear();
+    recover();
+    // Only the timing notices the diagnostic log brings.
+    for (const auto &[kind, text] : boxes.boxes)
+        EXPECT_NE(kind, platform::MessageKind::Error) << text.toStdString();
+    EXPECT_EQ(fx.statuses(*form), (QStringList{"NOT TRIGGERED", "NOT TRIGGERED"}));
+    EXPECT_EQ(form->MemSegCB->currentIndex(), kRecordedSegment);
+    std::vector<quint32> shown[2];
+    for (int slot : {0, 1}) {
+        const camera::SegmentRecord seg = RecordFixture::segment(*form, slot);
+        ASSERT_TRUE(seg.NotTriggered);
+        EXPECT_EQ(seg.Recorded, 1);
+        EXPECT_EQ(seg.FirstFrame, 1);
+        if (c.ringFull)
+            EXPECT_EQ(seg.LastFrame, kSegmentFrames);
+        else
+            EXPECT_LT(seg.LastFrame, kSegmentFrames);
+        // The newest captured buffer is the last frame.
+        EXPECT_EQ(camera::BufferForFrame(seg, seg.LastFrame),
+                  pxd_capturedBuffer(camera::CameraInSlot(slot)->UnitMask()));
+        for (int f = 1; f <= seg.LastFrame; ++f)
+            shown[slot].push_back(RecordFixture::shownStamp(*form, slot, f));
+        for (std::size_t i = 1; i < shown[slot].size(); ++i)
+            ASSERT_EQ(shown[slot][i], shown[slot][i - 1] + 1)
+                << "camera " << slot + 1 << ", frame " << i + 1;
+        EXPECT_GT(shown[slot].front(), before[slot].stamps.back()) << "an older frame is offered";
+    }
+    QTreeWidgetItem *row = window::CameraRowAt(form->InputGrid, 1);
+    EXPECT_TRUE(row->toolTip(window::StatusColumn).startsWith("Not triggered"));
+    playback::FrameSlider &slider = *player->Slider();
+    EXPECT_EQ(slider.BegFrame(), 1);
+    EXPECT_EQ(slider.CurrentFrame(), 1) << "no frame 0 to show first";
+
+    // Saved, its frames are those shown and its information file says so.
+    answerSaves({{"ring.avi", 1}, cancelled()});
+    form->DownloadConvertBut->click();
+    EXPECT_EQ(aviStamps(out + "/ring.AVI"), shown[0]);
+    QFile info(out + "/ring.txt");
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(info.readAll().contains("not triggered"));
+    QFile log(fx.dir.filePath("Tarvo.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("not triggered"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, UntriggeredArming,
+                         ::testing::Values(UntriggeredCase{"RightAfterArming", false},
+                                           UntriggeredCase{"AfterTheRingFilled", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Without a stored table nothing can be recovered, and the message says
+// which file is missing.
+TEST_F(Recovery, AMissingTableIsNamed) {
+    form = std::make_unique<shell::TMasterForm>();
+    fx.connect(*form, "recover");
+    EXPECT_EQ(boxes.texts(),
+              std::vector<QString>{fx.dir.filePath("Segments.bin") + ": File not found"});
 }
 
 }  // namespace

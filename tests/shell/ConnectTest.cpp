@@ -267,7 +267,8 @@ TEST(Connect, RecoveringWithAStoredTableThatDoesNotFitKeepsTheCamerasAsConnected
 
     EXPECT_EQ(boxes.texts(),
               std::vector<QString>{
-                  "Left (position 1): the stored segment table does not fit this camera, segment "
+                  fx.dir.filePath("Segments.bin") +
+                  ": Left (position 1): the stored segment table does not fit this camera, segment "
                   "1 has its trigger buffer 2147483647 outside its buffers 1 to 100. Its "
                   "recordings cannot be recovered."});
     EXPECT_EQ(fx.statuses(form), QStringList{"Ready"});

@@ -48,10 +48,13 @@ class Experiment(unittest.TestCase):
         self.assertFalse(segments[0]["saved"])
         self.assertEqual(segments[0]["frame_rate"], 1000)
 
+        # The first five frames recorded (a software trigger's stop may come
+        # late on a busy machine, which moves the range).
+        first = triggered["first_frame"]
         saved = tarvo.save(os.path.join(self.out, "shot.avi"), camera=1, type="avi",
-                           codec="uncompressed", first=-2, last=2)
+                           codec="uncompressed", first=first, last=first + 4)
         self.assertEqual(saved["frames"], 5)
-        self.assertEqual((saved["first_frame"], saved["last_frame"]), (-2, 2))
+        self.assertEqual((saved["first_frame"], saved["last_frame"]), (first, first + 4))
         self.assertEqual(saved["files"], [os.path.join(self.out, "shot.avi"),
                                           os.path.join(self.out, "shot.txt")])
         for f in saved["files"]:

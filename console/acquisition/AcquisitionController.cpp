@@ -168,9 +168,11 @@ void AcquisitionController::Trigger1Click() {
 }
 
 void AcquisitionController::AutoRunArm() {
+    form_.AutoRunArmPending = true;
     QTimer::singleShot(0, this, [this] {
         if (!closing_)
             Arm1Click();
+        form_.AutoRunArmPending = false;
     });
 }
 
@@ -300,6 +302,7 @@ void AcquisitionController::arm() {
     log(QStringLiteral("Capture Thread terminated"));
     playback::SetToolPanels(form_, false, false);
     form_.CaptureMode = CaptureModes::Arm;
+    form_.AutoRunArmPending = false;  // an arming of Auto Run has begun
     setVAButImage(kVAButArmImage);
     form_.ViewLabel->setEnabled(false);
     form_.ArmLabel->setEnabled(true);

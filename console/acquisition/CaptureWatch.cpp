@@ -90,7 +90,14 @@ CameraWatch::Findings CameraWatch::Look(std::int64_t nowMs) {
         if (w.capturing && nowMs - w.lookedMs >= kLookMs) {
             w.lookedMs = nowMs;
             const int buffer = pxd_capturedBuffer(cam.UnitMask());
-            lost = buffer < 0 || w.progress.Stalled(buffer, nowMs);
+            const bool stalled = buffer < 0 || w.progress.Stalled(buffer, nowMs);
+            // A capture the trigger input ended (while the ring still filled,
+            // too) stays on its last buffer as well: the board stopped by
+            // itself, its head was not lost (the probes still ask it).
+            if (stalled && buffer >= 0 && pxd_goneLive(cam.UnitMask(), 0) == 0)
+                w.capturing = false;
+            else
+                lost = stalled;
         }
         if (!lost && nowMs - w.probedMs >= kProbeMs) {
             w.probedMs = nowMs;

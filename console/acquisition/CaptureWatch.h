@@ -5,7 +5,8 @@
 // Two signs, each from the hardware's own means:
 //  - a board whose ring capture runs moves its last captured buffer every
 //    frame; one that stays on the same buffer for several frame periods has
-//    stopped delivering frames (CaptureProgress);
+//    stopped delivering frames (CaptureProgress), unless its capture has
+//    ended (the trigger input came, also while the ring still filled);
 //  - a head answers a select command; one that does not has stopped
 //    answering (looked at every kProbeMs).
 // A camera found lost stays watched: once its head answers again it is

@@ -28,14 +28,12 @@
 
 namespace prefs {
 
-namespace {
-
-const QString kSegmentationQuestion = QStringLiteral(
-    "Any changes made to Memory Segmentation will affect any data stored in\r"
-    "any of the segments currently recorded on, Do you want to change the memory "
-    "segmentation?");
-
-}  // namespace
+QString SegmentationQuestion() {
+    return QStringLiteral(
+        "Any changes made to Memory Segmentation will affect any data stored in\r"
+        "any of the segments currently recorded on, Do you want to change the memory "
+        "segmentation?");
+}
 
 PrefsController::PrefsController(window::MainWindowParts &form) : QObject(&form), form_(form) {
     connect(form_.SettingsBtn, &QPushButton::clicked, this, [this] { SettingsBtnClick(); });
@@ -72,7 +70,7 @@ void PrefsController::runMemorySegmentation(TPrefsForm &dialog, bool &segmentati
         first && first->Connected, [this] { cameraui::ApplySegmentation(form_); }, &dialog);
     if (platform::RunDialog(memSeg) != QDialog::Accepted)
         return;
-    if (!platform::Confirm(kSegmentationQuestion, &dialog))
+    if (!platform::Confirm(SegmentationQuestion(), &dialog))
         return;
     memSeg.StoreSettings();
     segmentationChanged = true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace window {
 class MainWindowParts;
@@ -15,6 +16,10 @@ namespace prefs {
 
 struct PrefsValues;
 class TPrefsForm;
+
+// The question before a new memory segmentation is applied: the recordings
+// held in the segments would be lost.
+QString SegmentationQuestion();
 
 class PrefsController : public QObject {
     Q_OBJECT

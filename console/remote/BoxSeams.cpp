@@ -77,10 +77,14 @@ MessageAnswer BoxSeams::onBox(const platform::MessageRequest &box) {
 }
 
 int BoxSeams::onDialog(QDialog &dialog) {
+    const std::optional<Target> target = route_ ? route_() : std::nullopt;
+    if (target && target->fill)
+        if (const std::optional<int> result = target->fill(dialog))
+            return *result;
     QString name = dialog.windowTitle();
     if (name.isEmpty())
         name = dialog.objectName();
-    write(NoteKind::DialogRefused, name, route_ ? route_() : std::nullopt);
+    write(NoteKind::DialogRefused, name, target);
     return QDialog::Rejected;
 }
 

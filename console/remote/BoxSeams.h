@@ -3,7 +3,9 @@
 // platform are taken over, and each box is written down for the request it
 // belongs to instead of being shown. A question is answered Yes for a
 // request that carries --yes and No (or Cancel) otherwise; errors and
-// information are answered OK; a dialog is cancelled. A box that belongs to
+// information are answered OK; a dialog is cancelled, unless the request
+// fills it in with its own values (a dialog that takes a value the request
+// gives, as the custom trigger dialog). A box that belongs to
 // no request any more (a handler still running after its request was
 // answered) is kept until the next reply takes it.
 //
@@ -28,6 +30,9 @@ class BoxSeams {
     struct Target {
         std::vector<Note> *notes = nullptr;
         bool yes = false;
+        // Fills in a dialog as the request asks and gives the dialog's
+        // result; none for a dialog the request does not fill.
+        std::function<std::optional<int>(QDialog &)> fill;
     };
     // The request a box belongs to now; none: nobody's.
     using Route = std::function<std::optional<Target>()>;

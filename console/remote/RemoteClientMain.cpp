@@ -39,15 +39,20 @@ int say(const QString &error, int status) {
 const char *kUsage =
     "usage: tarvo-remote [--socket PATH] [--timeout SECONDS] COMMAND [ARGS...]\n"
     "  status | view | arm | trigger | stop | connect | recover | quit\n"
-    "  select POSITION | frame N | wait STATE [SECONDS]\n"
-    "  set framerate N | set shutter N | set segment N | set comment TEXT\n"
+    "  select POSITION | frame N | wait STATE [SECONDS] | segments --camera POSITION\n"
+    "  set framerate N | set shutter N | set segment N | set segments 1|2|4|8|16\n"
+    "  set trigger start|center|end|custom [--after N]\n"
+    "  set calibration --scale UNITS_PER_PIXEL --unit Pixels|mm|cm|m|in|ft\n"
+    "  set origin X Y | set comment TEXT\n"
     "  set image-trigger on|off [--region LEFT,TOP,RIGHT,BOTTOM] [--level N] [--area P]\n"
     "  save --camera POSITION --type avi|bmp|tif|jpg|bin|tiff-stack\n"
     "       [--codec uncompressed|mjpeg|ffv1|mpeg4|h264] [--from F] [--to T] PATH\n"
     "  track add --camera N --frame F --x X --y Y [--size S] [--search S]\n"
     "  track run --camera N [--from F] [--to T] | track export --camera N PATH\n"
     "  track clear --camera N\n"
-    "  --yes answers the console's questions Yes\n";
+    "  --yes answers the console's questions Yes\n"
+    "Every request is answered: done, refused with the reason, or an error once\n"
+    "its time limit has passed. Exit status 0 done, 1 refused, 2 no console.\n";
 
 // A save's or a track export's PATH made absolute here: the console has its
 // own folder.
@@ -153,12 +158,17 @@ int main(int argc, char **argv) {
             QStringLiteral("the socket %1 is served by another user's program").arg(socketPath),
             kUnreachable);
     socket.write(request);
-    if (!socket.waitForBytesWritten(5000))
-        return say(QStringLiteral("cannot send to the console at %1: %2")
-                       .arg(socketPath, socket.errorString()),
-                   kUnreachable);
-
     QByteArray received;
+    if (!socket.waitForBytesWritten(5000)) {
+        // A console that refuses the connection (too many) says why and
+        // closes it before the request is taken: its reply is still there.
+        received = socket.readAll();
+        if (!received.contains('\n'))
+            return say(QStringLiteral("cannot send to the console at %1: %2")
+                           .arg(socketPath, socket.errorString()),
+                       kUnreachable);
+    }
+
     QElapsedTimer waited;
     waited.start();
     while (!received.contains('\n')) {

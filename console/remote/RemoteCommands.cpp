@@ -11,10 +11,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "RemoteSave.h"
+#include "RemoteSettings.h"
 #include "RemoteTrack.h"
+#include "acquisition/ArmArithmetic.h"
 #include "acquisition/ImageTriggerController.h"
+#include "camera/FrameNumbering.h"
 #include "camera/TarvoClass.h"
 #include "cameraui/DeviceFaults.h"
 #include "playback/SelectedSegment.h"
@@ -37,9 +41,17 @@ struct RemoteCommands::Running {
     std::vector<Note> notes;  // the boxes shown for it
     bool answered = false;
     bool holdsSeams = false;  // its boxes are written down until it is answered
-    // arm: answered before its handler returns, once this holds.
+    qint64 limitMs = 0;       // its time limit; 0: none of its own
+    QString waitsFor;         // deferred: what is in its way
+    // arm: answered before its handler returns, once this holds. trigger
+    // (follows): answered after its handler returned, once this holds, or
+    // with the failure once that is not empty.
     std::function<bool()> readyWhen;
     std::function<QJsonObject()> readyResult;
+    std::function<QString()> failure;
+    bool follows = false;
+    // Dialogs the request fills in with its own values.
+    std::function<std::optional<int>(QDialog &)> fill;
     // wait: the state, in the words of the Status column.
     QString state;
 };
@@ -54,6 +66,10 @@ bool tickedCameraRow(const QTreeWidgetItem *row) {
     return row->checkState(window::NameColumn) == Qt::Checked;
 }
 
+bool faultState(const QString &status) {
+    return status == cameraui::kNotRespondingStatus || status == cameraui::kNoBoardStatus;
+}
+
 // The operator's open dialog, as a refusal names it.
 QString dialogDescription(QWidget *modal) {
     if (auto *box = qobject_cast<QMessageBox *>(modal))
@@ -61,6 +77,23 @@ QString dialogDescription(QWidget *modal) {
     if (!modal->windowTitle().isEmpty())
         return modal->windowTitle();
     return modal->objectName();
+}
+
+// The Cancel Save button of the progress window of a save that runs.
+QPushButton *cancelSaveButton() {
+    QWidget *modal = QApplication::activeModalWidget();
+    auto *button =
+        modal ? modal->findChild<QPushButton *>(QStringLiteral("CancelSaveBtn")) : nullptr;
+    return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+}
+
+template <typename T>
+void eraseFrom(std::vector<T> &list, const T &item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+QJsonValue known(bool isKnown, qint64 value) {
+    return isKnown ? QJsonValue(value) : QJsonValue();
 }
 
 }  // namespace
@@ -76,9 +109,10 @@ RemoteCommands::RemoteCommands(window::MainWindowParts &form, saveout::SaveOutCo
       seams_([this] { return boxTarget(); }, [this] { scheduleCheck(); }) {
     // Every state a request waits for is a row's Status text.
     connect(form_.InputGrid, &QTreeWidget::itemChanged, this, [this] { scheduleCheck(); });
-    // While a wait is pending, a box of the console is looked for now and then.
-    boxWatch_.setInterval(kBoxWatchMs);
-    connect(&boxWatch_, &QTimer::timeout, this, [this] { checkProgress(); });
+    // While requests are pending, the console is looked at now and then: a
+    // box it shows, a handler in their way that has ended.
+    watch_.setInterval(kWatchMs);
+    connect(&watch_, &QTimer::timeout, this, [this] { checkProgress(); });
 }
 
 RemoteCommands::~RemoteCommands() = default;
@@ -119,6 +153,13 @@ ConsoleActivity RemoteCommands::Activity() const {
         a.waitingForTrigger = ready;
         a.captureBusy = !ready;
     }
+    // Auto Run connects the cameras and then arms them from the event
+    // queue: a request in between would run inside its steps.
+    const bool autoRunOn = state::Lumoreg().ARUN;
+    a.autoRun = (form_.Autopilottimer && form_.Autopilottimer->isActive()) ||
+                (form_.Connecting && autoRunOn) ||
+                (form_.AutoRunArmPending && form_.CaptureMode != CaptureModes::Arm);
+    a.saving = cancelSaveButton() != nullptr;
     static const QStringList workingStates = {QStringLiteral("BUSY"), QStringLiteral("SAVING"),
                                               QStringLiteral("Connecting..."),
                                               QStringLiteral("Initialising...")};
@@ -126,8 +167,13 @@ ConsoleActivity RemoteCommands::Activity() const {
         if (workingStates.contains(window::RowStatus(row))) {
             a.working = QStringLiteral("%1 reads %2")
                             .arg(row->text(window::NameColumn), window::RowStatus(row));
+            a.workingUntil = QStringLiteral("Ready");
             break;
         }
+    }
+    if (a.working.isEmpty() && form_.Connecting) {
+        a.working = QStringLiteral("the cameras are connecting");
+        a.workingUntil = QStringLiteral("Ready");
     }
     if (a.working.isEmpty() && modal && a.dialog.isEmpty())
         a.working = dialogDescription(modal);  // a progress window
@@ -184,26 +230,43 @@ void RemoteCommands::Handle(const QByteArray &line, const ReplyChannel &reply) {
         return;
     }
     r->request = *parsed.request;
+    startTimeLimit(r);
     dispatch(r);
 }
 
 void RemoteCommands::dispatch(const RunningPtr &r) {
-    if (!r->reply.Open())
-        return;  // the client has gone
-    const AdmissionDecision decision = Admit(r->request.command, Activity());
+    if (!r->reply.Open()) {
+        r->answered = true;  // the client has gone
+        eraseFrom(deferred_, r);
+        return;
+    }
+    const ConsoleActivity activity = Activity();
+    const AdmissionDecision decision = Admit(r->request.command, activity);
     switch (decision.admission) {
         case Admission::Refuse:
+            eraseFrom(deferred_, r);
             answer(*r, ErrorObject(decision.reason));
             return;
         case Admission::Defer:
-            deferred_.push_back(r);
+            r->waitsFor = decision.reason;
+            // Stop and quit end a save the way the operator does: Cancel Save.
+            if ((r->request.command == Command::Stop || r->request.command == Command::Quit) &&
+                activity.saving)
+                cancelSave();
+            if (std::find(deferred_.begin(), deferred_.end(), r) == deferred_.end())
+                deferred_.push_back(r);
+            watch();
             return;
         case Admission::Run:
             break;
     }
+    eraseFrom(deferred_, r);
     switch (r->request.command) {
         case Command::Status:
             answer(*r, StatusObject(Status()));
+            return;
+        case Command::Segments:
+            answer(*r, SegmentsReply(form_, r->request.number));
             return;
         case Command::Wait:
             startWait(r);
@@ -221,30 +284,40 @@ void RemoteCommands::runHandler(const RunningPtr &r) {
     r->holdsSeams = true;
     const Outcome outcome = execute(*r);
     // Requests run in the window's loops nest strictly: this one is last.
-    handlers_.erase(std::remove(handlers_.begin(), handlers_.end(), r), handlers_.end());
-    if (!r->answered)
-        answer(*r, ReplyAfterHandler(outcome.result, r->notes, outcome.failure));
-    if (!deferred_.empty())
-        QTimer::singleShot(0, this, [this] { flushDeferred(); });
+    eraseFrom(handlers_, r);
+    if (!r->answered) {
+        const bool refused = std::any_of(r->notes.begin(), r->notes.end(), RefusesRequest);
+        if (r->follows && outcome.failure.isEmpty() && !refused) {
+            // What the console shows from here on is the operator's.
+            releaseSeams(*r);
+            follow(r);
+        } else {
+            answer(*r, ReplyAfterHandler(outcome.result, r->notes, outcome.failure));
+        }
+    } else if (!outcome.failure.isEmpty()) {
+        state::LogIfOn(QStringLiteral("Remote command %1 ended after its reply: %2")
+                           .arg(word(r->request.command), outcome.failure));
+    }
     scheduleCheck();
 }
 
 void RemoteCommands::flushDeferred() {
-    // One at a time, in order, each from the event loop: one that runs long
-    // (an arm waiting for its trigger) does not hold back the others.
-    if (deferred_.empty())
-        return;
-    const RunningPtr next = deferred_.front();
-    deferred_.erase(deferred_.begin());
-    dispatch(next);
-    if (!deferred_.empty() && deferred_.back() == next) {
-        // Deferred again: it waits, first in line, for the next handler to end.
-        deferred_.pop_back();
-        deferred_.insert(deferred_.begin(), next);
-        return;
+    flushScheduled_ = false;
+    // One at a time, in order of arrival, each once nothing is in its way
+    // any more; one that would now be refused is told so at once.
+    for (const RunningPtr &d : std::vector<RunningPtr>(deferred_)) {
+        if (d->answered)
+            continue;
+        const Admission now = Admit(d->request.command, Activity()).admission;
+        if (now == Admission::Defer && d->reply.Open())
+            continue;
+        dispatch(d);
+        break;
     }
-    if (!deferred_.empty())
-        QTimer::singleShot(0, this, [this] { flushDeferred(); });
+    deferred_.erase(std::remove_if(deferred_.begin(), deferred_.end(),
+                                   [](const RunningPtr &d) { return d->answered; }),
+                    deferred_.end());
+    watch();
 }
 
 void RemoteCommands::answer(Running &r, QJsonObject reply) {
@@ -253,10 +326,7 @@ void RemoteCommands::answer(Running &r, QJsonObject reply) {
     r.answered = true;
     // From here on the console shows its boxes (an answered arm goes on
     // waiting for the trigger: what comes then is the operator's to see).
-    if (r.holdsSeams) {
-        r.holdsSeams = false;
-        seams_.Release();
-    }
+    releaseSeams(r);
     // Boxes that belonged to no request go with the next reply.
     const std::vector<Note> unclaimed = seams_.TakeUnclaimed();
     if (!unclaimed.empty()) {
@@ -271,25 +341,131 @@ void RemoteCommands::answer(Running &r, QJsonObject reply) {
     r.reply.Send(ReplyLine(reply, r.id));
 }
 
+void RemoteCommands::releaseSeams(Running &r) {
+    if (r.holdsSeams) {
+        r.holdsSeams = false;
+        seams_.Release();
+    }
+}
+
 std::optional<BoxSeams::Target> RemoteCommands::boxTarget() {
     for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
         if (!(*it)->answered)
-            return BoxSeams::Target{&(*it)->notes, (*it)->request.yes};
+            return BoxSeams::Target{&(*it)->notes, (*it)->request.yes, (*it)->fill};
     return std::nullopt;
+}
+
+bool RemoteCommands::cancelSave() {
+    QPushButton *button = cancelSaveButton();
+    if (!button)
+        return false;
+    state::LogIfOn(QStringLiteral("Remote request cancels the save"));
+    button->click();
+    return true;
+}
+
+// ---- Time limits --------------------------------------------------------------
+
+LimitFacts RemoteCommands::limitFacts(const Request &q) const {
+    LimitFacts facts;
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
+    const camera::SegmentRecord *seg =
+        cam && cam->Connected ? playback::SelectedSegment(form_, *cam) : nullptr;
+    const double rate = cam && cam->FrameRate > 0 ? cam->FrameRate : 1.0;
+    switch (q.command) {
+        case Command::Arm:
+            if (seg) {
+                const int n = camera::SegmentBuffers(*seg);
+                const int d = acquisition::PostTriggerCount(form_.TRiggerCombo->currentIndex(), n,
+                                                            state::Lumoreg().TOFF);
+                facts.preTriggerSeconds = acquisition::PreTriggerTimeMs(n, d, rate) / 1000.0;
+            }
+            break;
+        case Command::Trigger:
+            if (seg)
+                facts.postTriggerSeconds = seg->GrabberDelay / rate;
+            break;
+        case Command::Save:
+            facts.saveFrames = FramesToSave(form_, q.save);
+            break;
+        case Command::Track:
+            facts.trackWork = TrackWork(form_, q.track);
+            break;
+        default:
+            break;
+    }
+    return facts;
+}
+
+void RemoteCommands::startTimeLimit(const RunningPtr &r) {
+    const qint64 limit = TimeLimitMs(r->request, limitFacts(r->request));
+    if (limit <= 0)
+        return;
+    r->limitMs = std::max<qint64>(1, static_cast<qint64>(std::llround(limit * limitScale_)));
+    const std::weak_ptr<Running> weak = r;
+    QTimer::singleShot(std::chrono::milliseconds(r->limitMs), this, [this, weak] {
+        if (const RunningPtr late = weak.lock())
+            timeLimitPassed(late);
+    });
+}
+
+void RemoteCommands::timeLimitPassed(const RunningPtr &r) {
+    if (r->answered)
+        return;
+    const QString what = word(r->request.command);
+    const double seconds = r->limitMs / 1000.0;
+    if (std::find(deferred_.begin(), deferred_.end(), r) != deferred_.end()) {
+        eraseFrom(deferred_, r);
+        answer(*r, ErrorObject(QStringLiteral("\"%1\" was not run: after %2 s the console was "
+                                              "still busy with %3; send it again later")
+                                   .arg(what)
+                                   .arg(seconds)
+                                   .arg(r->waitsFor)));
+        return;
+    }
+    const bool running = std::find(handlers_.begin(), handlers_.end(), r) != handlers_.end();
+    QString text = QStringLiteral("\"%1\" did not finish within %2 s (%3)")
+                       .arg(what)
+                       .arg(seconds)
+                       .arg(rowStates(false));
+    if (running && r->request.command == Command::Save && cancelSave())
+        text += QStringLiteral("; the save was cancelled");
+    else if (running && r->request.command == Command::Track && CancelTracking(form_))
+        text += QStringLiteral("; the tracking was cancelled, what was tracked is kept");
+    else if (running)
+        text += QStringLiteral("; the console goes on with it and takes requests again");
+    answer(*r, ReplyAfterHandler({}, r->notes, text));
+    scheduleCheck();
 }
 
 // ---- Waiting ------------------------------------------------------------------
 
-bool RemoteCommands::allRowsRead(const QString &state, bool tickedOnly) const {
-    bool any = false;
-    for (const QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
+std::vector<QTreeWidgetItem *> RemoteCommands::consideredRows(const QString &state,
+                                                              bool tickedOnly) const {
+    std::vector<QTreeWidgetItem *> rows;
+    for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
         if (tickedOnly && !tickedCameraRow(row))
             continue;
-        any = true;
-        if (window::RowStatus(row).compare(state, Qt::CaseInsensitive) != 0)
-            return false;
+        // A camera that does not answer takes no part in arming or recording.
+        const QString status = window::RowStatus(row);
+        if (faultState(status) && status.compare(state, Qt::CaseInsensitive) != 0)
+            continue;
+        rows.push_back(row);
     }
-    return any;
+    return rows;
+}
+
+bool RemoteCommands::allRowsRead(const QString &state, bool tickedOnly) const {
+    const std::vector<QTreeWidgetItem *> rows = consideredRows(state, tickedOnly);
+    return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const QTreeWidgetItem *row) {
+        return window::RowStatus(row).compare(state, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool RemoteCommands::anyRowReads(const QString &state) const {
+    const auto rows = window::CameraRows(form_.InputGrid);
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const QTreeWidgetItem *row) { return window::RowStatus(row) == state; });
 }
 
 QString RemoteCommands::rowStates(bool tickedOnly) const {
@@ -298,7 +474,7 @@ QString RemoteCommands::rowStates(bool tickedOnly) const {
         if (!tickedOnly || tickedCameraRow(row))
             states << QStringLiteral("%1 reads %2")
                           .arg(row->text(window::NameColumn), window::RowStatus(row));
-    return states.isEmpty() ? QStringLiteral("no camera is listed") : states.join(u", ");
+    return states.isEmpty() ? QStringLiteral("no camera row") : states.join(QStringLiteral(", "));
 }
 
 void RemoteCommands::startWait(const RunningPtr &r) {
@@ -316,14 +492,15 @@ void RemoteCommands::startWait(const RunningPtr &r) {
     bool ticked = false;
     for (const QTreeWidgetItem *row : window::CameraRows(form_.InputGrid))
         ticked = ticked || tickedCameraRow(row);
-    if (!ticked) {
+    // While the cameras connect (Auto Run's own road too), their rows are
+    // still to come.
+    const bool rowsToCome = form_.Connecting || Activity().autoRun;
+    if (!ticked && !rowsToCome) {
         answer(*r, ErrorObject(QStringLiteral("no camera row is ticked, so there is nothing to "
                                               "wait for")));
         return;
     }
-    waits_.push_back(r);
-    if (!boxWatch_.isActive())
-        boxWatch_.start();
+    pending_.push_back(r);
     const std::weak_ptr<Running> weak = r;
     QTimer::singleShot(static_cast<int>(r->request.seconds * 1000), this, [this, weak] {
         const RunningPtr w = weak.lock();
@@ -337,6 +514,19 @@ void RemoteCommands::startWait(const RunningPtr &r) {
         scheduleCheck();  // drops it
     });
     scheduleCheck();
+}
+
+void RemoteCommands::follow(const RunningPtr &r) {
+    pending_.push_back(r);
+    scheduleCheck();
+}
+
+void RemoteCommands::watch() {
+    const bool needed = !pending_.empty() || !deferred_.empty();
+    if (needed && !watch_.isActive())
+        watch_.start();
+    else if (!needed)
+        watch_.stop();
 }
 
 void RemoteCommands::scheduleCheck() {
@@ -357,34 +547,42 @@ void RemoteCommands::checkProgress() {
         if (!h->answered && h->readyWhen && h->readyWhen())
             answer(*h, ReplyAfterHandler(h->readyResult(), h->notes, {}));
     }
-    for (const RunningPtr &w : std::vector<RunningPtr>(waits_)) {
-        if (w->answered)
+    for (const RunningPtr &p : std::vector<RunningPtr>(pending_)) {
+        if (p->answered)
             continue;
-        if (!w->reply.Open()) {
-            w->answered = true;  // its client has gone
+        if (!p->reply.Open()) {
+            p->answered = true;  // its client has gone
         } else if (!openBox.isEmpty()) {
-            answer(*w, ErrorObject(QStringLiteral("The console shows a message and waits for it "
+            answer(*p, ErrorObject(QStringLiteral("The console shows a message and waits for it "
                                                   "to be answered at the console: \"%1\"")
                                        .arg(openBox)));
-        } else if (allRowsRead(w->state, true)) {
-            QJsonObject result = StatusObject(Status());
-            result.insert(QStringLiteral("state"), w->state);
-            answer(*w, ReplyAfterHandler(result, w->notes, {}));
+        } else if (p->request.command == Command::Wait) {
+            if (allRowsRead(p->state, true)) {
+                QJsonObject result = StatusObject(Status());
+                result.insert(QStringLiteral("state"), p->state);
+                answer(*p, ReplyAfterHandler(result, p->notes, {}));
+            }
+        } else if (p->readyWhen && p->readyWhen()) {
+            answer(*p, ReplyAfterHandler(p->readyResult(), p->notes, {}));
+        } else if (p->failure) {
+            if (const QString why = p->failure(); !why.isEmpty())
+                answer(*p, ReplyAfterHandler({}, p->notes, why));
         }
     }
-    waits_.erase(std::remove_if(waits_.begin(), waits_.end(),
-                                [](const RunningPtr &w) { return w->answered; }),
-                 waits_.end());
-    if (waits_.empty())
-        boxWatch_.stop();
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [](const RunningPtr &p) { return p->answered; }),
+                   pending_.end());
+    if (!deferred_.empty() && !flushScheduled_) {
+        flushScheduled_ = true;
+        QTimer::singleShot(0, this, [this] { flushDeferred(); });
+    }
+    watch();
 }
 
 // ---- The commands ---------------------------------------------------------------
 
 QJsonObject RemoteCommands::modeResult() const {
-    QJsonObject o;
-    o.insert(QStringLiteral("mode"), ModeWord(static_cast<int>(form_.CaptureMode)));
-    return o;
+    return ModeResult(form_);
 }
 
 RemoteCommands::Outcome RemoteCommands::execute(Running &r) {
@@ -395,7 +593,7 @@ RemoteCommands::Outcome RemoteCommands::execute(Running &r) {
         case Command::Arm:
             return arm(r);
         case Command::Trigger:
-            return trigger();
+            return trigger(r);
         case Command::Stop:
             return stop();
         case Command::Connect:
@@ -406,7 +604,7 @@ RemoteCommands::Outcome RemoteCommands::execute(Running &r) {
         case Command::Frame:
             return frame(q.number);
         case Command::Set:
-            return set(q);
+            return set(r);
         case Command::Save: {
             const SaveReport report = RunRemoteSave(form_, saveOut_, q.save, comment_);
             return {report.result, report.failure};
@@ -419,6 +617,7 @@ RemoteCommands::Outcome RemoteCommands::execute(Running &r) {
         }
         case Command::Status:
         case Command::Wait:
+        case Command::Segments:
             break;
     }
     return {{}, QStringLiteral("not a command that runs a handler")};
@@ -438,6 +637,36 @@ RemoteCommands::Outcome RemoteCommands::view() {
     return {modeResult(), {}};
 }
 
+QJsonObject RemoteCommands::recordingResult(bool triggered) const {
+    QJsonObject o = modeResult();
+    o.insert(QStringLiteral("triggered"), triggered);
+    // The selected camera's recording, then every camera's.
+    QJsonArray cameras;
+    for (QTreeWidgetItem *row : window::CameraRows(form_.InputGrid)) {
+        camera::TSonOfLumoCam *cam = camera::CameraInSlot(window::RowSlot(row));
+        const camera::SegmentRecord *seg =
+            cam && cam->Connected ? playback::SelectedSegment(form_, *cam) : nullptr;
+        const bool recorded = seg && seg->Recorded != 0;
+        QJsonObject c;
+        c.insert(QStringLiteral("position"), window::RowPosition(row));
+        c.insert(QStringLiteral("segment"), form_.MemSegCB->currentIndex() + 1);
+        c.insert(QStringLiteral("trigger_buffer"),
+                 known(recorded, recorded ? seg->TriggerBuffer : 0));
+        c.insert(QStringLiteral("first_frame"), known(recorded, recorded ? seg->FirstFrame : 0));
+        c.insert(QStringLiteral("last_frame"), known(recorded, recorded ? seg->LastFrame : 0));
+        if (window::RowSlot(row) == camera::CurrentCamera()) {
+            for (auto it = c.begin(); it != c.end(); ++it)
+                if (it.key() != QStringLiteral("position"))
+                    o.insert(it.key(), it.value());
+            if (!triggered)
+                o.insert(QStringLiteral("current_frame"), cam ? cam->CurrentFrame : 0);
+        }
+        cameras.append(c);
+    }
+    o.insert(QStringLiteral("cameras"), cameras);
+    return o;
+}
+
 RemoteCommands::Outcome RemoteCommands::arm(Running &r) {
     if (window::CameraRows(form_.InputGrid).empty())
         return {{}, QStringLiteral("no camera is listed; connect first")};
@@ -446,42 +675,66 @@ RemoteCommands::Outcome RemoteCommands::arm(Running &r) {
         o.insert(QStringLiteral("state"), QStringLiteral("ARMED"));
         return o;
     };
+    const auto recordedResult = [this] {
+        QJsonObject o = recordingResult(false);
+        o.remove(QStringLiteral("triggered"));
+        o.remove(QStringLiteral("current_frame"));
+        o.insert(QStringLiteral("state"), QStringLiteral("RECORDED"));
+        return o;
+    };
     if (Activity().waitingForTrigger)
         return {armedResult(), {}};
-    r.readyWhen = [this] {
+    const auto armedNow = [this] {
         return form_.CaptureMode == CaptureModes::Arm &&
                form_.TrigImage->property("picture") == QStringLiteral("Good") &&
                allRowsRead(QStringLiteral("ARMED"), false);
     };
-    r.readyResult = armedResult;
+    // Stop, the first step of arming, leaves no row reading RECORDED: one
+    // that does now holds this arming's recording (a trigger input came
+    // before the arming was seen through).
+    const auto recordedNow = [this] {
+        return form_.CaptureMode != CaptureModes::Arm &&
+               allRowsRead(QStringLiteral("RECORDED"), false);
+    };
+    r.readyWhen = [armedNow, recordedNow] { return armedNow() || recordedNow(); };
+    r.readyResult = [armedNow, armedResult, recordedResult] {
+        return armedNow() ? armedResult() : recordedResult();
+    };
     // Control > Arm: Stop, then arm from VIEW. The handler returns when the
     // recording has ended (or arming failed); the answer comes before.
     form_.Arm1->trigger();
-    if (allRowsRead(QStringLiteral("RECORDED"), false)) {
-        QJsonObject o = modeResult();
-        o.insert(QStringLiteral("state"), QStringLiteral("RECORDED"));
-        return {o, {}};
-    }
+    if (recordedNow())
+        return {recordedResult(), {}};
     return {
         {},
         QStringLiteral("arming ended before the cameras were armed (%1)").arg(rowStates(false))};
 }
 
-RemoteCommands::Outcome RemoteCommands::trigger() {
+RemoteCommands::Outcome RemoteCommands::trigger(Running &r) {
     if (window::CameraRows(form_.InputGrid).empty())
         return {{}, QStringLiteral("no camera is listed; connect first")};
     if (!form_.TriggerBut->isEnabled())
         return {{},
                 QStringLiteral("Trigger is not available now: the cameras are not ready to be "
-                               "triggered")};
+                               "triggered; wait for ARMED")};
     const bool armed = form_.CaptureMode == CaptureModes::Arm;
     form_.TriggerBut->click();
-    QJsonObject o = modeResult();
-    o.insert(QStringLiteral("triggered"), armed);
     if (!armed)
-        if (const camera::TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera()))
-            o.insert(QStringLiteral("current_frame"), cam->CurrentFrame);
-    return {o, {}};
+        return {recordingResult(false), {}};
+    // The recording is made by the arming's own loop once this returns:
+    // the reply follows it.
+    r.follows = true;
+    r.readyWhen = [this] {
+        return form_.CaptureMode != CaptureModes::Arm &&
+               allRowsRead(QStringLiteral("RECORDED"), false);
+    };
+    r.readyResult = [this] { return recordingResult(true); };
+    r.failure = [this]() -> QString {
+        if (form_.CaptureMode == CaptureModes::Arm || anyRowReads(QStringLiteral("REC")))
+            return {};
+        return QStringLiteral("the capture ended without a recording (%1)").arg(rowStates(false));
+    };
+    return {modeResult(), {}};
 }
 
 RemoteCommands::Outcome RemoteCommands::stop() {
@@ -499,7 +752,10 @@ RemoteCommands::Outcome RemoteCommands::connectCameras(bool recover) {
     shell_.connectCameras(recover);
     if (window::CameraRows(form_.InputGrid).empty())
         return {{}, QStringLiteral("no camera was connected")};
-    return {StatusObject(Status()), {}};
+    QJsonObject o = StatusObject(Status());
+    // Auto Run arms the cameras next, from the event queue.
+    o.insert(QStringLiteral("auto_run"), form_.AutoRunArmPending);
+    return {o, {}};
 }
 
 RemoteCommands::Outcome RemoteCommands::select(int position) {
@@ -521,7 +777,7 @@ RemoteCommands::Outcome RemoteCommands::frame(std::int32_t n) {
     if (!window::IsCameraRow(form_.InputGrid->currentItem()) || !cam || !cam->Connected)
         return {{}, QStringLiteral("no connected camera is selected")};
     if (form_.CaptureMode != CaptureModes::Idle)
-        return {{}, QStringLiteral("frames are shown with the cameras stopped; press stop first")};
+        return {{}, QStringLiteral("frames are shown with the cameras stopped; send stop first")};
     const camera::SegmentRecord *seg = playback::SelectedSegment(form_, *cam);
     if (!seg || seg->Recorded == 0)
         return {{},
@@ -546,98 +802,34 @@ RemoteCommands::Outcome RemoteCommands::frame(std::int32_t n) {
     return {o, {}};
 }
 
-RemoteCommands::Outcome RemoteCommands::set(const Request &q) {
-    if (q.setting == Setting::ImageTrigger)
-        return setImageTrigger(q.imageTrigger);
-    if (q.setting == Setting::Comment) {
-        comment_ = q.text;
-        QJsonObject o;
-        o.insert(QStringLiteral("comment"), comment_);
-        return {o, {}};
-    }
-    QComboBox *list = q.setting == Setting::FrameRate ? form_.FrameRateCombo
-                      : q.setting == Setting::Shutter ? form_.ShutterCombo
-                                                      : form_.MemSegCB;
-    const QString what = q.setting == Setting::FrameRate ? QStringLiteral("frame rate")
-                         : q.setting == Setting::Shutter ? QStringLiteral("shutter")
-                                                         : QStringLiteral("memory segment");
-    const QString entry = q.setting == Setting::Shutter ? QStringLiteral("1/%1").arg(q.number)
-                                                        : QString::number(q.number);
-    const int index = q.setting == Setting::Segment
-                          ? (q.number <= list->count() ? q.number - 1 : -1)
-                          : list->findText(entry);
-    if (index < 0) {
-        QStringList entries;
-        for (int i = 0; i < list->count(); ++i)
-            entries << (q.setting == Setting::Segment ? QString::number(i + 1) : list->itemText(i));
-        if (q.setting == Setting::Shutter)
-            entries.removeIf([](const QString &e) { return !e.startsWith(QStringLiteral("1/")); });
-        return {{},
-                QStringLiteral("the %1 %2 is not in its list (%3)")
-                    .arg(what, entry,
-                         entries.isEmpty() ? QStringLiteral("empty") : entries.join(u' '))};
-    }
-    if (!list->isEnabled())
-        return {{}, QStringLiteral("the %1 cannot be changed now").arg(what)};
-    // The operator's choice of the entry: the list runs its handlers.
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-
-    const camera::TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
-    QJsonObject o = modeResult();
+RemoteCommands::Outcome RemoteCommands::set(Running &r) {
+    const Request &q = r.request;
     switch (q.setting) {
-        case Setting::FrameRate:
-            if (!cam || cam->FrameRate != q.number)
-                return {{}, QStringLiteral("the frame rate was not changed to %1").arg(q.number)};
-            o.insert(QStringLiteral("frame_rate"), cam->FrameRate);
-            o.insert(QStringLiteral("shutter"), cam->Shutter);
-            break;
-        case Setting::Shutter:
-            if (!cam || cam->Shutter != q.number)
-                return {{},
-                        QStringLiteral("the shutter is 1/%1, not 1/%2: the exposure never "
-                                       "exceeds one frame period at %3 frames per second")
-                            .arg(cam ? cam->Shutter : 0)
-                            .arg(q.number)
-                            .arg(cam ? cam->FrameRate : 0)};
-            o.insert(QStringLiteral("shutter"), cam->Shutter);
-            break;
-        case Setting::Segment:
-            if (form_.MemSegCB->currentIndex() != index)
-                return {{}, QStringLiteral("memory segment %1 was not chosen").arg(q.number)};
-            o.insert(QStringLiteral("segment"), q.number);
-            break;
-        case Setting::Comment:
         case Setting::ImageTrigger:
+            return SetImageTrigger(form_, imageTrigger_, q.imageTrigger);
+        case Setting::Segments:
+            return SetSegmentCount(form_, q.number);
+        case Setting::Trigger: {
+            const CommandOutcome outcome = SetTriggerPosition(form_, q.trigger, r.fill);
+            r.fill = nullptr;
+            return outcome;
+        }
+        case Setting::Calibration:
+            return SetCalibration(form_, q.calibration);
+        case Setting::Origin:
+            return SetOrigin(form_, q.origin[0], q.origin[1]);
+        case Setting::Comment: {
+            comment_ = q.text;
+            QJsonObject o;
+            o.insert(QStringLiteral("comment"), comment_);
+            return {o, {}};
+        }
+        case Setting::FrameRate:
+        case Setting::Shutter:
+        case Setting::Segment:
             break;
     }
-    return {o, {}};
-}
-
-// The settings of the "Image Trigger..." dialog, changed where the request
-// gives them, through the controller the dialog's OK uses.
-RemoteCommands::Outcome RemoteCommands::setImageTrigger(const ImageTriggerArguments &given) {
-    acquisition::ImageTriggerSettings s = imageTrigger_.Current();
-    s.On = given.on;
-    if (given.region) {
-        s.Left = (*given.region)[0];
-        s.Top = (*given.region)[1];
-        s.Right = (*given.region)[2];
-        s.Bottom = (*given.region)[3];
-    }
-    s.Level = given.level.value_or(s.Level);
-    s.Area = given.area.value_or(s.Area);
-    if (const std::optional<QString> error = imageTrigger_.Apply(s))
-        return {{}, *error};
-    const acquisition::ImageTriggerSettings now = imageTrigger_.Current();
-    QJsonObject trigger;
-    trigger.insert(QStringLiteral("on"), now.On);
-    trigger.insert(QStringLiteral("region"), QJsonArray{now.Left, now.Top, now.Right, now.Bottom});
-    trigger.insert(QStringLiteral("level"), now.Level);
-    trigger.insert(QStringLiteral("area"), now.Area);
-    QJsonObject o = modeResult();
-    o.insert(QStringLiteral("image_trigger"), trigger);
-    return {o, {}};
+    return SetListEntry(form_, q);
 }
 
 RemoteCommands::Outcome RemoteCommands::quit() {

@@ -1,13 +1,17 @@
 #include "RemoteRequest.h"
 
+#include "RequestArguments.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "TrackRequest.h"
@@ -16,9 +20,7 @@ namespace remote {
 
 namespace {
 
-constexpr int kLongestPath = 4096;
-
-const std::array<std::pair<const char *, Command>, 14> kCommands = {{
+const std::array<std::pair<const char *, Command>, 15> kCommands = {{
     {"status", Command::Status},
     {"view", Command::View},
     {"arm", Command::Arm},
@@ -31,6 +33,7 @@ const std::array<std::pair<const char *, Command>, 14> kCommands = {{
     {"wait", Command::Wait},
     {"set", Command::Set},
     {"save", Command::Save},
+    {"segments", Command::Segments},
     {"quit", Command::Quit},
     {"track", Command::Track},
 }};
@@ -50,6 +53,13 @@ const std::array<std::pair<const char *, Codec>, 5> kCodecs = {{
     {"ffv1", Codec::Ffv1},
     {"mpeg4", Codec::Mpeg4},
     {"h264", Codec::H264},
+}};
+
+const std::array<std::pair<const char *, TriggerPosition>, 4> kTriggerPositions = {{
+    {"start", TriggerPosition::Start},
+    {"center", TriggerPosition::Center},
+    {"end", TriggerPosition::End},
+    {"custom", TriggerPosition::Custom},
 }};
 
 template <typename Table>
@@ -74,54 +84,8 @@ ParsedRequest failed(const QString &error) {
     return out;
 }
 
-// A whole decimal number within 32 bits; no blanks, no other notations.
-std::optional<std::int32_t> integerOf(const QString &text) {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,10}$"));
-    if (!decimal.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-bool printable(const QString &text) {
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-            c.isSurrogate() || c.unicode() == 0)
-            return false;
-    return true;
-}
-
 QString noArguments(const QString &command) {
     return QStringLiteral("\"%1\" takes no arguments").arg(command);
-}
-
-// A number argument: "what" names it in the error.
-std::optional<std::int32_t> numberArgument(const QString &text, const QString &what,
-                                           std::int32_t minimum, std::int32_t maximum,
-                                           QString &error) {
-    const std::optional<std::int32_t> n = integerOf(text);
-    if (!n || *n < minimum || *n > maximum) {
-        if (minimum == std::numeric_limits<std::int32_t>::min() &&
-            maximum == std::numeric_limits<std::int32_t>::max())
-            error = QStringLiteral("%1 must be a whole number, not \"%2\"").arg(what, text);
-        else if (maximum == std::numeric_limits<std::int32_t>::max())
-            error = QStringLiteral("%1 must be a whole number of at least %2, not \"%3\"")
-                        .arg(what)
-                        .arg(minimum)
-                        .arg(text);
-        else
-            error = QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
-                        .arg(what)
-                        .arg(minimum)
-                        .arg(maximum)
-                        .arg(text);
-        return std::nullopt;
-    }
-    return n;
 }
 
 bool parseWait(const QStringList &args, Request &r, QString &error) {
@@ -130,12 +94,13 @@ bool parseWait(const QStringList &args, Request &r, QString &error) {
         return false;
     }
     r.text = args[0].trimmed();
-    if (r.text.isEmpty() || r.text.size() > 40 || !printable(r.text)) {
+    if (r.text.isEmpty() || r.text.size() > 40 || !TextProblem(r.text).isEmpty()) {
         error = QStringLiteral("wait needs the state to wait for, as the Status column shows it");
         return false;
     }
     if (args.size() == 2) {
-        static const QRegularExpression seconds(QStringLiteral("^[0-9]{1,6}(\\.[0-9]{1,6})?$"));
+        static const QRegularExpression seconds(
+            QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,6}(\\.[0-9]{1,6})?")));
         bool ok = false;
         const double s = seconds.match(args[1]).hasMatch() ? args[1].toDouble(&ok) : 0;
         if (!ok || !(s > 0) || s > kLongestWaitSeconds) {
@@ -162,7 +127,7 @@ std::optional<std::array<std::int32_t, 4>> regionOf(const QString &text, QString
     std::array<std::int32_t, 4> region{};
     bool ok = parts.size() == 4;
     for (int i = 0; ok && i < 4; ++i) {
-        const std::optional<std::int32_t> n = integerOf(parts[i]);
+        const std::optional<std::int32_t> n = IntegerOf(parts[i]);
         ok = n && *n >= 0;
         region[i] = n.value_or(0);
     }
@@ -209,13 +174,13 @@ bool parseImageTrigger(const QStringList &args, ImageTriggerArguments &t, QStrin
         } else if (option == QStringLiteral("--level")) {
             if (!once(t.level.has_value()))
                 return false;
-            t.level = numberArgument(value, QStringLiteral("--level"), 1, 255, error);
+            t.level = NumberArgument(value, QStringLiteral("--level"), 1, 255, error);
             if (!t.level)
                 return false;
         } else if (option == QStringLiteral("--area")) {
             if (!once(t.area.has_value()))
                 return false;
-            t.area = numberArgument(value, QStringLiteral("--area (percent)"), 1, 100, error);
+            t.area = NumberArgument(value, QStringLiteral("--area (percent)"), 1, 100, error);
             if (!t.area)
                 return false;
         } else {
@@ -227,10 +192,87 @@ bool parseImageTrigger(const QStringList &args, ImageTriggerArguments &t, QStrin
     return true;
 }
 
-bool parseSet(const QStringList &args, Request &r, QString &error) {
+const QString &setUsage() {
     static const QString usage = QStringLiteral(
-        "usage: set framerate N | set shutter N | set segment N | set comment TEXT | "
+        "usage: set framerate N | set shutter N | set segment N | set segments N | "
+        "set trigger start|center|end|custom [--after N] | "
+        "set calibration --scale UNITS_PER_PIXEL --unit NAME | set origin X Y | "
+        "set comment TEXT | "
         "set image-trigger on|off [--region LEFT,TOP,RIGHT,BOTTOM] [--level N] [--area P]");
+    return usage;
+}
+
+bool parseTrigger(const QStringList &args, TriggerArguments &t, QString &error) {
+    static const QString usage =
+        QStringLiteral("usage: set trigger start|center|end|custom [--after N]");
+    std::map<QString, QString> options;
+    QStringList plain;
+    if (!ReadOptions(args, {QStringLiteral("--after")}, options, plain, usage, error))
+        return false;
+    const auto position = plain.size() == 1 ? lookUp<decltype(kTriggerPositions), TriggerPosition>(
+                                                  kTriggerPositions, plain[0])
+                                            : std::nullopt;
+    if (!position) {
+        error = usage;
+        return false;
+    }
+    t.position = *position;
+    const bool custom = t.position == TriggerPosition::Custom;
+    if (options.count(QStringLiteral("--after")) == 0) {
+        if (custom)
+            error = QStringLiteral(
+                "set trigger custom needs --after N, the frames recorded after "
+                "the trigger");
+        return !custom;
+    }
+    if (!custom) {
+        error = QStringLiteral("--after applies to set trigger custom only");
+        return false;
+    }
+    t.after = NumberArgument(options[QStringLiteral("--after")], QStringLiteral("--after"), 0,
+                             std::numeric_limits<std::int32_t>::max(), error);
+    return t.after.has_value();
+}
+
+bool parseCalibration(const QStringList &args, CalibrationArguments &c, QString &error) {
+    static const QString usage =
+        QStringLiteral("usage: set calibration --scale UNITS_PER_PIXEL --unit NAME");
+    std::map<QString, QString> options;
+    QStringList plain;
+    if (!ReadOptions(args, {QStringLiteral("--scale"), QStringLiteral("--unit")}, options, plain,
+                     usage, error))
+        return false;
+    if (!plain.isEmpty()) {
+        error = QStringLiteral("unknown argument \"%1\"; ").arg(plain[0].left(64)) + usage;
+        return false;
+    }
+    for (const char *needed : {"--scale", "--unit"}) {
+        if (options.count(QString::fromLatin1(needed)) == 0) {
+            error = QStringLiteral("%1 is missing; ").arg(QLatin1String(needed)) + usage;
+            return false;
+        }
+    }
+    const QString scale = options[QStringLiteral("--scale")];
+    const std::optional<double> s = PositiveDecimalOf(scale);
+    if (!s) {
+        error = QStringLiteral(
+                    "--scale must be a number above 0, in digits with at most one point (units "
+                    "per image pixel), not \"%1\"")
+                    .arg(scale.left(64));
+        return false;
+    }
+    c.scale = *s;
+    c.unit = options[QStringLiteral("--unit")];
+    if (c.unit.isEmpty() || c.unit.size() > 32 || !TextProblem(c.unit).isEmpty()) {
+        error =
+            QStringLiteral("--unit must be the name of a unit, not \"%1\"").arg(c.unit.left(64));
+        return false;
+    }
+    return true;
+}
+
+bool parseSet(const QStringList &args, Request &r, QString &error) {
+    const QString &usage = setUsage();
     if (args.size() < 2) {
         error = args.value(0) == QStringLiteral("image-trigger") ? imageTriggerUsage() : usage;
         return false;
@@ -243,12 +285,36 @@ bool parseSet(const QStringList &args, Request &r, QString &error) {
     if (what == QStringLiteral("comment")) {
         r.setting = Setting::Comment;
         r.text = args.mid(1).join(u' ');
-        if (r.text.size() > kLongestComment || !printable(r.text)) {
+        if (r.text.size() > kLongestComment || !TextProblem(r.text).isEmpty()) {
             error = QStringLiteral(
                         "the comment must be one line of at most %1 characters without "
                         "control characters")
                         .arg(kLongestComment);
             return false;
+        }
+        return true;
+    }
+    if (what == QStringLiteral("trigger")) {
+        r.setting = Setting::Trigger;
+        return parseTrigger(args.mid(1), r.trigger, error);
+    }
+    if (what == QStringLiteral("calibration")) {
+        r.setting = Setting::Calibration;
+        return parseCalibration(args.mid(1), r.calibration, error);
+    }
+    if (what == QStringLiteral("origin")) {
+        r.setting = Setting::Origin;
+        if (args.size() != 3) {
+            error = QStringLiteral("usage: set origin X Y (image pixels)");
+            return false;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const auto n =
+                NumberArgument(args[1 + i], i == 0 ? QStringLiteral("X") : QStringLiteral("Y"), 0,
+                               std::numeric_limits<std::int32_t>::max(), error);
+            if (!n)
+                return false;
+            r.origin[static_cast<size_t>(i)] = *n;
         }
         return true;
     }
@@ -260,21 +326,49 @@ bool parseSet(const QStringList &args, Request &r, QString &error) {
     const auto most = std::numeric_limits<std::int32_t>::max();
     if (what == QStringLiteral("framerate")) {
         r.setting = Setting::FrameRate;
-        n = numberArgument(args[1], QStringLiteral("the frame rate"), 1, most, error);
+        n = NumberArgument(args[1], QStringLiteral("the frame rate"), 1, most, error);
     } else if (what == QStringLiteral("shutter")) {
         r.setting = Setting::Shutter;
-        n = numberArgument(args[1], QStringLiteral("the shutter (1/N s)"), 1, most, error);
+        n = NumberArgument(args[1], QStringLiteral("the shutter (1/N s)"), 1, most, error);
     } else if (what == QStringLiteral("segment")) {
         r.setting = Setting::Segment;
-        n = numberArgument(args[1], QStringLiteral("the memory segment"), 1, most, error);
+        n = NumberArgument(args[1], QStringLiteral("the memory segment"), 1, most, error);
+    } else if (what == QStringLiteral("segments")) {
+        r.setting = Setting::Segments;
+        n = IntegerOf(args[1]);
+        if (!n ||
+            std::find(kSegmentCounts.begin(), kSegmentCounts.end(), *n) == kSegmentCounts.end()) {
+            QStringList counts;
+            for (const int c : kSegmentCounts)
+                counts << QString::number(c);
+            error = QStringLiteral("the number of memory segments must be one of %1, not \"%2\"")
+                        .arg(counts.join(QStringLiteral(", ")), args[1].left(64));
+            return false;
+        }
     } else {
-        error = QStringLiteral("cannot set \"%1\"; ").arg(what) + usage;
+        error = QStringLiteral("cannot set \"%1\"; ").arg(what.left(64)) + usage;
         return false;
     }
     if (!n)
         return false;
     r.number = *n;
     return true;
+}
+
+bool parseSegments(const QStringList &args, Request &r, QString &error) {
+    static const QString usage = QStringLiteral("usage: segments --camera POSITION");
+    std::map<QString, QString> options;
+    QStringList plain;
+    if (!ReadOptions(args, {QStringLiteral("--camera")}, options, plain, usage, error))
+        return false;
+    if (!plain.isEmpty() || options.count(QStringLiteral("--camera")) == 0) {
+        error = usage;
+        return false;
+    }
+    const auto n = NumberArgument(options[QStringLiteral("--camera")], QStringLiteral("--camera"),
+                                  1, 4, error);
+    r.number = n.value_or(0);
+    return n.has_value();
 }
 
 bool parseSave(const QStringList &args, Request &r, QString &error) {
@@ -323,7 +417,7 @@ bool parseSave(const QStringList &args, Request &r, QString &error) {
         if (arg == QStringLiteral("--camera")) {
             if (!once(camera))
                 return false;
-            const auto n = numberArgument(value, QStringLiteral("--camera"), 1, 4, error);
+            const auto n = NumberArgument(value, QStringLiteral("--camera"), 1, 4, error);
             if (!n)
                 return false;
             s.camera = *n;
@@ -352,7 +446,7 @@ bool parseSave(const QStringList &args, Request &r, QString &error) {
             std::optional<std::int32_t> &frame = arg == QStringLiteral("--from") ? s.from : s.to;
             if (!once(frame.has_value()))
                 return false;
-            frame = numberArgument(value, arg, std::numeric_limits<std::int32_t>::min(),
+            frame = NumberArgument(value, arg, std::numeric_limits<std::int32_t>::min(),
                                    std::numeric_limits<std::int32_t>::max(), error);
             if (!frame)
                 return false;
@@ -369,9 +463,8 @@ bool parseSave(const QStringList &args, Request &r, QString &error) {
         return false;
     }
     s.path = paths.front();
-    if (s.path.isEmpty() || s.path.size() > kLongestPath || !printable(s.path)) {
-        error =
-            QStringLiteral("PATH must be a file name of at most %1 characters").arg(kLongestPath);
+    if (const QString problem = PathProblem(s.path); !problem.isEmpty()) {
+        error = problem;
         return false;
     }
     if (s.type == SaveType::Bin && (s.from || s.to)) {
@@ -403,6 +496,13 @@ QString CommandWord(Command command) {
 QString SaveTypeWord(SaveType type) {
     for (const auto &[word, value] : kTypes)
         if (value == type)
+            return QString::fromLatin1(word);
+    return {};
+}
+
+QString TriggerPositionWord(TriggerPosition position) {
+    for (const auto &[word, value] : kTriggerPositions)
+        if (value == position)
             return QString::fromLatin1(word);
     return {};
 }
@@ -455,7 +555,7 @@ ParsedRequest ParseCommand(const QString &command, const QStringList &given) {
                 ok = false;
                 break;
             }
-            const auto n = numberArgument(args[0], QStringLiteral("POSITION"), 1, 4, error);
+            const auto n = NumberArgument(args[0], QStringLiteral("POSITION"), 1, 4, error);
             ok = n.has_value();
             r.number = n.value_or(0);
             break;
@@ -466,7 +566,7 @@ ParsedRequest ParseCommand(const QString &command, const QStringList &given) {
                 ok = false;
                 break;
             }
-            const auto n = numberArgument(args[0], QStringLiteral("N"),
+            const auto n = NumberArgument(args[0], QStringLiteral("N"),
                                           std::numeric_limits<std::int32_t>::min(),
                                           std::numeric_limits<std::int32_t>::max(), error);
             ok = n.has_value();
@@ -484,6 +584,9 @@ ParsedRequest ParseCommand(const QString &command, const QStringList &given) {
             break;
         case Command::Track:
             ok = ParseTrack(args, r.track, error);
+            break;
+        case Command::Segments:
+            ok = parseSegments(args, r, error);
             break;
     }
     if (!ok)

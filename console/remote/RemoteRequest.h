@@ -40,11 +40,25 @@ enum class Command {
     Wait,
     Set,
     Save,
+    Segments,
     Quit,
     Track,
 };
 
-enum class Setting { FrameRate, Shutter, Segment, Comment, ImageTrigger };
+enum class Setting {
+    FrameRate,
+    Shutter,
+    Segment,
+    Segments,     // the number of memory segments
+    Trigger,      // the trigger position
+    Calibration,  // the tools' scale and unit
+    Origin,       // the tools' grid centre
+    Comment,
+    ImageTrigger,
+};
+
+// The entries of the trigger position list, in its order.
+enum class TriggerPosition { Start, Center, End, Custom };
 
 enum class SaveType { Avi, Bmp, Tif, Jpg, Bin, TiffStack };
 
@@ -83,16 +97,35 @@ struct TrackArguments {
     QString path;                              // export: the CSV file, as given
 };
 
+// set trigger start|center|end|custom [--after N]: N frames after the
+// trigger, for custom only.
+struct TriggerArguments {
+    TriggerPosition position = TriggerPosition::Start;
+    std::optional<std::int32_t> after;
+};
+
+// set calibration --scale UNITS_PER_PIXEL --unit NAME: whether the unit is
+// one the calibration offers is the console's to say.
+struct CalibrationArguments {
+    double scale = 1.0;  // above 0
+    QString unit;
+};
+
 struct Request {
     Command command = Command::Status;
-    bool yes = false;         // questions of the console are answered Yes
-    std::int32_t number = 0;  // select POSITION, frame N, set framerate/shutter/segment N
+    bool yes = false;  // questions of the console are answered Yes
+    // select POSITION, frame N, set framerate/shutter/segment/segments N,
+    // segments --camera N
+    std::int32_t number = 0;
     Setting setting = Setting::FrameRate;
     QString text;  // wait STATE, set comment TEXT
     double seconds = kDefaultWaitSeconds;
     SaveArguments save;
     ImageTriggerArguments imageTrigger;
     TrackArguments track;
+    TriggerArguments trigger;
+    CalibrationArguments calibration;
+    std::array<std::int32_t, 2> origin{};  // set origin X Y, image pixels
 };
 
 struct ParsedRequest {
@@ -116,5 +149,10 @@ QString CommandWord(Command command);
 // The file types and codecs by their words ("avi", "h264").
 QString SaveTypeWord(SaveType type);
 QString CodecWord(Codec codec);
+QString TriggerPositionWord(TriggerPosition position);
+
+// The memory segment counts "set segments" takes: the entries of the Memory
+// Segmentation dialog's count list.
+inline constexpr std::array<int, 5> kSegmentCounts = {1, 2, 4, 8, 16};
 
 }  // namespace remote

@@ -3,14 +3,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "camera/TarvoClass.h"
 #include "platform/FourCC.h"
 #include "platform/VideoEncoders.h"
 #include "playback/SelectedSegment.h"
 #include "saveout/SaveChooser.h"
+#include "saveout/SaveNames.h"
 #include "saveout/SaveOutController.h"
+#include "saveout/StackMetadata.h"
 #include "state/Settings.h"
 #include "window/CameraList.h"
 #include "window/MainWindowParts.h"
@@ -88,11 +92,37 @@ SaveTarget SaveTargetFor(const SaveArguments &args, const QString &saveFolder, Q
         *error = QStringLiteral("PATH names a folder, not a file: %1").arg(args.path);
         return {};
     }
-    if (!info.absoluteDir().exists()) {
-        *error = QStringLiteral("the folder %1 does not exist").arg(info.absolutePath());
+    // The folder's own fault, in its own words: missing, no folder, not ours
+    // to write in.
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists()) {
+        *error = QStringLiteral("the folder %1 does not exist").arg(folder.absoluteFilePath());
+        return {};
+    }
+    if (!folder.isDir()) {
+        *error = QStringLiteral("%1 is not a folder").arg(folder.absoluteFilePath());
+        return {};
+    }
+    if (!folder.isWritable()) {
+        *error = QStringLiteral("no permission to write in the folder %1")
+                     .arg(folder.absoluteFilePath());
         return {};
     }
     return t;
+}
+
+std::int64_t FramesToSave(window::MainWindowParts &form, const SaveArguments &args) {
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(args.camera - 1);
+    if (!cam || !cam->Connected)
+        return 0;
+    if (args.type == SaveType::Bin)
+        return cam->BufferTotal();
+    const camera::SegmentRecord *seg = playback::SelectedSegment(form, *cam);
+    if (!seg)
+        return 0;
+    const std::int64_t first = args.from.value_or(seg->MarkIn);
+    const std::int64_t last = args.to.value_or(seg->MarkOut);
+    return std::max<std::int64_t>(0, last - first + 1);
 }
 
 SaveReport RunRemoteSave(window::MainWindowParts &form, saveout::SaveOutController &saveOut,
@@ -112,6 +142,7 @@ SaveReport RunRemoteSave(window::MainWindowParts &form, saveout::SaveOutControll
 
     const std::int32_t first = args.from.value_or(seg->MarkIn);
     const std::int32_t last = args.to.value_or(seg->MarkOut);
+    const std::int32_t recordedFirst = seg->FirstFrame, recordedLast = seg->LastFrame;
     if (args.type != SaveType::Bin) {
         if (first < seg->FirstFrame || last > seg->LastFrame)
             return failed(QStringLiteral("frames %1 to %2 are not all recorded: the recording "
@@ -168,16 +199,24 @@ SaveReport RunRemoteSave(window::MainWindowParts &form, saveout::SaveOutControll
         case saveout::SaveOutcome::Failed:
             return failed(QStringLiteral("the save failed"));
     }
+    // The same fields for every type. A raw file holds every buffer of the
+    // memory: its frames are those buffers, and its frame range the one of
+    // the segment asked for, which it holds among them.
     QJsonObject result;
     result.insert(QStringLiteral("camera"), args.camera);
     result.insert(QStringLiteral("type"), SaveTypeWord(args.type));
+    result.insert(QStringLiteral("segment"), form.MemSegCB->currentIndex() + 1);
     result.insert(singleFile(args.type) ? QStringLiteral("file") : QStringLiteral("base"),
                   target.written);
-    if (args.type != SaveType::Bin) {
-        result.insert(QStringLiteral("first_frame"), first);
-        result.insert(QStringLiteral("last_frame"), last);
-        result.insert(QStringLiteral("frames"), static_cast<qint64>(last) - first + 1);
-    }
+    const bool raw = args.type == SaveType::Bin;
+    const std::int32_t firstSaved = raw ? recordedFirst : first;
+    const std::int32_t lastSaved = raw ? recordedLast : last;
+    result.insert(QStringLiteral("files"),
+                  QJsonArray::fromStringList(saveout::ChoiceFiles(choice)));
+    result.insert(QStringLiteral("first_frame"), firstSaved);
+    result.insert(QStringLiteral("last_frame"), lastSaved);
+    result.insert(QStringLiteral("frames"), raw ? static_cast<qint64>(cam->BufferTotal())
+                                                : static_cast<qint64>(last) - first + 1);
     return {result, {}};
 }
 

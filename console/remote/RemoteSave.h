@@ -7,6 +7,8 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 
 #include "RemoteRequest.h"
 
@@ -33,13 +35,18 @@ struct SaveTarget {
 // an AVI, raw file or TIFF stack gets its type's extension unless it has it
 // already (in any case; ".tif" for a stack); an image base name loses its
 // type's extension if typed with it. Empty pipelinePath and the reason in
-// error when the folder does not exist.
+// error when the folder does not exist, is no folder or may not be
+// written in, or when PATH names a folder.
 SaveTarget SaveTargetFor(const SaveArguments &args, const QString &saveFolder, QString *error);
 
 struct SaveReport {
     QJsonObject result;
     QString failure;  // empty when every frame is on disk
 };
+
+// The frames a save writes for the time it may take: the range, or every
+// buffer of the camera for a raw save; 0 when the camera is not there.
+std::int64_t FramesToSave(window::MainWindowParts &form, const SaveArguments &args);
 
 SaveReport RunRemoteSave(window::MainWindowParts &form, saveout::SaveOutController &saveOut,
                          const SaveArguments &args, const QString &comment);

@@ -1,29 +1,27 @@
 #include "RemoteServer.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 
 #include "LineReader.h"
 #include "RemoteReply.h"
 #include "RemoteRequest.h"
-#include "SocketPath.h"
 
 namespace remote {
 
 namespace {
 
-// Whether a console answers at path: a connection is taken there.
-bool someoneListens(const QString &path) {
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    const bool answered = probe.waitForConnected(1000);
-    probe.abort();
-    return answered;
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 }  // namespace
@@ -60,83 +58,142 @@ RemoteServer::~RemoteServer() {
     Stop();
 }
 
+QString RemoteServer::fail(StartProblem kind, const QString &why) {
+    lastProblem_ = kind;
+    return why;
+}
+
 QString RemoteServer::Start(const QString &path) {
     Stop();
     replacedStale_ = false;
+    lastProblem_ = StartProblem::None;
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un addr{};
+    if (name.isEmpty() || name.size() >= static_cast<qsizetype>(sizeof addr.sun_path))
+        return fail(StartProblem::Other,
+                    QStringLiteral("the socket path %1 is longer than %2 bytes")
+                        .arg(path)
+                        .arg(sizeof addr.sun_path - 1));
     if (const QString problem = PrepareSocketFolder(path); !problem.isEmpty())
-        return problem;
+        return fail(StartProblem::Other, problem);
     switch (KindOfPath(path)) {
         case PathKind::Nothing:
             break;
         case PathKind::Other:
-            return QStringLiteral("%1 exists and is not a socket; it is left as it is").arg(path);
+            return fail(
+                StartProblem::Other,
+                QStringLiteral("%1 exists and is not a socket; it is left as it is").arg(path));
         case PathKind::Socket:
-            if (someoneListens(path))
-                return QStringLiteral("another console already listens on %1").arg(path);
+            if (SocketAnswers(path))
+                return fail(StartProblem::OtherListens,
+                            QStringLiteral("another console already listens on %1").arg(path));
             // Left by a console that ended without removing it.
-            if (!QFile::remove(path))
-                return QStringLiteral("the stale socket %1 cannot be removed").arg(path);
+            if (::unlink(name.constData()) != 0 && errno != ENOENT)
+                return fail(StartProblem::Other,
+                            QStringLiteral("the stale socket %1 cannot be removed: %2")
+                                .arg(path, systemError()));
             replacedStale_ = true;
             break;
     }
-    server_ = new QLocalServer(this);
-    server_->setMaxPendingConnections(kMostConnections);
-    if (!server_->listen(path)) {
-        const QString why = server_->errorString();
-        delete server_;
-        server_ = nullptr;
-        return QStringLiteral("cannot listen on %1: %2").arg(path, why);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return fail(StartProblem::Other,
+                    QStringLiteral("cannot make a socket: %1").arg(systemError()));
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+        const bool taken = errno == EADDRINUSE;
+        const QString why = systemError();
+        ::close(fd);
+        // Another console made it between the look and the bind.
+        return taken ? fail(StartProblem::OtherListens,
+                            QStringLiteral("another console already listens on %1").arg(path))
+                     : fail(StartProblem::Other,
+                            QStringLiteral("cannot listen on %1: %2").arg(path, why));
     }
+    made_ = IdentityOf(path);
     // The folder is this user's only, so nobody reached the socket before
     // its mode is narrowed.
-    if (::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) != 0) {
-        Stop();
-        return QStringLiteral("cannot make %1 private to this user").arg(path);
+    if (::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, kMostConnections) != 0) {
+        const QString why = systemError();
+        ::close(fd);
+        if (made_ && IdentityOf(path) == made_)
+            ::unlink(name.constData());
+        made_.reset();
+        return fail(StartProblem::Other,
+                    QStringLiteral("cannot listen on %1 privately: %2").arg(path, why));
     }
+    listenFd_ = fd;
     path_ = path;
-    connect(server_, &QLocalServer::newConnection, this, [this] { acceptConnections(); });
+    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { acceptConnections(); });
     return {};
 }
 
 void RemoteServer::Stop() {
     for (RemoteConnection *c : findChildren<RemoteConnection *>(Qt::FindDirectChildrenOnly))
         c->Close();
-    if (server_) {
-        server_->close();  // removes the socket file
-        delete server_;
-        server_ = nullptr;
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        delete notifier_;
+        notifier_ = nullptr;
     }
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        listenFd_ = -1;
+        // Another console may have taken the path over since (it found this
+        // one not answering): its socket stays.
+        if (made_ && IdentityOf(path_) == made_)
+            ::unlink(QFile::encodeName(path_).constData());
+    }
+    made_.reset();
     path_.clear();
 }
 
-bool RemoteServer::Listening() const {
-    return server_ && server_->isListening();
-}
-
 void RemoteServer::acceptConnections() {
-    while (QLocalSocket *socket = server_ ? server_->nextPendingConnection() : nullptr) {
-        const std::optional<uid_t> peer = PeerUser(socket->socketDescriptor());
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;  // none waits any more (or the system refused one)
+        auto *socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
+        const std::optional<uid_t> peer = PeerUser(fd);
         QString refusal;
         if (!peer || *peer != getuid())
             refusal = QStringLiteral("connections from other users are refused");
         else if (findChildren<RemoteConnection *>(Qt::FindDirectChildrenOnly).size() >=
                  kMostConnections)
-            refusal = QStringLiteral("too many connections (at most %1)").arg(kMostConnections);
+            refusal = QStringLiteral(
+                          "too many connections (at most %1); connections without a request "
+                          "are closed after %2 s")
+                          .arg(kMostConnections)
+                          .arg(idleLimitMs_ / 1000.0);
         if (!refusal.isEmpty()) {
+            // The refusal is written and the connection held open a moment,
+            // what comes in thrown away: a client that sends its request
+            // right after connecting can still send it and read why.
             socket->write(ReplyLine(ErrorObject(refusal), {}));
-            socket->disconnectFromServer();
+            socket->flush();
+            connect(socket, &QLocalSocket::readyRead, socket, [socket] { socket->readAll(); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (socket->state() == QLocalSocket::UnconnectedState)
+            QTimer::singleShot(kRefusalGraceMs, socket, [socket] {
+                socket->abort();
                 socket->deleteLater();
+            });
             continue;
         }
-        new RemoteConnection(socket, handler_, this);
+        new RemoteConnection(socket, handler_, idleLimitMs_, this);
     }
 }
 
 // ---- RemoteConnection ----------------------------------------------------
 
-RemoteConnection::RemoteConnection(QLocalSocket *socket, RequestHandler &handler, QObject *parent)
+RemoteConnection::RemoteConnection(QLocalSocket *socket, RequestHandler &handler, int idleLimitMs,
+                                   QObject *parent)
     : QObject(parent),
       socket_(socket),
       handler_(handler),
@@ -144,30 +201,58 @@ RemoteConnection::RemoteConnection(QLocalSocket *socket, RequestHandler &handler
     socket_->setParent(this);
     connect(socket_, &QLocalSocket::readyRead, this, [this] { readRequests(); });
     connect(socket_, &QLocalSocket::disconnected, this, &QObject::deleteLater);
+    idle_.setSingleShot(true);
+    idle_.setInterval(idleLimitMs);
+    connect(&idle_, &QTimer::timeout, this, [this] {
+        if (!awaitingReply_)
+            refuseAndClose(QStringLiteral("the connection is closed after %1 s without a request")
+                               .arg(idle_.interval() / 1000.0));
+    });
+    idle_.start();
     readRequests();  // what arrived with the connection
 }
 
 bool RemoteConnection::Connected() const {
-    return socket_->state() == QLocalSocket::ConnectedState;
+    return !closing_ && socket_->state() == QLocalSocket::ConnectedState;
 }
 
 void RemoteConnection::Close() {
+    closing_ = true;
+    idle_.stop();
     socket_->abort();
     deleteLater();
 }
 
+void RemoteConnection::refuseAndClose(const QString &why) {
+    if (closing_)
+        return;
+    closing_ = true;
+    idle_.stop();
+    // Nothing more is read: what the client still sends waits in the
+    // system's buffer, not in the console, until the connection is gone.
+    socket_->setReadBufferSize(1);
+    socket_->write(ReplyLine(ErrorObject(why), {}));
+    socket_->disconnectFromServer();
+}
+
 void RemoteConnection::readRequests() {
-    if (reader_->Overflowed())
+    if (closing_ || reader_->Overflowed())
         return;
     if (!reader_->Append(socket_->readAll())) {
         // The start of the next request cannot be found again.
-        socket_->write(ReplyLine(
-            ErrorObject(
-                QStringLiteral("the request is longer than %1 bytes").arg(kMaxRequestBytes)),
-            {}));
-        socket_->disconnectFromServer();
+        refuseAndClose(QStringLiteral("the request is longer than %1 bytes").arg(kMaxRequestBytes));
         return;
     }
+    if (reader_->Pending() > RemoteServer::kMostQueuedBytes) {
+        refuseAndClose(QStringLiteral("more than %1 bytes of requests wait on this connection "
+                                      "behind the one being answered; it is closed")
+                           .arg(RemoteServer::kMostQueuedBytes));
+        return;
+    }
+    scheduleNext();
+}
+
+void RemoteConnection::scheduleNext() {
     // Requests run from the event loop, never inside the socket's own
     // signal: a handler that waits in a loop of window events must not keep
     // this connection from being read.
@@ -185,6 +270,7 @@ void RemoteConnection::handleNext() {
     if (!line)
         return;
     awaitingReply_ = true;
+    idle_.stop();
     handler_(*line, ReplyChannel(this));
 }
 
@@ -198,10 +284,8 @@ void RemoteConnection::SendLine(const QByteArray &line) {
         Close();  // a client that does not read its replies
         return;
     }
-    if (!scheduled_) {
-        scheduled_ = true;
-        QTimer::singleShot(0, this, [this] { handleNext(); });
-    }
+    idle_.start();
+    scheduleNext();
 }
 
 }  // namespace remote

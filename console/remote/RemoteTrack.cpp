@@ -3,8 +3,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
+#include "camera/TarvoClass.h"
+#include "playback/SelectedSegment.h"
 #include "saveout/SaveChooser.h"
+#include "state/DebugLog.h"
 #include "state/Settings.h"
 #include "tracking/TrackController.h"
 #include "window/MainWindowParts.h"
@@ -157,6 +161,28 @@ TrackReport RunRemoteTrack(window::MainWindowParts &form, const TrackArguments &
         }
     }
     return refused(QStringLiteral("not a track command"));
+}
+
+std::int64_t TrackWork(window::MainWindowParts &form, const TrackArguments &args) {
+    tracking::TrackController *c = tracking::TrackingOf(form);
+    if (!c || args.action != TrackAction::Run)
+        return 0;
+    const tracking::OrRefusal<tracking::Subject> subject = c->CameraSubject(args.camera);
+    const tracking::Subject *s = std::get_if<tracking::Subject>(&subject);
+    camera::TSonOfLumoCam *cam = camera::CameraInSlot(args.camera - 1);
+    const camera::SegmentRecord *seg = cam ? playback::SelectedSegment(form, *cam) : nullptr;
+    if (!s || !seg)
+        return 0;
+    const std::int64_t frames = std::int64_t{seg->LastFrame} - seg->FirstFrame + 1;
+    return static_cast<std::int64_t>(c->Points(*s).size()) * std::max<std::int64_t>(frames, 0);
+}
+
+bool CancelTracking(window::MainWindowParts &form) {
+    tracking::TrackController *c = tracking::TrackingOf(form);
+    if (!c || !c->CancelRun())
+        return false;
+    state::LogIfOn(QStringLiteral("Remote request cancels the tracking"));
+    return true;
 }
 
 QJsonArray TrackStatusOf(const window::MainWindowParts &form, int position) {

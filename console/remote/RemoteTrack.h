@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <cstdint>
 
 #include "RemoteRequest.h"
 
@@ -21,6 +22,14 @@ struct TrackReport {
 };
 
 TrackReport RunRemoteTrack(window::MainWindowParts &form, const TrackArguments &args);
+
+// The point-frames a "track run" may have to follow (every point over the
+// whole recording, at most), so its time limit fits the work; 0 for the other
+// track commands.
+std::int64_t TrackWork(window::MainWindowParts &form, const TrackArguments &args);
+// Cancels the run of "Track" going on, as its progress window's Cancel
+// does; false when none runs.
+bool CancelTracking(window::MainWindowParts &form);
 
 // The track points of the camera at a position in its selected segment's
 // recording: name, first and last frame tracked, frames, and where each

@@ -1,7 +1,9 @@
 #include "SocketPath.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -24,9 +26,16 @@ QString RemoteSocketPath() {
 
 QString PrivateFolderProblem(const QString &folder) {
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+    // lstat: a link to a private folder is refused too, as whoever may change
+    // the link could point it elsewhere.
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
         return QStringLiteral("the folder %1 cannot be used: %2")
             .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral(
+                   "%1 is a symbolic link; the socket's folder must be a folder of its "
+                   "own")
+            .arg(folder);
     if (!S_ISDIR(st.st_mode))
         return QStringLiteral("%1 is not a folder").arg(folder);
     if (st.st_uid != getuid())
@@ -40,7 +49,8 @@ QString PrivateFolderProblem(const QString &folder) {
 
 QString PrepareSocketFolder(const QString &socketPath) {
     const QString folder = QFileInfo(socketPath).absolutePath();
-    if (!QFileInfo::exists(folder)) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENOENT) {
         const QString parent = QFileInfo(folder).absolutePath();
         if (!QDir().mkpath(parent))
             return QStringLiteral("the folder %1 cannot be created").arg(parent);
@@ -56,6 +66,30 @@ PathKind KindOfPath(const QString &path) {
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return errno == ENOENT ? PathKind::Nothing : PathKind::Other;
     return S_ISSOCK(st.st_mode) ? PathKind::Socket : PathKind::Other;
+}
+
+std::optional<FileIdentity> IdentityOf(const QString &path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
+}
+
+bool SocketAnswers(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un addr{};
+    if (name.size() >= static_cast<qsizetype>(sizeof addr.sun_path))
+        return false;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const int rc = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    // A full backlog (EAGAIN) is a listener too busy to take one more now.
+    const bool answers = rc == 0 || errno == EAGAIN || errno == EINPROGRESS;
+    ::close(fd);
+    return answers;
 }
 
 std::optional<uid_t> PeerUser(qintptr socketDescriptor) {

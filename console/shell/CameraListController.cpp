@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 #include "AddForm.h"
@@ -58,6 +59,9 @@ CameraListController::CameraListController(TMasterForm &form) : QObject(&form), 
 }
 
 void CameraListController::ConnectButClick(InventoryAnswer answer) {
+    // Scripts are told the cameras are connecting while this runs.
+    form_.Connecting = true;
+    const auto connected = qScopeGuard([this] { form_.Connecting = false; });
     state::ProgramState &st = state::State();
     TCamInvForm dialog(st.ProgramDir + QStringLiteral("CameraInv.bin"), st.BoardCount,
                        mainListPositions(form_.InputGrid), &form_);

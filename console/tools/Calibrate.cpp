@@ -43,8 +43,7 @@ TCalform::TCalform(QWidget *parent, float scale, const QString &unit, float pixe
     caldisUcombo = new QComboBox;
     caldisUcombo->setObjectName(QStringLiteral("caldisUcombo"));
     caldisUcombo->setAccessibleName(QStringLiteral("Unit"));
-    caldisUcombo->addItems({QStringLiteral("Pixels"), QStringLiteral("mm"), QStringLiteral("cm"),
-                            QStringLiteral("m"), QStringLiteral("in"), QStringLiteral("ft")});
+    caldisUcombo->addItems(CalibrationUnits());
     const int at = caldisUcombo->findText(unit_);
     caldisUcombo->setCurrentIndex(at >= 0 ? at : 0);
     auto *row = new QHBoxLayout(group);

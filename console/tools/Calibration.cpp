@@ -52,6 +52,11 @@ CalibrationCheck CheckCalibrationDistance(const QString &distanceText, float pix
                : CalibrationCheck::Invalid;
 }
 
+QStringList CalibrationUnits() {
+    return {QStringLiteral("Pixels"), QStringLiteral("mm"), QStringLiteral("cm"),
+            QStringLiteral("m"),      QStringLiteral("in"), QStringLiteral("ft")};
+}
+
 QString CalibrationText(float scale, const QString &unit) {
     return QStringLiteral("1 pixel = ") + FixedText(scale, 7, 8) + u' ' + unit;
 }

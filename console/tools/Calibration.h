@@ -6,11 +6,15 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 namespace tools {
 
 // Distance between two image points with fraction, as a 32-bit float.
 float PixelDistance(QPointF a, QPointF b);
+
+// The units the calibration dialog offers, in its list's order.
+QStringList CalibrationUnits();
 
 // Scale typed in the calibration dialog: units per image pixel.
 struct ScaleEntry {

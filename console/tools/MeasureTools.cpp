@@ -126,13 +126,18 @@ void MeasureTools::CalibrationClick(QPointF image) {
 void MeasureTools::runCalibrationDialog() {
     window::MainWindowParts &f = tools_.Form();
     TCalform dialog(&f, static_cast<float>(f.DistanceFactor), f.DistanceUnit, pixelDistance_);
-    if (platform::RunDialog(dialog) == QDialog::Accepted) {
-        f.DistanceFactor = dialog.Scale();
-        f.DistanceUnit = dialog.Unit();
-        f.CalStatic->setText(dialog.calST->text());
-        f.frequnitlab->setText(dialog.Unit());
-    }
+    if (platform::RunDialog(dialog) == QDialog::Accepted)
+        TakeCalibration(dialog.Scale(), dialog.Unit());
     setCalibrating(false);
+}
+
+void MeasureTools::TakeCalibration(float scale, const QString &unit) {
+    window::MainWindowParts &f = tools_.Form();
+    f.DistanceFactor = scale;
+    f.DistanceUnit = unit;
+    f.CalStatic->setText(CalibrationText(scale, unit));
+    f.frequnitlab->setText(unit);
+    tools_.RepaintImage();  // a grid shown takes the new spacing
 }
 
 // Measure

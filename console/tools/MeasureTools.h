@@ -38,6 +38,10 @@ class MeasureTools {
     void MeasureDrag(QPointF image);
     void MeasureRelease();
     void GridCentreClick(QPoint pixel);
+    // The main window takes a calibration as an accepted calibration dialog
+    // gives it: scale (units per image pixel) and unit, shown on the Tools
+    // page and used by the grid, measurements and saved stacks.
+    void TakeCalibration(float scale, const QString &unit);
 
     // The grid as the tools hold it now: spacing in image pixels from the
     // spacing field and the calibration, the centre set (the picture's

@@ -47,6 +47,25 @@ void RecomputeGridCentre(window::MainWindowParts &form) {
         t->Measuring().RecomputeGridCentre();
 }
 
+bool TakeCalibration(window::MainWindowParts &form, float scale, const QString &unit) {
+    ToolsController *t = ToolsOf(form);
+    if (t)
+        t->Measuring().TakeCalibration(scale, unit);
+    return t != nullptr;
+}
+
+bool SetGridCentre(window::MainWindowParts &form, QPoint pixel) {
+    ToolsController *t = ToolsOf(form);
+    if (t)
+        t->Measuring().GridCentreClick(pixel);
+    return t != nullptr;
+}
+
+QPoint GridCentre(const window::MainWindowParts &form) {
+    ToolsController *t = ToolsOf(form);
+    return t ? t->Measuring().Grid().Centre : QPoint();
+}
+
 GridSettings BurnInGrid(const window::MainWindowParts &form) {
     ToolsController *t = ToolsOf(form);
     return t ? t->Measuring().Grid() : GridSettings{};

@@ -42,6 +42,14 @@ bool WhiteBalancePickOn(const window::MainWindowParts &form);
 void EndWhiteBalancePick(window::MainWindowParts &form);
 void RecomputeGridCentre(window::MainWindowParts &form);
 
+// Scripts: the calibration as the calibration dialog's OK gives it, and the
+// grid centre as a click of the grid-centre tool sets it. False for a window
+// without tools.
+bool TakeCalibration(window::MainWindowParts &form, float scale, const QString &unit);
+bool SetGridCentre(window::MainWindowParts &form, QPoint pixel);
+// The grid centre in image pixels (the picture's centre until one is set).
+QPoint GridCentre(const window::MainWindowParts &form);
+
 // Save-out: the grid as shown now (type, centre, spacing in image pixels,
 // rotation), and its switch, which a save clears while it lets window
 // events run so a repaint of the main image draws no grid.

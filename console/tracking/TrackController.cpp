@@ -1,6 +1,7 @@
 #include "TrackController.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 
 #include "CameraPictures.h"
 #include "Motion.h"
@@ -199,6 +200,8 @@ OrRefusal<RunOutcome> TrackController::Run(const Subject &s, std::optional<std::
     if (frames > 0) {
         const std::unique_ptr<PictureSource> pictures = s.OpenPictures();
         TTrackProgress progress(QStringLiteral("Track Progress ") + s.Name, &form_);
+        running_ = &progress;
+        const QScopeGuard notRunning([this] { running_ = nullptr; });
         progress.Open();
         const platform::BusyCursor hourglass;
         out.Report = RunTracking(set.Points, *pictures, out.From, out.To, StepSettings{},
@@ -219,6 +222,13 @@ OrRefusal<RunOutcome> TrackController::Run(const Subject &s, std::optional<std::
     out.Lines << out.Report.ReadErrors;
     emit Changed();
     return out;
+}
+
+bool TrackController::CancelRun() {
+    if (!running_)
+        return false;
+    running_->Cancel();
+    return true;
 }
 
 Calibration TrackController::CalibrationFor(const Subject &s) const {

@@ -31,6 +31,8 @@ class MainWindowParts;
 
 namespace tracking {
 
+class TTrackProgress;
+
 // An opened video as the tracker sees it.
 struct VideoSubject {
     const void *Key = nullptr;  // the video: its points are kept by it
@@ -94,6 +96,8 @@ class TrackController : public QObject {
     // window whose Cancel keeps what was tracked.
     OrRefusal<RunOutcome> Run(const Subject &s, std::optional<std::int32_t> from,
                               std::optional<std::int32_t> to);
+    // Cancel of the run's progress window; false when no run is going on.
+    bool CancelRun();
 
     // The CSV of the points' motion, and writing it to a file.
     QByteArray Csv(const Subject &s) const;
@@ -124,6 +128,7 @@ class TrackController : public QObject {
     mutable TrackStore store_;
     int smoothing_;
     bool burnIn_ = false;
+    TTrackProgress *running_ = nullptr;  // the progress window of the run going on
 };
 
 // The controller of a window, or null when it has none.

@@ -29,7 +29,7 @@ TTrackProgress::TTrackProgress(const QString &caption, QWidget *parent)
     TrackCancelBut = new QPushButton(QStringLiteral("Cancel"), this);
     TrackCancelBut->setObjectName(QStringLiteral("TrackCancelBut"));
     TrackCancelBut->setAccessibleName(QStringLiteral("Cancel"));
-    connect(TrackCancelBut, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    connect(TrackCancelBut, &QPushButton::clicked, this, [this] { Cancel(); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TrackProgressBar);
     layout->addWidget(TrackProgressText);

@@ -24,6 +24,8 @@ class TTrackProgress : public QWidget {
     // and then (a run tracks hundreds of frames a second); false once
     // Cancel was pressed.
     bool Step(std::int64_t done, std::int64_t total);
+    // What Cancel does: the run stops after the frame it is on.
+    void Cancel() { cancelled_ = true; }
 
     QProgressBar *TrackProgressBar = nullptr;
     QLabel *TrackProgressText = nullptr;

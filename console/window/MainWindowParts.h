@@ -48,7 +48,11 @@ class MainWindowParts : public QMainWindow {
     bool StopFlag = false;
     bool Busy = false;
     bool MemoryKept = false;
-    bool Warned = false;  // the unsaved-recording question was answered Yes
+    bool Warned = false;      // the unsaved-recording question was answered Yes
+    bool Connecting = false;  // the connect command runs (its steps process window events)
+    // Auto Run has connected the cameras and arms them next, from the event
+    // queue; cleared once that arming has begun or could not.
+    bool AutoRunArmPending = false;
     QString DistanceUnit = QStringLiteral("Pixels");
     double DistanceFactor = 1.0;
     QColor CrossHairColor;

@@ -56,12 +56,28 @@ void checkRequest(const remote::ParsedRequest &p) {
                 if (t.region)
                     for (const std::int32_t v : *t.region)
                         check(v >= 0);
+            } else if (r.setting == Setting::Trigger) {
+                check(r.trigger.after.has_value() ==
+                      (r.trigger.position == TriggerPosition::Custom));
+                check(!r.trigger.after || *r.trigger.after >= 0);
+            } else if (r.setting == Setting::Calibration) {
+                check(std::isfinite(r.calibration.scale) && r.calibration.scale > 0);
+                check(!r.calibration.unit.isEmpty() && !r.calibration.unit.contains(u'\n'));
+            } else if (r.setting == Setting::Origin) {
+                check(r.origin[0] >= 0 && r.origin[1] >= 0);
+            } else if (r.setting == Setting::Segments) {
+                check(std::find(kSegmentCounts.begin(), kSegmentCounts.end(), r.number) !=
+                      kSegmentCounts.end());
             } else
                 check(r.number >= 1);
             break;
+        case Command::Segments:
+            check(r.number >= 1 && r.number <= 4);
+            break;
         case Command::Save:
             check(r.save.camera >= 1 && r.save.camera <= 4);
-            check(!r.save.path.isEmpty());
+            check(!r.save.path.isEmpty() && !r.save.path.contains(u'\n') &&
+                  !r.save.path.contains(QChar(0)));
             check(!r.save.codec || r.save.type == SaveType::Avi);
             check(!(r.save.from && r.save.to) || *r.save.from <= *r.save.to);
             break;

@@ -18,7 +18,34 @@ ConsoleActivity dialogOpen() {
 ConsoleActivity savingRemotely() {
     ConsoleActivity a;
     a.runningRequest = "save";
+    a.saving = true;
     a.working = "Cam1 reads SAVING";
+    a.workingUntil = "Ready";
+    return a;
+}
+ConsoleActivity settingRemotely() {
+    ConsoleActivity a;
+    a.runningRequest = "set";
+    a.working = "Cam1 reads BUSY";
+    a.workingUntil = "Ready";
+    return a;
+}
+ConsoleActivity autoRunConnecting() {
+    ConsoleActivity a;
+    a.autoRun = true;
+    a.working = "the cameras are connecting";
+    a.workingUntil = "Ready";
+    return a;
+}
+ConsoleActivity autoRunAfterConnecting() {
+    ConsoleActivity a;
+    a.autoRun = true;
+    return a;
+}
+ConsoleActivity operatorReprogramming() {
+    ConsoleActivity a;
+    a.working = "Cam1 reads BUSY";
+    a.workingUntil = "Ready";
     return a;
 }
 ConsoleActivity armingRemotely() {
@@ -46,6 +73,7 @@ ConsoleActivity remoteArmUnwinding() {
 }
 ConsoleActivity operatorSaving() {
     ConsoleActivity a;
+    a.saving = true;
     a.working = "Save Progress Cam1 Segment 1";
     return a;
 }
@@ -65,7 +93,8 @@ TEST_P(AdmissionTable, DecidesAsTheRulesSay) {
     const AdmissionDecision d = Admit(c.command, c.activity());
     EXPECT_EQ(d.admission, c.expected) << c.what << ": " << d.reason.toStdString();
     EXPECT_TRUE(d.reason.contains(QString::fromUtf8(c.reasonPart))) << d.reason.toStdString();
-    EXPECT_EQ(d.admission == Admission::Refuse, !d.reason.isEmpty()) << c.what;
+    // A refusal says why; so does a request that waits (what is in its way).
+    EXPECT_EQ(d.admission != Admission::Run, !d.reason.isEmpty()) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,8 +109,32 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"wait while a remote save runs", savingRemotely, Command::Wait, Admission::Run},
         Case{"connect while a remote save runs", savingRemotely, Command::Connect,
              Admission::Refuse, "busy with \"save\""},
-        Case{"stop while a remote save runs", savingRemotely, Command::Stop, Admission::Refuse,
-             "busy with \"save\""},
+        Case{"segments while a remote save runs", savingRemotely, Command::Segments,
+             Admission::Run},
+        Case{"a busy refusal says what to wait for", settingRemotely, Command::View,
+             Admission::Refuse, "wait for its reply"},
+        // Stop and quit are never refused as busy: they wait for what is in
+        // their way (a save being cancelled first).
+        Case{"stop while a remote save runs", savingRemotely, Command::Stop, Admission::Defer,
+             "the save being cancelled"},
+        Case{"quit while a remote setting is applied", settingRemotely, Command::Quit,
+             Admission::Defer, "\"set\""},
+        Case{"stop while the operator reprograms the cameras", operatorReprogramming, Command::Stop,
+             Admission::Defer, "Cam1 reads BUSY"},
+        Case{"a view while the operator reprograms the cameras", operatorReprogramming,
+             Command::View, Admission::Refuse, "wait for Ready"},
+        Case{"connect while Auto Run connects", autoRunConnecting, Command::Connect,
+             Admission::Refuse,
+             "Auto Run is connecting the cameras and arms them next; wait for "
+             "ARMED"},
+        Case{"a frame rate while Auto Run is about to arm", autoRunAfterConnecting, Command::Set,
+             Admission::Refuse, "wait for ARMED"},
+        Case{"stop while Auto Run connects", autoRunConnecting, Command::Stop, Admission::Defer,
+             "Auto Run"},
+        Case{"quit while Auto Run is about to arm", autoRunAfterConnecting, Command::Quit,
+             Admission::Defer, "Auto Run"},
+        Case{"status while Auto Run connects", autoRunConnecting, Command::Status, Admission::Run},
+        Case{"stop when nothing runs", idle, Command::Stop, Admission::Run},
         Case{"stop while a remote arm arms", armingRemotely, Command::Stop, Admission::Run},
         Case{"quit while a remote arm arms", armingRemotely, Command::Quit, Admission::Run},
         Case{"view while a remote arm arms", armingRemotely, Command::View, Admission::Refuse,
@@ -98,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
              Admission::Run},
         Case{"save while the operator saves", operatorSaving, Command::Save, Admission::Refuse,
              "busy (Save Progress"},
+        Case{"stop while the operator saves", operatorSaving, Command::Stop, Admission::Defer,
+             "cancelled"},
         Case{"status while the operator saves", operatorSaving, Command::Status, Admission::Run}),
     [](const auto &info) {
         std::string name = info.param.what;

@@ -61,7 +61,7 @@ TEST(BoxSeams, WriteBoxesDownForTheirRequestAndPutTheOldSeamsBack) {
         [&]() -> std::optional<BoxSeams::Target> {
             if (!belongs)
                 return std::nullopt;
-            return BoxSeams::Target{&notes, yes};
+            return BoxSeams::Target{&notes, yes, {}};
         },
         [&] { ++noted; });
     seams.Hold();

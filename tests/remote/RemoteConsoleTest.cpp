@@ -15,6 +15,7 @@
 #include "../platform/TiffCheck.h"
 #include "../platform/VideoFileCheck.h"
 #include "RemoteClientSupport.h"
+#include "ScriptedConsoleFixture.h"
 #include "acquisition/RecordFixture.h"
 #include "acquisition/UnsavedRecording.h"
 #include "remote/RemoteControl.h"
@@ -28,46 +29,11 @@ using testsupport::runBeside;
 
 namespace {
 
-constexpr int kSegmentFrames = 40;
+constexpr int kSegmentFrames = testsupport::kScriptSegmentFrames;
 
-class ScriptedConsole : public ::testing::Test {
+class ScriptedConsole : public testsupport::ScriptedConsoleFixture {
   protected:
-    void SetUp() override {
-        fx.storeInventory({{1, "Cam1"}});
-        fx.setInt("Finfo", 0);  // the capture stamps stay readable in saved frames
-        out = QDir(fx.dir.filePath("out")).absolutePath();
-        QDir().mkpath(out);
-        fx.setText("SavePath", out.toStdString());
-        state::ReadSettings();
-        form = std::make_unique<shell::TMasterForm>();
-        fx.start(*form);
-        ASSERT_TRUE(camera::CameraInSlot(0) && camera::CameraInSlot(0)->Connected);
-        socket = fx.dir.filePath("run/tarvo.sock");
-        ASSERT_EQ(form->Remote().Listen(socket), "");
-    }
-
-    void TearDown() override {
-        if (form)
-            form->FormClose();
-        form.reset();
-    }
-
-    // tarvo-remote with the arguments, from the script's thread.
-    ProgramReply remote(const QStringList &args) {
-        return testsupport::runRemoteProgram(socket, args);
-    }
-
-    static QString error(const ProgramReply &r) { return r.reply["error"].toString(); }
-
-    static QJsonObject camera1(const ProgramReply &status) {
-        return status.reply["cameras"].toArray().at(0).toObject();
-    }
-
-    RecordFixture fx{"[global]\nboards=1\n[board1]\nmemory_mib=64\n", kSegmentFrames};
-    MessageRecorder boxes;
-    std::unique_ptr<shell::TMasterForm> form;
-    QString socket;
-    QString out;
+    ScriptedConsole() : ScriptedConsoleFixture(testsupport::kOneBoard, {{1, "Cam1"}}) {}
 };
 
 TEST_F(ScriptedConsole, RecordsOnTheTriggerInputAndSavesEveryFrameItRecorded) {
@@ -128,6 +94,9 @@ TEST_F(ScriptedConsole, RecordsOnTheTriggerInputAndSavesEveryFrameItRecorded) {
     ASSERT_EQ(save.status, 0) << save.output.toStdString();
     EXPECT_EQ(save.reply["file"].toString(), avi);
     EXPECT_EQ(save.reply["frames"].toInt(), 40);
+    EXPECT_EQ(save.reply["first_frame"].toInt(), -19);
+    EXPECT_EQ(save.reply["last_frame"].toInt(), 20);
+    EXPECT_EQ(save.reply["files"].toArray(), (QJsonArray{avi, out + "/shot.txt"}));
     EXPECT_TRUE(camera1(saved)["saved"].toBool());
     EXPECT_EQ(camera1(saved)["state"].toString(), "Ready");
 
@@ -246,6 +215,7 @@ TEST_F(ScriptedConsole, SavesATiffStackForImageJWithItsFrameTable) {
     EXPECT_EQ(save.reply["file"].toString(), file);
     EXPECT_EQ(save.reply["type"].toString(), "tiff-stack");
     EXPECT_EQ(save.reply["frames"].toInt(), 40);
+    EXPECT_EQ(save.reply["files"].toArray(), (QJsonArray{file, base + ".csv", base + ".txt"}));
 
     const tiffcheck::Tifffile t = tiffcheck::ReadWithTifffile(file);
     ASSERT_TRUE(t.read) << t.error.toStdString();
@@ -355,6 +325,11 @@ TEST_F(ScriptedConsole, TriggersBySoftwareWhileAnotherClientWaitsForTheRecording
     const camera::SegmentRecord &seg = RecordFixture::segment(*form, 0);
     EXPECT_EQ(seg.Recorded, 1);
     EXPECT_EQ(seg.LastFrame - seg.FirstFrame + 1, kSegmentFrames);
+    // The trigger is answered once the recording it ended is made.
+    EXPECT_EQ(trigger.reply["trigger_buffer"].toInt(), seg.TriggerBuffer);
+    EXPECT_EQ(trigger.reply["first_frame"].toInt(), seg.FirstFrame);
+    EXPECT_EQ(trigger.reply["last_frame"].toInt(), seg.LastFrame);
+    EXPECT_EQ(trigger.reply["mode"].toString(), "Idle");
 }
 
 TEST_F(ScriptedConsole, AnswersASecondClientWhileOneIsSilent) {
@@ -427,6 +402,8 @@ TEST_F(ScriptedConsole, RefusesWhatWouldDisturbARunningSaveAndAnswersStatus) {
     EXPECT_FALSE(save.contains("error")) << saveReply.toStdString();
     EXPECT_EQ(save["messages"].toArray(), QJsonArray{"Save complete."});
     EXPECT_EQ(save["base"].toString(), out + "/seq");
+    EXPECT_EQ(save["files"].toArray(),
+              (QJsonArray{out + "/seq0.bmp", out + "/seq1.bmp", out + "/seq2.bmp"}));
     EXPECT_TRUE(QFile::exists(out + "/seq0.bmp"));
     EXPECT_TRUE(QFile::exists(out + "/seq2.bmp"));
     const QJsonObject status = QJsonDocument::fromJson(statusReply).object();

@@ -68,11 +68,21 @@ class Installed : public ::testing::Test {
 
     QString socket() const { return dir.filePath("run/tarvo.sock"); }
 
-    void setRemoteOn(bool on) {
+    void setSetting(const char *name, std::uint32_t value) {
         registry::RegistryStore store(dir.filePath("registry.reg").toStdString());
         std::string key = "HKEY_LOCAL_MACHINE\\";  // appended: see state/SettingsFixture.h
         key += state::kSettingsKey;
-        store.setValue(key, "RemoteOn", registry::RegValue::fromDword(on ? 1 : 0));
+        store.setValue(key, name, registry::RegValue::fromDword(value));
+    }
+    void setRemoteOn(bool on) { setSetting("RemoteOn", on ? 1 : 0); }
+
+    // Waits for a line of the console's standard error.
+    bool saysOnStderr(QProcess &p, const QString &text, int ms = 20000) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!stderrOf(p).contains(text) && waited.elapsed() < ms)
+            p.waitForReadyRead(200);
+        return stderrOf(p).contains(text);
     }
 
     // Starts a console; true once its line about the socket came.
@@ -170,6 +180,44 @@ TEST_F(Installed, ConsoleWithRemoteOffHasNoSocket) {
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.reply["error"].toString().contains("cannot reach the console"))
         << r.output.toStdString();
+}
+
+// With Auto Run the console connects and arms by itself: a request sent as
+// soon as the socket exists is refused at once with what to wait for, the
+// wait for ARMED ends, and quit ends the console.
+TEST_F(Installed, AutoRunTellsScriptsToWaitForItsArmingAndQuitEndsTheConsole) {
+    setSetting("ARUN", 1);
+    ASSERT_TRUE(start(console)) << stderrOf(console).toStdString();
+    const ProgramReply connect = remote({"connect"});
+    const ProgramReply rate = remote({"set", "framerate", "500"});
+    const ProgramReply armed = remote({"wait", "ARMED", "30"});
+    const ProgramReply quit = remote({"quit", "--yes"});
+    EXPECT_EQ(connect.status, 1) << connect.output.toStdString();
+    EXPECT_TRUE(connect.reply["error"].toString().contains(
+        "Auto Run is connecting the cameras and arms them next; wait for ARMED"))
+        << connect.output.toStdString();
+    EXPECT_EQ(rate.status, 1) << rate.output.toStdString();
+    ASSERT_EQ(armed.status, 0) << armed.output.toStdString();
+    EXPECT_EQ(quit.status, 0) << quit.output.toStdString();
+    ASSERT_TRUE(console.waitForFinished(30000));
+    EXPECT_EQ(console.exitCode(), 0);
+}
+
+// A second console stands by while the first holds the socket, and takes
+// it over when the first quits.
+TEST_F(Installed, SecondConsoleTakesTheSocketOverWhenTheFirstQuits) {
+    ASSERT_TRUE(start(console));
+    ASSERT_TRUE(start(second)) << stderrOf(second).toStdString();
+    EXPECT_TRUE(stderrOf(second).contains("this console takes the socket over when that one ends"))
+        << stderrOf(second).toStdString();
+    const ProgramReply quit = remote({"quit"});
+    ASSERT_EQ(quit.status, 0) << quit.output.toStdString();
+    ASSERT_TRUE(console.waitForFinished(30000));
+    ASSERT_TRUE(saysOnStderr(second, "taken over from the console that held it"))
+        << stderrOf(second).toStdString();
+    const ProgramReply status = remote({"status"});
+    EXPECT_EQ(status.status, 0) << status.output.toStdString();
+    EXPECT_TRUE(S_ISSOCK(modeOf(socket())));
 }
 
 }  // namespace

@@ -132,6 +132,50 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         GoodCase{R"({"command":"save","args":["--camera","1","--type","bin","shot"],"id":3})",
                  Command::Save, [](const Request &r) { EXPECT_EQ(r.save.type, SaveType::Bin); }},
+        // Any valid UTF-8 in a path, letters outside ASCII and emoji too.
+        GoodCase{"{\"command\":\"save\",\"args\":[\"--camera\",\"1\",\"--type\",\"avi\","
+                 "\"/tmp/Schuss \xc3\xbc \xf0\x9f\x93\xb7.avi\"]}",
+                 Command::Save,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.save.path,
+                               QString::fromUtf8("/tmp/Schuss \xc3\xbc \xf0\x9f\x93\xb7.avi"));
+                 }},
+        GoodCase{R"({"command":"frame","args":["+7"]})", Command::Frame,
+                 [](const Request &r) { EXPECT_EQ(r.number, 7); }},
+        GoodCase{R"({"command":"segments","args":["--camera","2"]})", Command::Segments,
+                 [](const Request &r) { EXPECT_EQ(r.number, 2); }},
+        GoodCase{R"({"command":"set","args":["segments","8"],"yes":true})", Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.setting, Setting::Segments);
+                     EXPECT_EQ(r.number, 8);
+                     EXPECT_TRUE(r.yes);
+                 }},
+        GoodCase{R"({"command":"set","args":["trigger","center"]})", Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.setting, Setting::Trigger);
+                     EXPECT_EQ(r.trigger.position, TriggerPosition::Center);
+                     EXPECT_FALSE(r.trigger.after.has_value());
+                 }},
+        GoodCase{R"({"command":"set","args":["trigger","custom","--after=0"]})", Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.trigger.position, TriggerPosition::Custom);
+                     EXPECT_EQ(r.trigger.after, 0);
+                 }},
+        GoodCase{R"({"command":"set","args":["calibration","--unit","mm","--scale","0.025"]})",
+                 Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.setting, Setting::Calibration);
+                     EXPECT_DOUBLE_EQ(r.calibration.scale, 0.025);
+                     EXPECT_EQ(r.calibration.unit, "mm");
+                 }},
+        GoodCase{R"({"command":"set","args":["calibration","--scale",".5","--unit","in"]})",
+                 Command::Set,
+                 [](const Request &r) { EXPECT_DOUBLE_EQ(r.calibration.scale, 0.5); }},
+        GoodCase{R"({"command":"set","args":["origin","640",512]})", Command::Set,
+                 [](const Request &r) {
+                     EXPECT_EQ(r.setting, Setting::Origin);
+                     EXPECT_EQ(r.origin, (std::array<std::int32_t, 2>{640, 512}));
+                 }},
         GoodCase{R"({"command":"save","args":["--camera","1","--type","tiff-stack","--from","-19",
                  "--to","20","s.tif"]})",
                  Command::Save, [](const Request &r) {
@@ -178,6 +222,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"command":"frame","args":["12a"]})", "whole number"},
         BadCase{R"({"command":"frame","args":["2147483648"]})", "whole number"},
         BadCase{R"({"command":"frame","args":["1e3"]})", "whole number"},
+        // Digits with an optional sign and nothing else: no newline after them.
+        BadCase{"{\"command\":\"frame\",\"args\":[\"1\\n\"]}", "whole number"},
+        BadCase{"{\"command\":\"select\",\"args\":[\"1\\n\"]}", "from 1 to 4"},
+        BadCase{"{\"command\":\"wait\",\"args\":[\"ARMED\",\"5\\n\"]}", "above 0"},
+        BadCase{"{\"command\":\"set\",\"args\":[\"framerate\",\"500\\n\"]}", "whole number"},
+        BadCase{R"({"command":"frame","args":["--3"]})", "whole number"},
+        BadCase{R"({"command":"segments"})", "usage: segments --camera"},
+        BadCase{R"({"command":"segments","args":["--camera","5"]})", "from 1 to 4"},
+        BadCase{R"({"command":"set","args":["segments","3"]})", "one of 1, 2, 4, 8, 16"},
+        BadCase{R"({"command":"set","args":["trigger","middle"]})", "usage: set trigger"},
+        BadCase{R"({"command":"set","args":["trigger","custom"]})", "needs --after"},
+        BadCase{R"({"command":"set","args":["trigger","start","--after","5"]})",
+                "--after applies to set trigger custom only"},
+        BadCase{R"({"command":"set","args":["trigger","custom","--after","-1"]})",
+                "--after must be a whole number of at least 0"},
+        BadCase{R"({"command":"set","args":["calibration","--scale","0","--unit","mm"]})",
+                "--scale must be a number above 0"},
+        BadCase{R"({"command":"set","args":["calibration","--scale","1e-3","--unit","mm"]})",
+                "--scale must be a number above 0"},
+        BadCase{R"({"command":"set","args":["calibration","--scale","2"]})", "--unit is missing"},
+        BadCase{R"({"command":"set","args":["origin","10"]})", "usage: set origin"},
+        BadCase{R"({"command":"set","args":["origin","10","-1"]})", "Y must be a whole number"},
+        // Each path error names its cause.
+        BadCase{"{\"command\":\"save\",\"args\":[\"--camera\",\"1\",\"--type\",\"avi\","
+                "\"shot\\n.avi\"]}",
+                "PATH holds a line break"},
+        BadCase{"{\"command\":\"save\",\"args\":[\"--camera\",\"1\",\"--type\",\"avi\","
+                "\"shot\\u0007.avi\"]}",
+                "PATH holds the control character U+0007"},
+        BadCase{"{\"command\":\"save\",\"args\":[\"--camera\",\"1\",\"--type\",\"avi\","
+                "\"shot\\ud83d.avi\"]}",
+                "PATH holds a broken character"},
+        BadCase{R"({"command":"save","args":["--camera","1","--type","avi",""]})", "PATH is empty"},
         BadCase{R"({"command":"wait"})", "usage: wait"},
         BadCase{R"({"command":"wait","args":["RECORDED","0"]})", "above 0"},
         BadCase{R"({"command":"wait","args":["RECORDED","-1"]})", "above 0"},
@@ -242,6 +319,15 @@ TEST(RequestLines, LongerThanTheLimitAreRefusedBeforeTheyAreRead) {
     const ParsedRequest p = ParseRequestLine(big);
     EXPECT_FALSE(p.request.has_value());
     EXPECT_TRUE(p.error.contains("longer than"));
+}
+
+TEST(RequestLines, RefuseAPathLongerThanTheSystemTakesByItsLength) {
+    // 2100 letters of two bytes each: within 4095 characters, over 4095 bytes.
+    const QString path = QStringLiteral("/tmp/") + QString(2100, QChar(0xfc));
+    const ParsedRequest p = ParseCommand("save", {"--camera", "1", "--type", "bmp", path});
+    ASSERT_FALSE(p.request.has_value());
+    EXPECT_TRUE(p.error.contains("PATH is 4205 bytes long; a path may have at most 4095"))
+        << p.error.toStdString();
 }
 
 TEST(RequestLines, HandTheIdBackEvenWhenRefused) {

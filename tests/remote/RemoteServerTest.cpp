@@ -38,6 +38,30 @@ RequestHandler echo() {
     };
 }
 
+// Answers like echo, but holds the reply of every "wait" until release().
+struct Holding {
+    std::vector<ReplyChannel> held;
+    RequestHandler handler() {
+        return [this](const QByteArray &line, const ReplyChannel &reply) {
+            const ParsedRequest p = ParseRequestLine(line);
+            if (p.request && p.request->command == Command::Wait) {
+                held.push_back(reply);
+                return;
+            }
+            QJsonObject o;
+            o.insert("echo", p.request ? CommandWord(p.request->command) : p.error);
+            reply.Send(ReplyLine(o, p.id));
+        };
+    }
+    void release() {
+        QJsonObject o;
+        o.insert("echo", "wait");
+        for (const ReplyChannel &r : held)
+            r.Send(ReplyLine(o, {}));
+        held.clear();
+    }
+};
+
 class Server : public ::testing::Test {
   protected:
     QString socket() const { return dir.filePath("run/tarvo.sock"); }
@@ -184,6 +208,92 @@ TEST_F(Server, DisconnectsAClientWhoseRequestIsTooLongAndServesTheNext) {
         << refusal["error"].toString().toStdString();
     EXPECT_TRUE(closed);
     EXPECT_EQ(after["echo"].toString(), "status");
+}
+
+// Behind a pending request a client may queue a megabyte; one that sends
+// more is told so and disconnected, and the others are served.
+TEST_F(Server, ClosesAConnectionThatQueuesTooMuchBehindAPendingRequest) {
+    Holding holding;
+    RemoteServer server(holding.handler());
+    ASSERT_EQ(server.Start(socket()), "");
+    QJsonObject refusal, other;
+    bool closed = false;
+    runBeside([&] {
+        SocketClient flood(socket());
+        flood.Send("{\"command\":\"wait\",\"args\":[\"RECORDED\"]}\n");
+        QByteArray burst;
+        for (int i = 0; i < 4096; ++i)
+            burst += "{\"command\":\"status\"}\n";  // 88 KiB of whole requests
+        for (int i = 0; i < 16 && flood.Send(burst); ++i)
+            ;
+        const auto line = flood.ReadLine();
+        if (line)
+            refusal = QJsonDocument::fromJson(*line).object();
+        closed = flood.ClosedByServer();
+        other = SocketClient(socket()).Request(R"({"command":"status"})");
+    });
+    EXPECT_TRUE(refusal["error"].toString().contains("more than 1048576 bytes of requests wait"))
+        << refusal["error"].toString().toStdString();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(other["echo"].toString(), "status");
+}
+
+// Connections that send no request are closed after the idle limit, so
+// silent clients cannot take every place for good; a client whose request
+// is pending is never closed for being quiet.
+TEST_F(Server, ClosesSilentConnectionsAfterTheIdleLimitButNotOnesAwaitingAReply) {
+    Holding holding;
+    RemoteServer server(holding.handler());
+    server.SetIdleLimit(300);
+    ASSERT_EQ(server.Start(socket()), "");
+    QJsonObject refused, afterwards, waited;
+    std::vector<QByteArray> goodbyes;
+    int closed = 0;
+    runBeside([&] {
+        SocketClient waiting(socket());
+        waiting.Send("{\"command\":\"wait\",\"args\":[\"RECORDED\"]}\n");
+        std::vector<std::unique_ptr<SocketClient>> silent;
+        for (int i = 1; i < RemoteServer::kMostConnections; ++i)
+            silent.push_back(std::make_unique<SocketClient>(socket()));
+        refused = SocketClient(socket()).Request(R"({"command":"status"})");
+        for (auto &c : silent) {
+            if (auto line = c->ReadLine())
+                goodbyes.push_back(*line);
+            closed += c->ClosedByServer() ? 1 : 0;
+        }
+        afterwards = SocketClient(socket()).Request(R"({"command":"status"})");
+        QMetaObject::invokeMethod(qApp, [&] { holding.release(); });
+        if (auto line = waiting.ReadLine())
+            waited = QJsonDocument::fromJson(*line).object();
+    });
+    EXPECT_TRUE(refused["error"].toString().contains("too many connections"))
+        << refused["error"].toString().toStdString();
+    EXPECT_EQ(closed, RemoteServer::kMostConnections - 1);
+    ASSERT_FALSE(goodbyes.empty());
+    EXPECT_TRUE(QJsonDocument::fromJson(goodbyes.front())
+                    .object()["error"]
+                    .toString()
+                    .contains("closed after 0.3 s without a request"));
+    EXPECT_EQ(afterwards["echo"].toString(), "status");
+    EXPECT_EQ(waited["echo"].toString(), "wait") << "the quiet client awaiting its reply got it";
+}
+
+// A console that found this one not answering may have taken the path over:
+// stopping leaves that console's socket in place.
+TEST_F(Server, RemovesItsSocketAtTheEndOnlyWhileItIsStillItsOwn) {
+    RemoteServer server(echo());
+    ASSERT_EQ(server.Start(socket()), "");
+    ASSERT_TRUE(QFile::remove(socket()));
+    leaveStaleSocket(socket());  // another's socket in its place
+    const std::optional<FileIdentity> others = IdentityOf(socket());
+    ASSERT_TRUE(others.has_value());
+    server.Stop();
+    EXPECT_EQ(IdentityOf(socket()), others);
+
+    RemoteServer again(echo());
+    ASSERT_EQ(again.Start(socket()), "");  // replaces that stale one
+    again.Stop();
+    EXPECT_FALSE(QFile::exists(socket())) << "its own socket goes";
 }
 
 }  // namespace

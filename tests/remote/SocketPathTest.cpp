@@ -1,6 +1,7 @@
 // The socket's place and the folder it may live in; where a save goes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,21 @@ TEST(SocketFolder, IsMadePrivateWhenMissingAndRefusedWhenOthersCanEnterIt) {
     EXPECT_FALSE(PrivateFolderProblem(dir.filePath("missing")).isEmpty());
 }
 
+// The folder is looked at itself: a symbolic link, even to a private folder
+// of this user, is refused, as whoever may change the link could point it
+// elsewhere.
+TEST(SocketFolder, IsRefusedWhenItIsASymbolicLink) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real");
+    ASSERT_TRUE(QDir().mkpath(real));
+    ::chmod(QFile::encodeName(real).constData(), 0700);
+    ASSERT_TRUE(QFile::link(real, dir.filePath("link")));
+    EXPECT_EQ(PrivateFolderProblem(real), "");
+    const QString problem = PrepareSocketFolder(dir.filePath("link/tarvo.sock"));
+    EXPECT_TRUE(problem.contains("is a symbolic link")) << problem.toStdString();
+    EXPECT_EQ(KindOfPath(dir.filePath("link")), PathKind::Other);
+}
+
 TEST(SocketFolder, TellsSocketsFromOtherFiles) {
     QTemporaryDir dir;
     EXPECT_EQ(KindOfPath(dir.filePath("none")), PathKind::Nothing);
@@ -118,6 +134,29 @@ INSTANTIATE_TEST_SUITE_P(
                       // One stack file, as the AVI: the extension only when missing.
                       TargetCase{"$/stack", SaveType::TiffStack, "stack.tif", "stack.tif"},
                       TargetCase{"stack.TIF", SaveType::TiffStack, "stack.TIF", "stack.TIF"}));
+
+// Each refusal names its cause: a missing folder, a file where the folder
+// should be, a folder this user may not write in.
+TEST(SaveTargetsRefused, NameTheirCause) {
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    SaveArguments args;
+    QString error;
+    args.path = dir.filePath("plain/shot.avi");
+    EXPECT_TRUE(SaveTargetFor(args, dir.path(), &error).pipelinePath.isEmpty());
+    EXPECT_TRUE(error.contains("is not a folder")) << error.toStdString();
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write in any folder";
+    const QString locked = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ::chmod(QFile::encodeName(locked).constData(), 0500);
+    args.path = locked + "/shot.avi";
+    error.clear();
+    EXPECT_TRUE(SaveTargetFor(args, dir.path(), &error).pipelinePath.isEmpty());
+    EXPECT_TRUE(error.contains("no permission to write in the folder")) << error.toStdString();
+}
 
 TEST(SaveTargetsRefused, WhenTheFolderIsMissingOrPathNamesAFolder) {
     QTemporaryDir dir;

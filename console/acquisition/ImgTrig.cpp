@@ -10,6 +10,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/NamedButton.h"
+#include "platform/NamedSpinBox.h"
 
 namespace acquisition {
 
@@ -18,15 +19,6 @@ namespace {
 // Sensor coordinates: the largest sensor's and a little more, so a region
 // beyond the window can be typed and is then refused with its reason.
 constexpr int kMaxCoordinate = 8192;
-
-QSpinBox *spin(const char *name, const QString &caption, int low, int high, int value) {
-    auto *s = new QSpinBox;
-    s->setObjectName(QString::fromLatin1(name));
-    s->setAccessibleName(caption);
-    s->setRange(low, high);
-    s->setValue(value);
-    return s;
-}
 
 }  // namespace
 
@@ -51,14 +43,20 @@ TImageTriggerForm::TImageTriggerForm(const ImageTriggerSettings &current,
     ImgTrigCB->setObjectName(QStringLiteral("ImgTrigCB"));
     ImgTrigCB->setAccessibleName(ImgTrigCB->text());
     ImgTrigCB->setChecked(current.On);
-    LeftSpin = spin("LeftSpin", QStringLiteral("Left"), 0, kMaxCoordinate, current.Left);
-    TopSpin = spin("TopSpin", QStringLiteral("Top"), 0, kMaxCoordinate, current.Top);
-    RightSpin = spin("RightSpin", QStringLiteral("Right"), 0, kMaxCoordinate, current.Right);
-    BottomSpin = spin("BottomSpin", QStringLiteral("Bottom"), 0, kMaxCoordinate, current.Bottom);
-    LevelSpin = spin("LevelSpin", QStringLiteral("Level"), ImageTriggerSettings::kMinLevel,
-                     ImageTriggerSettings::kMaxLevel, current.Level);
-    AreaSpin = spin("AreaSpin", QStringLiteral("Area"), ImageTriggerSettings::kMinArea,
-                    ImageTriggerSettings::kMaxArea, current.Area);
+    LeftSpin =
+        platform::NamedSpinBox("LeftSpin", QStringLiteral("Left"), 0, kMaxCoordinate, current.Left);
+    TopSpin =
+        platform::NamedSpinBox("TopSpin", QStringLiteral("Top"), 0, kMaxCoordinate, current.Top);
+    RightSpin = platform::NamedSpinBox("RightSpin", QStringLiteral("Right"), 0, kMaxCoordinate,
+                                       current.Right);
+    BottomSpin = platform::NamedSpinBox("BottomSpin", QStringLiteral("Bottom"), 0, kMaxCoordinate,
+                                        current.Bottom);
+    LevelSpin = platform::NamedSpinBox("LevelSpin", QStringLiteral("Level"),
+                                       ImageTriggerSettings::kMinLevel,
+                                       ImageTriggerSettings::kMaxLevel, current.Level);
+    AreaSpin =
+        platform::NamedSpinBox("AreaSpin", QStringLiteral("Area"), ImageTriggerSettings::kMinArea,
+                               ImageTriggerSettings::kMaxArea, current.Area);
     AreaSpin->setSuffix(QStringLiteral(" %"));
     WindowLabel = new QLabel(CameraWindowText(window));
     WindowLabel->setObjectName(QStringLiteral("WindowLabel"));

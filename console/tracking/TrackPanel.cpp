@@ -16,6 +16,7 @@
 #include "platform/ImageView.h"
 #include "platform/MessageBox.h"
 #include "platform/NamedButton.h"
+#include "platform/NamedSpinBox.h"
 #include "platform/ValueLabel.h"
 #include "state/Settings.h"
 #include "tools/ToolDialogs.h"
@@ -26,15 +27,6 @@
 namespace tracking {
 
 namespace {
-
-QSpinBox *sizeSpin(const char *name, const QString &caption, int low, int high, int value) {
-    auto *s = new QSpinBox;
-    s->setObjectName(QString::fromLatin1(name));
-    s->setAccessibleName(caption);
-    s->setRange(low, high);
-    s->setValue(value);
-    return s;
-}
 
 QString exportFolder() {
     const QString folder = QString::fromStdString(state::Lumoreg().SavePath);
@@ -107,14 +99,16 @@ void TrackPanel::build() {
     TrackChartBut = platform::NamedButton("TrackChartBut", QStringLiteral("Track Chart"));
     ExportTracksBut = platform::NamedButton("ExportTracksBut", QStringLiteral("Export Tracks..."),
                                             QStringLiteral("Export Tracks"));
-    TemplateSizeSpin = sizeSpin("TemplateSizeSpin", QStringLiteral("Template Size"),
-                                kSmallestTemplate, kLargestTemplate, kDefaultTemplate);
+    TemplateSizeSpin =
+        platform::NamedSpinBox("TemplateSizeSpin", QStringLiteral("Template Size"),
+                               kSmallestTemplate, kLargestTemplate, kDefaultTemplate);
     TemplateSizeSpin->setSingleStep(2);
-    SearchSizeSpin =
-        sizeSpin("SearchSizeSpin", QStringLiteral("Search Size"), kSmallestTemplate + 1,
-                 kLargestSearch, DefaultSearchSize(kDefaultTemplate));
-    SmoothingSpin = sizeSpin("SmoothingSpin", QStringLiteral("Smoothing"), kSmallestSmoothing,
-                             kLargestSmoothing, kDefaultSmoothing);
+    SearchSizeSpin = platform::NamedSpinBox("SearchSizeSpin", QStringLiteral("Search Size"),
+                                            kSmallestTemplate + 1, kLargestSearch,
+                                            DefaultSearchSize(kDefaultTemplate));
+    SmoothingSpin =
+        platform::NamedSpinBox("SmoothingSpin", QStringLiteral("Smoothing"), kSmallestSmoothing,
+                               kLargestSmoothing, kDefaultSmoothing);
     TrackStatus = new QLabel;
     TrackStatus->setObjectName(QStringLiteral("TrackStatus"));
     TrackStatus->setWordWrap(true);

@@ -19,21 +19,8 @@ using testsupport::stampOf;
 
 namespace {
 
-class Overwrite : public testsupport::SaveFixture {
+class Overwrite : public testsupport::RecordedSaveFixture {
   protected:
-    void SetUp() override {
-        SaveFixture::SetUp();
-        saveout::SetSequenceFramePause(0);
-        useCodec("DIB ");
-        record();
-        zero = stampOf(shown(0));
-        boxes->boxes.clear();
-    }
-    void TearDown() override {
-        saveout::SetSequenceFramePause(50);
-        SaveFixture::TearDown();
-    }
-
     void put(const QString &name) { testsupport::writeFile(outFile(name).toStdString(), "old"); }
     std::string content(const QString &name) {
         return testsupport::readFile(outFile(name).toStdString());
@@ -41,8 +28,6 @@ class Overwrite : public testsupport::SaveFixture {
     QStringList files() const {
         return QDir(out).entryList(QDir::Files | QDir::System, QDir::Name);
     }
-
-    quint32 zero = 0;
 };
 
 TEST_F(Overwrite, ASequenceAsksOnceAboutTheNumberedImagesItWouldReplace) {

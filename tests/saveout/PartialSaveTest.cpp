@@ -15,21 +15,8 @@ using testsupport::stampOf;
 
 namespace {
 
-class PartialSave : public testsupport::SaveFixture {
+class PartialSave : public testsupport::RecordedSaveFixture {
   protected:
-    void SetUp() override {
-        SaveFixture::SetUp();
-        saveout::SetSequenceFramePause(0);
-        useCodec("DIB ");
-        record();
-        zero = stampOf(shown(0));
-        boxes->boxes.clear();
-    }
-    void TearDown() override {
-        saveout::SetSequenceFramePause(50);
-        SaveFixture::TearDown();
-    }
-
     // The capture stamp of each image of a sequence, frames first..last.
     std::vector<qint64> imageStamps(const QString &base, const char *extension, int first,
                                     int last) {
@@ -54,8 +41,6 @@ class PartialSave : public testsupport::SaveFixture {
         }
         return stamps;
     }
-
-    quint32 zero = 0;
 };
 
 TEST_F(PartialSave, LeavesTheRecordingUnsavedUntilSavesOfTheRestCompleteIt) {

@@ -23,6 +23,7 @@
 #include "platform/FourCC.h"
 #include "saveout/Com.h"
 #include "saveout/Progress.h"
+#include "saveout/RangeSaves.h"
 #include "saveout/Save.h"
 #include "state/Settings.h"
 
@@ -183,6 +184,27 @@ class SaveFixture : public ::testing::Test {
     std::vector<int> sliderLoads;
     int choosers = 0;
     QStringList chooserTitles;
+};
+
+// A recording made (DIB codec, sequences without their pause between
+// frames), the boxes of making it forgotten, and the capture stamp of its
+// frame 0 kept: the start of tests that save parts of one recording.
+class RecordedSaveFixture : public SaveFixture {
+  protected:
+    void SetUp() override {
+        SaveFixture::SetUp();
+        saveout::SetSequenceFramePause(0);
+        useCodec("DIB ");
+        record();
+        zero = stampOf(shown(0));
+        boxes->boxes.clear();
+    }
+    void TearDown() override {
+        saveout::SetSequenceFramePause(50);
+        SaveFixture::TearDown();
+    }
+
+    quint32 zero = 0;
 };
 
 }  // namespace testsupport

@@ -335,17 +335,27 @@ TEST_F(ExperimentOneBoard, EndsEveryRequestWithinItsTimeLimitAndTakesRequestsAga
 // Cancel button would, keeps its points, and the console tracks again.
 TEST_F(ExperimentOneBoard, TracksPointsAndCancelsATrackPastItsTimeLimit) {
     constexpr int kPoints = 30;  // enough work that the run outlasts its limit anywhere
-    std::vector<ProgramReply> added(kPoints);
+    std::vector<ProgramReply> added;
     ProgramReply arm, trigger, late, status, again;
     runBeside([&] {
         arm = remote({"arm"});
         trigger = remote({"trigger"});
-        for (int i = 0; i < kPoints; ++i)
-            added[std::size_t(i)] = remote({"track", "add", "--camera", "1", "--frame", "0", "--x",
-                                            QString::number(80 + 60 * (i % 10)), "--y",
-                                            QString::number(120 + 80 * (i / 10))});
+        // Points on a grid over the picture, passing over boxes where the
+        // moving scene shows one grey level on frame 0 (they are refused).
+        for (int y = 60; y < 1000 && int(added.size()) < kPoints; y += 70)
+            for (int x = 60; x < 1240 && int(added.size()) < kPoints; x += 70) {
+                ProgramReply a = remote({"track", "add", "--camera", "1", "--frame", "0", "--x",
+                                         QString::number(x), "--y", QString::number(y)});
+                if (a.status == 0 || !error(a).contains("is flat"))
+                    added.push_back(a);
+            }
     });
     ASSERT_EQ(trigger.status, 0) << arm.output.toStdString() << trigger.output.toStdString();
+    ASSERT_EQ(int(added.size()), kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        ASSERT_EQ(added[std::size_t(i)].status, 0) << added[std::size_t(i)].output.toStdString();
+        EXPECT_EQ(added[std::size_t(i)].reply["name"].toString(), QString("P%1").arg(i + 1));
+    }
     const int last = trigger.reply["last_frame"].toInt();
     const QString to = QString::number(last);
     form->Remote().Commands().ScaleTimeLimits(1e-6);  // one millisecond
@@ -355,10 +365,6 @@ TEST_F(ExperimentOneBoard, TracksPointsAndCancelsATrackPastItsTimeLimit) {
         status = remote({"status"});
         again = remote({"track", "run", "--camera", "1", "--to", to});
     });
-    for (int i = 0; i < kPoints; ++i) {
-        ASSERT_EQ(added[std::size_t(i)].status, 0) << added[std::size_t(i)].output.toStdString();
-        EXPECT_EQ(added[std::size_t(i)].reply["name"].toString(), QString("P%1").arg(i + 1));
-    }
     EXPECT_EQ(late.status, 1);
     EXPECT_TRUE(error(late).contains("\"track\" did not finish within 0.001 s"))
         << late.output.toStdString();

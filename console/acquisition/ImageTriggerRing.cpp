@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ArmArithmetic.h"
+
 namespace acquisition {
 
 namespace {
@@ -26,7 +28,7 @@ int RingFollower::Back(int buffer, int count) const {
 }
 
 int RingFollower::Advanced(int from, int to) const {
-    return ((to - from) % n_ + n_) % n_;
+    return BuffersAdvanced(from, to, first_, first_ + n_ - 1);
 }
 
 void RingFollower::Start(int newest, double seconds) {

@@ -150,22 +150,4 @@ INSTANTIATE_TEST_SUITE_P(Heads, HeadLostWhileArmed,
                                            LostHeadCase{"TheSlaveOfTwo", 2, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The heads hear only the protocol's own commands, from connecting to the end
-// of a recording.
-TEST(HeadProtocolInUse, NoByteReachesAHeadThatIsNoCommand) {
-    RecordFixture fx("[global]\nboards=2\n");
-    fx.storeInventory({{1, "Left"}, {2, "Right", true, true}});
-    MessageRecorder boxes;
-    state::ReadSettings();
-    shell::TMasterForm form;
-    fx.start(form);
-    form.VABut->click();
-    fx.whenArmed(form, [] { testsupport::steer({"trigger", "1"}); });
-    form.VABut->click();
-    ASSERT_EQ(fx.statuses(form), (QStringList{"RECORDED", "RECORDED"}));
-    for (int board : {1, 2})
-        EXPECT_EQ(testsupport::boardStatus(board, "protocol errors"), 0) << "board " << board;
-    form.FormClose();
-}
-
 }  // namespace

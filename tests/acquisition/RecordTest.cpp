@@ -184,6 +184,10 @@ TEST(TwoCameras, RecordTheSameFramesInLockStep) {
             ASSERT_EQ(fx.shownStamp(form, slot, f), zero + quint32(f))
                 << "camera " << slot + 1 << " frame " << f;
     }
+    // The heads heard only the protocol's own commands, from connecting to
+    // the end of the recording.
+    for (int board : {1, 2})
+        EXPECT_EQ(testsupport::boardStatus(board, "protocol errors"), 0) << "board " << board;
     form.FormClose();
 }
 

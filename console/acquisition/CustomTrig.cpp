@@ -143,6 +143,10 @@ int TCustomTrig::AfterFrames() const {
     return SplitAt(TrigTB->value(), n_, secondsPerFrame_).AfterFrames;
 }
 
+void TCustomTrig::ChooseAfterFrames(int after) {
+    TrigTB->setValue(PositionForAfterFrames(after, n_));
+}
+
 int TCustomTrig::BeforePercent() const {
     return SplitAt(TrigTB->value(), n_, secondsPerFrame_).BeforePercent;
 }

@@ -25,6 +25,8 @@ class TCustomTrig : public QDialog {
 
     // The choice: frames after the trigger and the percentage before it.
     int AfterFrames() const;
+    // Moves the track bar to `after` frames after the trigger frame.
+    void ChooseAfterFrames(int after);
     int BeforePercent() const;
 
     QSlider *TrigTB = nullptr;

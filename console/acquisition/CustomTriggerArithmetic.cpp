@@ -1,5 +1,7 @@
 #include "CustomTriggerArithmetic.h"
 
+#include <algorithm>
+
 #include "camera/Rounding.h"
 
 namespace acquisition {
@@ -29,6 +31,10 @@ TriggerSplit SplitAt(int b, int n, double secondsPerFrame) {
     s.BeforePercent = n > 0 ? rounded(100.0 * b / n) : 0;
     s.AfterPercent = 100 - s.BeforePercent;
     return s;
+}
+
+int PositionForAfterFrames(int after, int n) {
+    return std::clamp(n - 1 - after, 0, std::max(n, 0));
 }
 
 int PositionForBeforePercent(int v, int n) {

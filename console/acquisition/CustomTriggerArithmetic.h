@@ -27,6 +27,9 @@ TriggerSplit SplitAt(int b, int n, double secondsPerFrame);
 // and of a percentage after it, round(n - v n / 100).
 int PositionForBeforePercent(int v, int n);
 int PositionForAfterPercent(int v, int n);
+// Track-bar position with `after` frames after the trigger frame (SplitAt's
+// AfterFrames back): n - 1 - after, within 0..n.
+int PositionForAfterFrames(int after, int n);
 // Where the track bar starts: round(n percent / 100), 0 while percent is unset.
 int StartPosition(int n, int percent);
 

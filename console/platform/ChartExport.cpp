@@ -9,9 +9,7 @@
 
 namespace platform {
 
-namespace {
-
-QString csvField(const QString &text) {
+QString CsvField(const QString &text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
         !text.contains(u'\r'))
         return text;
@@ -20,7 +18,7 @@ QString csvField(const QString &text) {
     return u'"' + quoted + u'"';
 }
 
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error) {
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
@@ -30,19 +28,17 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *erro
     return true;
 }
 
-}  // namespace
-
 QString ChartCsvText(const PEChartView &chart) {
     const QString crlf = QStringLiteral("\r\n");
-    QStringList header{csvField(chart.XAxisTitle())};
+    QStringList header{CsvField(chart.XAxisTitle())};
     for (int s = 0; s < chart.subsets; ++s)
-        header << csvField(s < chart.subsetLabels.size() ? chart.subsetLabels[s]
+        header << CsvField(s < chart.subsetLabels.size() ? chart.subsetLabels[s]
                            : chart.subsets == 1
                                ? chart.YAxisTitle()
                                : chart.YAxisTitle() + u' ' + QString::number(s + 1));
     QString out = header.join(u',') + crlf;
     for (int i = 0; i < chart.points; ++i) {
-        QStringList line{csvField(i < chart.pointLabels.size() ? chart.pointLabels[i] : QString())};
+        QStringList line{CsvField(i < chart.pointLabels.size() ? chart.pointLabels[i] : QString())};
         for (int s = 0; s < chart.subsets; ++s) {
             const auto &values = chart.yData[static_cast<size_t>(s)];
             // Nine significant digits give every 32-bit float back exactly;
@@ -57,7 +53,7 @@ QString ChartCsvText(const PEChartView &chart) {
 }
 
 bool SaveChartCsv(const PEChartView &chart, const QString &path, QString *error) {
-    return writeAtomically(path, ChartCsvText(chart).toUtf8(), error);
+    return WriteFileAtomically(path, ChartCsvText(chart).toUtf8(), error);
 }
 
 bool SaveChartPng(PEChartView &chart, const QString &path, QString *error) {

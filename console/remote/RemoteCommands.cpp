@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -54,7 +55,29 @@ struct RemoteCommands::Running {
     std::function<std::optional<int>(QDialog &)> fill;
     // wait: the state, in the words of the Status column.
     QString state;
+    // Its time limit and a wait's timeout: gone with the request, so that
+    // answered requests leave no timers behind.
+    std::vector<QPointer<QTimer>> deadlines;
+
+    ~Running() {
+        for (const QPointer<QTimer> &t : deadlines)
+            if (t)
+                t->deleteLater();  // it may be the one whose timeout ends this
+    }
 };
+
+void RemoteCommands::startDeadline(const RunningPtr &r, std::chrono::milliseconds ms,
+                                   std::function<void(const RunningPtr &)> then) {
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    const std::weak_ptr<Running> weak = r;
+    connect(timer, &QTimer::timeout, this, [weak, then = std::move(then)] {
+        if (const RunningPtr late = weak.lock())
+            then(late);
+    });
+    r->deadlines.push_back(timer);
+    timer->start(ms);
+}
 
 namespace {
 
@@ -90,10 +113,6 @@ QPushButton *cancelSaveButton() {
 template <typename T>
 void eraseFrom(std::vector<T> &list, const T &item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
-QJsonValue known(bool isKnown, qint64 value) {
-    return isKnown ? QJsonValue(value) : QJsonValue();
 }
 
 }  // namespace
@@ -305,10 +324,11 @@ void RemoteCommands::flushDeferred() {
     flushScheduled_ = false;
     // One at a time, in order of arrival, each once nothing is in its way
     // any more; one that would now be refused is told so at once.
+    const ConsoleActivity activity = Activity();
     for (const RunningPtr &d : std::vector<RunningPtr>(deferred_)) {
         if (d->answered)
             continue;
-        const Admission now = Admit(d->request.command, Activity()).admission;
+        const Admission now = Admit(d->request.command, activity).admission;
         if (now == Admission::Defer && d->reply.Open())
             continue;
         dispatch(d);
@@ -402,11 +422,8 @@ void RemoteCommands::startTimeLimit(const RunningPtr &r) {
     if (limit <= 0)
         return;
     r->limitMs = std::max<qint64>(1, static_cast<qint64>(std::llround(limit * limitScale_)));
-    const std::weak_ptr<Running> weak = r;
-    QTimer::singleShot(std::chrono::milliseconds(r->limitMs), this, [this, weak] {
-        if (const RunningPtr late = weak.lock())
-            timeLimitPassed(late);
-    });
+    startDeadline(r, std::chrono::milliseconds(r->limitMs),
+                  [this](const RunningPtr &late) { timeLimitPassed(late); });
 }
 
 void RemoteCommands::timeLimitPassed(const RunningPtr &r) {
@@ -501,18 +518,19 @@ void RemoteCommands::startWait(const RunningPtr &r) {
         return;
     }
     pending_.push_back(r);
-    const std::weak_ptr<Running> weak = r;
-    QTimer::singleShot(static_cast<int>(r->request.seconds * 1000), this, [this, weak] {
-        const RunningPtr w = weak.lock();
-        if (!w || w->answered)
-            return;
-        answer(*w, ReplyAfterHandler(
+    startDeadline(
+        r, std::chrono::milliseconds(static_cast<int>(r->request.seconds * 1000)),
+        [this](const RunningPtr &w) {
+            if (w->answered)
+                return;
+            answer(*w,
+                   ReplyAfterHandler(
                        {}, w->notes,
                        QStringLiteral("Timed out after %1 s: not every ticked camera reads %2 (%3)")
                            .arg(w->request.seconds)
                            .arg(w->state, rowStates(true))));
-        scheduleCheck();  // drops it
-    });
+            scheduleCheck();  // drops it
+        });
     scheduleCheck();
 }
 
@@ -651,9 +669,11 @@ QJsonObject RemoteCommands::recordingResult(bool triggered) const {
         c.insert(QStringLiteral("position"), window::RowPosition(row));
         c.insert(QStringLiteral("segment"), form_.MemSegCB->currentIndex() + 1);
         c.insert(QStringLiteral("trigger_buffer"),
-                 known(recorded, recorded ? seg->TriggerBuffer : 0));
-        c.insert(QStringLiteral("first_frame"), known(recorded, recorded ? seg->FirstFrame : 0));
-        c.insert(QStringLiteral("last_frame"), known(recorded, recorded ? seg->LastFrame : 0));
+                 ValueOrNull(recorded, recorded ? seg->TriggerBuffer : 0));
+        c.insert(QStringLiteral("first_frame"),
+                 ValueOrNull(recorded, recorded ? seg->FirstFrame : 0));
+        c.insert(QStringLiteral("last_frame"),
+                 ValueOrNull(recorded, recorded ? seg->LastFrame : 0));
         if (window::RowSlot(row) == camera::CurrentCamera()) {
             for (auto it = c.begin(); it != c.end(); ++it)
                 if (it.key() != QStringLiteral("position"))
@@ -810,9 +830,7 @@ RemoteCommands::Outcome RemoteCommands::set(Running &r) {
         case Setting::Segments:
             return SetSegmentCount(form_, q.number);
         case Setting::Trigger: {
-            const CommandOutcome outcome = SetTriggerPosition(form_, q.trigger, r.fill);
-            r.fill = nullptr;
-            return outcome;
+            return SetTriggerPosition(form_, q.trigger, r.fill);
         }
         case Setting::Calibration:
             return SetCalibration(form_, q.calibration);

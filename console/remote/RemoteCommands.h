@@ -36,6 +36,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -104,6 +105,9 @@ class RemoteCommands : public QObject {
     using RunningPtr = std::shared_ptr<Running>;
     using Outcome = CommandOutcome;
 
+    // Runs then() once, ms from now, unless the request has been freed.
+    void startDeadline(const RunningPtr &r, std::chrono::milliseconds ms,
+                       std::function<void(const RunningPtr &)> then);
     void dispatch(const RunningPtr &r);
     void runHandler(const RunningPtr &r);
     Outcome execute(Running &r);

@@ -40,6 +40,10 @@ QString ModeWord(int captureMode) {
     }
 }
 
+QJsonValue ValueOrNull(bool known, qint64 value) {
+    return known ? QJsonValue(value) : QJsonValue();
+}
+
 QJsonObject StatusObject(const ConsoleStatus &status) {
     QJsonArray cameras;
     for (const CameraStatus &c : status.cameras) {
@@ -48,7 +52,7 @@ QJsonObject StatusObject(const ConsoleStatus &status) {
         o.insert(QStringLiteral("name"), c.name);
         o.insert(QStringLiteral("state"), c.state);
         auto known = [&](const char *key, bool isKnown, qint64 value) {
-            o.insert(QString::fromLatin1(key), isKnown ? QJsonValue(value) : QJsonValue());
+            o.insert(QString::fromLatin1(key), ValueOrNull(isKnown, value));
         };
         known("frame_rate", c.connected, c.frameRate);
         known("shutter", c.connected, c.shutter);

@@ -47,6 +47,9 @@ QString ModeWord(int captureMode);
 
 QJsonObject StatusObject(const ConsoleStatus &status);
 
+// A number of a reply, or null where it is not known.
+QJsonValue ValueOrNull(bool known, qint64 value);
+
 // What a box the console showed while a request ran becomes in its reply.
 enum class NoteKind {
     Error,             // an error box: the request failed with it

@@ -92,23 +92,23 @@ SaveTarget SaveTargetFor(const SaveArguments &args, const QString &saveFolder, Q
         *error = QStringLiteral("PATH names a folder, not a file: %1").arg(args.path);
         return {};
     }
-    // The folder's own fault, in its own words: missing, no folder, not ours
-    // to write in.
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists()) {
-        *error = QStringLiteral("the folder %1 does not exist").arg(folder.absoluteFilePath());
-        return {};
-    }
-    if (!folder.isDir()) {
-        *error = QStringLiteral("%1 is not a folder").arg(folder.absoluteFilePath());
-        return {};
-    }
-    if (!folder.isWritable()) {
-        *error = QStringLiteral("no permission to write in the folder %1")
-                     .arg(folder.absoluteFilePath());
+    if (const QString problem = FolderProblem(info.absolutePath()); !problem.isEmpty()) {
+        *error = problem;
         return {};
     }
     return t;
+}
+
+QString FolderProblem(const QString &path) {
+    const QFileInfo folder(path);
+    if (!folder.exists())
+        return QStringLiteral("the folder %1 does not exist").arg(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("%1 is not a folder").arg(folder.absoluteFilePath());
+    if (!folder.isWritable())
+        return QStringLiteral("no permission to write in the folder %1")
+            .arg(folder.absoluteFilePath());
+    return {};
 }
 
 std::int64_t FramesToSave(window::MainWindowParts &form, const SaveArguments &args) {

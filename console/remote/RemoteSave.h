@@ -39,6 +39,10 @@ struct SaveTarget {
 // written in, or when PATH names a folder.
 SaveTarget SaveTargetFor(const SaveArguments &args, const QString &saveFolder, QString *error);
 
+// Why files cannot be written in the folder, in the words of its cause
+// (missing, no folder, not ours to write in); empty when they can.
+QString FolderProblem(const QString &path);
+
 struct SaveReport {
     QJsonObject result;
     QString failure;  // empty when every frame is on disk

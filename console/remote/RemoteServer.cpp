@@ -153,8 +153,19 @@ void RemoteServer::Stop() {
 void RemoteServer::acceptConnections() {
     for (;;) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
-            return;  // none waits any more (or the system refused one)
+        if (fd < 0) {
+            // Out of descriptors or memory, the connection stays queued and
+            // the notifier would fire again at once: it rests a moment.
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR &&
+                errno != ECONNABORTED) {
+                notifier_->setEnabled(false);
+                QTimer::singleShot(kAcceptRestMs, this, [this] {
+                    if (notifier_)
+                        notifier_->setEnabled(true);
+                });
+            }
+            return;  // none waits any more
+        }
         auto *socket = new QLocalSocket(this);
         if (!socket->setSocketDescriptor(fd)) {
             ::close(fd);

@@ -101,6 +101,9 @@ class RemoteServer : public QObject {
     static constexpr int kDefaultIdleLimitMs = 30000;
     // How long a refused connection is held open for its client to read why.
     static constexpr int kRefusalGraceMs = 1000;
+    // A pause in accepting after the system refused a connection (no
+    // descriptor or memory left).
+    static constexpr int kAcceptRestMs = 100;
 
   private:
     void acceptConnections();

@@ -17,6 +17,7 @@
 #include "cameraui/MemSeg.h"
 #include "platform/MessageBox.h"
 #include "prefs/PrefsController.h"
+#include "saveout/RecordedSegment.h"
 #include "state/Globals.h"
 #include "state/Settings.h"
 #include "tools/Calibration.h"
@@ -27,14 +28,6 @@
 namespace remote {
 
 using window::CaptureModes;
-
-namespace {
-
-QJsonValue orNull(bool isKnown, qint64 value) {
-    return isKnown ? QJsonValue(value) : QJsonValue();
-}
-
-}  // namespace
 
 QJsonObject ModeResult(const window::MainWindowParts &form) {
     QJsonObject o;
@@ -120,15 +113,13 @@ CommandOutcome SetSegmentCount(window::MainWindowParts &form, int count) {
     for (QTreeWidgetItem *row : window::CameraRows(form.InputGrid)) {
         camera::TSonOfLumoCam *cam = camera::CameraInSlot(window::RowSlot(row));
         if (cam && cam->Connected)
-            for (const camera::SegmentRecord &seg : cam->Segments())
-                holdsRecordings = holdsRecordings || seg.Recorded != 0;
+            holdsRecordings = holdsRecordings || saveout::AnySegmentHoldsRecording(*cam);
     }
     if (holdsRecordings && !platform::Confirm(prefs::SegmentationQuestion(), &form))
         return {{}, {}};  // the question's refusal is the reply
     cameraui::TMemSeg dialog(
         camera::CameraInSlot(camera::CurrentCamera()), state::State().CameraCount > 0, positionOne,
         [&form] { cameraui::ApplySegmentation(form); }, &form);
-    dialog.FormShow();
     dialog.SetMemSegCB->setCurrentIndex(cameraui::EntryForSegments(count));
     dialog.SetBtnClick();
     const camera::TSonOfLumoCam *cam = camera::CameraInSlot(camera::CurrentCamera());
@@ -175,8 +166,7 @@ CommandOutcome SetTriggerPosition(window::MainWindowParts &form, const TriggerAr
             auto *dialog = qobject_cast<acquisition::TCustomTrig *>(&d);
             if (!dialog)
                 return std::nullopt;
-            // The track bar runs over the frames before the trigger.
-            dialog->TrigTB->setValue(dialog->TrigTB->maximum() - 1 - after);
+            dialog->ChooseAfterFrames(after);
             return QDialog::Accepted;
         };
     }
@@ -287,9 +277,9 @@ QJsonObject SegmentsReply(const window::MainWindowParts &form, int position) {
         s.insert(QStringLiteral("state"), !held              ? QStringLiteral("empty")
                                           : seg.NotTriggered ? QStringLiteral("not triggered")
                                                              : QStringLiteral("recorded"));
-        s.insert(QStringLiteral("first_frame"), orNull(held, seg.FirstFrame));
-        s.insert(QStringLiteral("last_frame"), orNull(held, seg.LastFrame));
-        s.insert(QStringLiteral("frame_rate"), orNull(held, cam->FrameRate));
+        s.insert(QStringLiteral("first_frame"), ValueOrNull(held, seg.FirstFrame));
+        s.insert(QStringLiteral("last_frame"), ValueOrNull(held, seg.LastFrame));
+        s.insert(QStringLiteral("frame_rate"), ValueOrNull(held, cam->FrameRate));
         s.insert(QStringLiteral("saved"), seg.Recorded == 2);
         s.insert(QStringLiteral("first_buffer"), seg.FirstBuffer);
         s.insert(QStringLiteral("last_buffer"), seg.LastBuffer);

@@ -5,8 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "camera/TarvoClass.h"
-#include "playback/SelectedSegment.h"
+#include "RemoteSave.h"
 #include "saveout/SaveChooser.h"
 #include "state/DebugLog.h"
 #include "state/Settings.h"
@@ -110,8 +109,8 @@ TrackReport exportTracks(window::MainWindowParts &form, tracking::TrackControlle
     // A relative PATH is taken from the save folder, as a save's is.
     const QString path =
         QDir(QString::fromStdString(state::Lumoreg().SavePath)).absoluteFilePath(args.path);
-    if (!QFileInfo(path).dir().exists())
-        return refused(QStringLiteral("the folder %1 does not exist").arg(QFileInfo(path).path()));
+    if (const QString problem = FolderProblem(QFileInfo(path).absolutePath()); !problem.isEmpty())
+        return refused(problem);
     switch (saveout::MayWriteSaveFiles({path}, &form)) {
         case saveout::ReplaceAnswer::Free:
             break;
@@ -169,11 +168,9 @@ std::int64_t TrackWork(window::MainWindowParts &form, const TrackArguments &args
         return 0;
     const tracking::OrRefusal<tracking::Subject> subject = c->CameraSubject(args.camera);
     const tracking::Subject *s = std::get_if<tracking::Subject>(&subject);
-    camera::TSonOfLumoCam *cam = camera::CameraInSlot(args.camera - 1);
-    const camera::SegmentRecord *seg = cam ? playback::SelectedSegment(form, *cam) : nullptr;
-    if (!s || !seg)
+    if (!s)
         return 0;
-    const std::int64_t frames = std::int64_t{seg->LastFrame} - seg->FirstFrame + 1;
+    const std::int64_t frames = std::int64_t{s->Rec.LastFrame} - s->Rec.FirstFrame + 1;
     return static_cast<std::int64_t>(c->Points(*s).size()) * std::max<std::int64_t>(frames, 0);
 }
 

@@ -54,20 +54,21 @@ std::optional<std::int32_t> NumberArgument(const QString &text, const QString &w
                                            QString &error) {
     const std::optional<std::int32_t> n = IntegerOf(text);
     if (!n || *n < minimum || *n > maximum) {
+        const QString shown = text.left(64);  // a request line may be long
         if (minimum == std::numeric_limits<std::int32_t>::min() &&
             maximum == std::numeric_limits<std::int32_t>::max())
-            error = QStringLiteral("%1 must be a whole number, not \"%2\"").arg(what, text);
+            error = QStringLiteral("%1 must be a whole number, not \"%2\"").arg(what, shown);
         else if (maximum == std::numeric_limits<std::int32_t>::max())
             error = QStringLiteral("%1 must be a whole number of at least %2, not \"%3\"")
                         .arg(what)
                         .arg(minimum)
-                        .arg(text);
+                        .arg(shown);
         else
             error = QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
                         .arg(what)
                         .arg(minimum)
                         .arg(maximum)
-                        .arg(text);
+                        .arg(shown);
         return std::nullopt;
     }
     return n;

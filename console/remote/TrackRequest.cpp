@@ -5,11 +5,12 @@
 #include <limits>
 #include <utility>
 
+#include "RequestArguments.h"
+
 namespace remote {
 
 namespace {
 
-constexpr int kLongestTrackPath = 4096;
 // Sizes far beyond any picture are refused here; the console says which
 // sizes suit.
 constexpr std::int32_t kLargestBox = 100000;
@@ -29,25 +30,10 @@ const QString &trackUsage() {
     return usage;
 }
 
-std::optional<std::int32_t> wholeNumber(const QString &text, const QString &what, std::int64_t low,
-                                        std::int64_t high, QString &error) {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,10}$"));
-    bool ok = decimal.match(text).hasMatch();
-    const qlonglong value = ok ? text.toLongLong(&ok) : 0;
-    if (!ok || value < low || value > high) {
-        error = QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
-                    .arg(what)
-                    .arg(low)
-                    .arg(high)
-                    .arg(text.left(64));
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 // A position in pixels: a decimal number, perhaps with a fraction.
 std::optional<double> pixelNumber(const QString &text, const QString &what, QString &error) {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,7}(\\.[0-9]{1,6})?$"));
+    static const QRegularExpression decimal(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,7}(\\.[0-9]{1,6})?")));
     bool ok = decimal.match(text).hasMatch();
     const double value = ok ? text.toDouble(&ok) : 0;
     if (!ok) {
@@ -56,14 +42,6 @@ std::optional<double> pixelNumber(const QString &text, const QString &what, QStr
         return std::nullopt;
     }
     return value;
-}
-
-bool printablePath(const QString &text) {
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-            c.isSurrogate() || c.unicode() == 0)
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -136,21 +114,21 @@ bool ParseTrack(const QStringList &args, TrackArguments &t, QString &error) {
             return false;
         }
         given << option;
-        constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
-        constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+        constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
         std::optional<double> pixel;
         std::optional<std::int32_t> n;
         if (option == QStringLiteral("--camera")) {
-            n = wholeNumber(value, option, 1, 4, error);
+            n = NumberArgument(value, option, 1, 4, error);
             t.camera = n.value_or(0);
         } else if (option == QStringLiteral("--frame")) {
-            n = wholeNumber(value, option, lowest, highest, error);
+            n = NumberArgument(value, option, lowest, highest, error);
             t.frame = n.value_or(0);
         } else if (option == QStringLiteral("--from") || option == QStringLiteral("--to")) {
-            n = wholeNumber(value, option, lowest, highest, error);
+            n = NumberArgument(value, option, lowest, highest, error);
             (option == QStringLiteral("--from") ? t.from : t.to) = n;
         } else if (option == QStringLiteral("--size") || option == QStringLiteral("--search")) {
-            n = wholeNumber(value, option, 1, kLargestBox, error);
+            n = NumberArgument(value, option, 1, kLargestBox, error);
             (option == QStringLiteral("--size") ? t.size : t.search) = n;
         } else {
             pixel = pixelNumber(value, option, error);
@@ -179,9 +157,8 @@ bool ParseTrack(const QStringList &args, TrackArguments &t, QString &error) {
             return false;
         }
         t.path = paths.front();
-        if (t.path.isEmpty() || t.path.size() > kLongestTrackPath || !printablePath(t.path)) {
-            error = QStringLiteral("PATH must be a file name of at most %1 characters")
-                        .arg(kLongestTrackPath);
+        if (const QString problem = PathProblem(t.path); !problem.isEmpty()) {
+            error = problem;
             return false;
         }
     } else if (!paths.isEmpty()) {

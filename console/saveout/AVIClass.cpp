@@ -61,9 +61,13 @@ int TAVIinfo::openAvi() {
     // as the recording did (and as the burnt-in line reads); else from 0.
     const std::int32_t count = avi_->frameCount();
     FirstFrame = 0;
+    InfoFrameRate.reset();
     QFile text(InfoTextPathFor(FileName));
-    if (text.open(QIODevice::ReadOnly))
-        FirstFrame = InfoTextStartFrame(text.read(kInfoTextLimit), count).value_or(0);
+    if (text.open(QIODevice::ReadOnly)) {
+        const QByteArray info = text.read(kInfoTextLimit);
+        FirstFrame = InfoTextStartFrame(info, count).value_or(0);
+        InfoFrameRate = InfoTextFrameRate(info);
+    }
     EndFrame = FirstFrame + count;
     LastFrame = EndFrame - 1;
     CurrentFrame = FirstFrame;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class AviReader;
@@ -35,6 +36,8 @@ class TAVIinfo {
 
     QImage Bitmap;  // the last fetched frame
     std::int32_t FrameRate = 1000;
+    // An AVI's frame rate as the information file beside it gives it.
+    std::optional<std::int32_t> InfoFrameRate;
     std::int32_t CurrentFrame = 0;
     std::int32_t FirstFrame = 0;
     std::int32_t LastFrame = 0;

@@ -1,19 +1,13 @@
 #include "VideoTrackSubject.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "AVIClass.h"
-#include "InfoTextFrames.h"
-#include "SaveNames.h"
 #include "VideoReviewController.h"
 
 namespace saveout {
 
 namespace {
-
-// The information text a save writes is a few hundred bytes.
-constexpr qint64 kTrackInfoTextLimit = 64 * 1024;
 
 // Frames of a video for the tracker: each frame decoded once, whatever
 // number of areas is read of it.
@@ -67,14 +61,8 @@ class VideoPictures : public tracking::PictureSource {
 };
 
 double frameRateOf(const TAVIinfo &video) {
-    if (video.Kind == VideoKind::Avi) {
-        QFile text(InfoTextPathFor(video.FileName));
-        if (text.open(QIODevice::ReadOnly))
-            if (const std::optional<std::int32_t> rate =
-                    InfoTextFrameRate(text.read(kTrackInfoTextLimit)))
-                return *rate;
-    }
-    return video.FrameRate;
+    return video.Kind == VideoKind::Avi ? video.InfoFrameRate.value_or(video.FrameRate)
+                                        : video.FrameRate;
 }
 
 }  // namespace

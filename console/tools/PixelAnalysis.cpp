@@ -112,6 +112,11 @@ bool PixelAnalysis::onPicture(QPoint pixel) const {
            pixel.y() < cam->ImageHeight;
 }
 
+void PixelAnalysis::EndRowColumnPick() {
+    if (tools_.Modes().RowColumnPick)
+        endPick(tools_.Form().PixelRCpick, tools_.Modes().RowColumnPick);
+}
+
 void PixelAnalysis::endPick(QPushButton *button, bool &mode) {
     button->setText(kPickPixel);
     mode = false;

@@ -47,6 +47,8 @@ class PixelAnalysis {
     void AverageOverTimeArea(const PixelRect &area);
     void IntensityOverTimeClick(QPoint pixel);
     void RowColumnClick(QPoint pixel);
+    // Gives up a row or column pick that waits for its click.
+    void EndRowColumnPick();
     void PixelPeakClick(QPoint pixel);
 
     bool PeakWindowOpen() const;

@@ -224,6 +224,18 @@ bool ToolsController::OtherModeOn() const {
     return others.WantsCross() || others.AoiSelect;
 }
 
+void ToolsController::EndOtherModes() {
+    window::MainWindowParts &f = form_;
+    for (QToolButton *b : {f.MeasuringSpeed2, f.CalibrateSpeed2, f.SetPolarCentreSpeed,
+                           f.MeasurereticleSPeed, f.WBSpeed1, f.SelectAOISpeed})
+        if (b && b->isChecked())
+            b->click();
+    for (QPushButton *cancel : {f.PixelOTCancelBut, f.PixelAOTCancelBut})
+        if (cancel && cancel->isEnabled())
+            cancel->click();
+    analysis_->EndRowColumnPick();
+}
+
 void ToolsController::UpdateCursor() {
     const bool otherOn = OtherModeOn();
     const bool started = otherOn && !otherModeWasOn_;

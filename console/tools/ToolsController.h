@@ -72,6 +72,10 @@ class ToolsController : public QObject {
     // Every mode but the track points', when one of them turns on: the
     // track points' mode ends then, as it ends them when it starts.
     bool OtherModeOn() const;
+    // Ends every mode but the track points', each as its own control ends it
+    // (a checked button clicked, a pick's Cancel pressed, the row or column
+    // pick given up).
+    void EndOtherModes();
 
     // The selected row is an opened video rather than a camera.
     bool VideoSelected() const;

@@ -26,8 +26,9 @@ struct GreyPicture {
     }
 };
 
-// The grey level of B,G,R rows: 0.299 R + 0.587 G + 0.114 B, rounded, as
-// the pixel analysis's "Intensity 2 RGB Formula".
+// The grey level of B,G,R rows: the luma weights 0.299 R + 0.587 G +
+// 0.114 B in 16-bit fixed point, rounded (within one level of the pixel
+// analysis's "Intensity 2 RGB Formula").
 void GreyFromBgr(const std::uint8_t *bgr, int width, int height, int stride, GreyPicture &out);
 
 // The part of a picture inside the rectangle (which must lie inside it).

@@ -27,9 +27,10 @@ TemplateFit FitTemplate(const GreyPicture &search, const GreyPicture &templ);
 
 // The peak of the quadratic through a 3 x 3 neighbourhood of values
 // (row-major, the centre at index 4), as an offset from the centre: the
-// least-squares quadratic surface's maximum when it has one within half a
-// pixel, else each axis's own parabola. Each coordinate is kept within
-// [-0.5, 0.5].
+// least-squares quadratic surface's maximum when it has one within a pixel,
+// else each axis's own parabola. Each coordinate lies within [-1, 1];
+// FitTemplate fits again around the nearer place when the peak is beyond
+// half a pixel.
 QPointF QuadraticPeak(const float values[9]);
 
 // The grey levels' spread (standard deviation) of a picture: a template

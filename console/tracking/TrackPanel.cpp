@@ -33,18 +33,6 @@ QString exportFolder() {
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
-// The checked tool buttons of the other modes, pressed to end them (as the
-// operator would) when the track points' mode starts.
-void endOtherModes(window::MainWindowParts &f) {
-    for (QToolButton *b : {f.MeasuringSpeed2, f.CalibrateSpeed2, f.SetPolarCentreSpeed,
-                           f.MeasurereticleSPeed, f.WBSpeed1, f.SelectAOISpeed})
-        if (b && b->isChecked())
-            b->click();
-    for (QPushButton *cancel : {f.PixelOTCancelBut, f.PixelAOTCancelBut})
-        if (cancel && cancel->isEnabled())
-            cancel->click();
-}
-
 }  // namespace
 
 TrackPanel::TrackPanel(window::MainWindowParts &form, TrackController &controller)
@@ -158,7 +146,7 @@ void TrackPanel::AddTrackPointClick() {
     const bool on = AddTrackPointBut->isChecked();
     mouse_->CancelDrag();
     if (on) {
-        endOtherModes(form_);
+        t->EndOtherModes();
         // Ending them may have ended this one (a mode that turned on while
         // its question was open); the button says which.
         if (!AddTrackPointBut->isChecked())

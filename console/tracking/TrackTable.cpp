@@ -1,10 +1,10 @@
 #include "TrackTable.h"
 
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 
 #include "Motion.h"
+#include "platform/ChartExport.h"
 
 namespace tracking {
 
@@ -116,9 +116,7 @@ QByteArray TrackCsv(const std::vector<TrackPoint> &points, const Calibration &c,
                     int smoothing) {
     QByteArray out = QByteArray(kCsvHeader) + '\n';
     // The unit is text of the operator's: a comma or quote in it is quoted.
-    QByteArray unit = c.Unit.toUtf8();
-    if (unit.contains(',') || unit.contains('"') || unit.contains('\n') || unit.contains('\r'))
-        unit = '"' + unit.replace("\"", "\"\"") + '"';
+    const QByteArray unit = platform::CsvField(c.Unit).toUtf8();
     for (const TrackPoint &p : points)
         for (const TrackRow &r : PointRows(p, c, frameRate, smoothing)) {
             const QList<QByteArray> fields = {
@@ -144,9 +142,9 @@ QByteArray TrackCsv(const std::vector<TrackPoint> &points, const Calibration &c,
 }
 
 std::optional<QString> WriteTrackCsv(const QString &path, const QByteArray &csv) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        return file.errorString();
+    QString error;
+    if (!platform::WriteFileAtomically(path, csv, &error))
+        return error;
     return std::nullopt;
 }
 

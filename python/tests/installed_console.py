@@ -76,8 +76,11 @@ class InstalledConsole:
 
     def start(self, timeout: float = 60) -> Console:
         """Starts the console; a client once its socket answers."""
-        self.process = subprocess.Popen([os.path.join(self.bin, "tarvo")], env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # Its diagnostics go to a file: a pipe nobody reads would fill and
+        # hold the console up at its next line.
+        with open(os.path.join(self.folder, "tarvo.err"), "wb") as errors:
+            self.process = subprocess.Popen([os.path.join(self.bin, "tarvo")], env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=errors)
         console = Console(self.socket, timeout=120)
         deadline = time.monotonic() + timeout
         while True:
@@ -98,6 +101,4 @@ class InstalledConsole:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait(30)
-        if self.process and self.process.stderr:
-            self.process.stderr.close()
         shutil.rmtree(self.folder, ignore_errors=True)

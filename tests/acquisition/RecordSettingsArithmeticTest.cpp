@@ -90,6 +90,16 @@ TEST(CustomTriggerSplit, EndsOfTheBarAndAnEmptySegment) {
     EXPECT_EQ(SplitAt(0, 0, 0.001).AfterFrames, 0);
 }
 
+// A count of frames after the trigger put on the bar reads back the same,
+// at the ends too; beyond the segment it stops at the bar's ends.
+TEST(CustomTriggerSplit, FramesAfterPutOnTheBarReadBack) {
+    for (const int after : {0, 1, 250, 998, 999})
+        EXPECT_EQ(SplitAt(PositionForAfterFrames(after, 1000), 1000, 0.001).AfterFrames, after)
+            << after;
+    EXPECT_EQ(PositionForAfterFrames(5000, 1000), 0);
+    EXPECT_EQ(PositionForAfterFrames(-3, 1000), 1000);
+}
+
 TEST(CustomTriggerSplit, PercentagesMoveTheBar) {
     EXPECT_EQ(PositionForBeforePercent(25, 1000), 250);
     EXPECT_EQ(PositionForAfterPercent(75, 1000), 250);

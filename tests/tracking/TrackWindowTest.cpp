@@ -155,6 +155,15 @@ TEST_F(TrackWindow, OneToolModeAtATime) {
     EXPECT_FALSE(panel->AddTrackPointBut->isChecked());
     form->CalibrateSpeed->click();
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+
+    // The row or column pick has no button to release: it is given up.
+    form->PixelRCpick->click();
+    ASSERT_TRUE(tools->Modes().RowColumnPick);
+    panel->AddTrackPointBut->click();
+    EXPECT_TRUE(tools->Modes().TrackPoint);
+    EXPECT_FALSE(tools->Modes().RowColumnPick);
+    EXPECT_EQ(form->PixelRCpick->text(), QStringLiteral("Pick Pixel"));
+    panel->AddTrackPointBut->click();
 }
 
 // Without a recording there is nothing to track: every control says so and
